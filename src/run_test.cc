@@ -1,0 +1,18 @@
+#include "run.h"
+
+#include <gtest/gtest.h>
+
+#include "console/test_terminal.h"
+
+namespace zobira {
+namespace {
+
+TEST(RunTest, WholeRunOnTheScriptedTerminalEndsWithStatusZero) {
+  TestTerminal terminal;
+  Console console(terminal);
+  MemoryPrinter printer;
+  EXPECT_EQ(0, run(console, printer));
+}
+
+}  // namespace
+}  // namespace zobira

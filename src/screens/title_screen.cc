@@ -1,0 +1,7 @@
+#include "screens/screens.h"
+
+namespace zobira {
+
+void title_screen(Console&) {}
+
+}  // namespace zobira
