@@ -11,6 +11,7 @@ TEST(RunTest, WholeRunOnTheScriptedTerminalEndsWithStatusZero) {
   TestTerminal terminal;
   Console console(terminal);
   MemoryPrinter printer;
+  terminal.type("j\r \rsmith\rm\ry\rs\r");  // the dialog's answers
   EXPECT_EQ(0, run(console, printer));
 }
 
