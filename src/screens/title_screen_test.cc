@@ -210,8 +210,14 @@ const Rule kRules[] = {
      [](const LetterCell& c, int x, int y) {
        return c.at(x - 1, y) == kBlock || is_one_of(c.at(x - 1, y), kLeftEdge);
      }},
-    {"an underside lies below a block", "\xC4\xD9",
-     [](const LetterCell& c, int x, int y) { return c.at(x, y - 1) == kBlock; }},
+    {"an underside runs below a bar that goes on to the right", "\xC4",
+     [](const LetterCell& c, int x, int y) {
+       return c.at(x, y - 1) == kBlock && c.at(x + 1, y - 1) == kBlock;
+     }},
+    {"a lower-right corner lies below the last block of a stroke", "\xD9",
+     [](const LetterCell& c, int x, int y) {
+       return c.at(x, y - 1) == kBlock && c.at(x + 1, y - 1) != kBlock;
+     }},
     {"a lower-left corner ends a left edge", "\xC0",
      [](const LetterCell& c, int x, int y) { return is_one_of(c.at(x, y - 1), kLeftEdge); }},
     {"an upper-left corner starts a stroke: a block to its right, none above either", "\xDA",
