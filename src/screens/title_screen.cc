@@ -61,6 +61,7 @@ struct PlacedText {
   const char* text;
 };
 
+// Light green, beside the lower word.
 constexpr PlacedText kCredit[] = {
     {55, 17, 10, 0, "(C) Copyright 1993\n\r"},
     {55, 18, 10, 0, "    Quillmarch\n\r"},
@@ -69,9 +70,12 @@ constexpr PlacedText kCredit[] = {
 
 // The greetings step down the left half, one every two seconds.
 constexpr PlacedText kGreetings[] = {
-    {2, 2, 15, 0, "Congratulations!"},      {5, 5, 10, 2000, "Mazel-Tov!"},
-    {8, 8, 11, 2000, "Sygharitiria!"},      {11, 11, 12, 2000, "F\x82licitations!"},
-    {14, 14, 13, 2000, "Congratulazione!"}, {17, 17, 14, 2000, "Felicitaci\xA2n!"},
+    {2, 2, 15, 0, "Congratulations!"},        // white
+    {5, 5, 10, 2000, "Mazel-Tov!"},           // light green
+    {8, 8, 11, 2000, "Sygharitiria!"},        // light cyan
+    {11, 11, 12, 2000, "F\x82licitations!"},  // light red
+    {14, 14, 13, 2000, "Congratulazione!"},   // light magenta
+    {17, 17, 14, 2000, "Felicitaci\xA2n!"},   // yellow
 };
 
 constexpr int kLastWaitMs = 2000;
