@@ -11,6 +11,7 @@ TEST(RunTest, WholeRunOnTheScriptedTerminalEndsWithStatusZero) {
   TestTerminal terminal;
   Console console(terminal);
   MemoryPrinter printer;
+  terminal.type("\r");  // the key at the end-of-listing prompt
   EXPECT_EQ(0, run(console, printer));
 }
 
