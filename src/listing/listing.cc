@@ -1,5 +1,6 @@
 #include "listing/listing.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -23,11 +24,12 @@ constexpr int kLightGrey = 7;
 constexpr int kColumnWidth = 39;
 using column = char[kColumnWidth + 1];
 
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // Two columns are the same when they differ at most in the case of A to Z.
 bool same_column(const column& a, const column& b) {
   for (int k = 0; k < kColumnWidth; ++k) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-    if (lower(a[k]) != lower(b[k])) return false;
+    if (ascii_lower(a[k]) != ascii_lower(b[k])) return false;
   }
   return true;
 }
@@ -35,8 +37,9 @@ bool same_column(const column& a, const column& b) {
 // Appends the zero-ended `text` to `out` at `size`, at most `limit` bytes in
 // all; returns the new size.
 size_t append(char* out, size_t size, size_t limit, const char* text) {
-  while (*text != '\0' && size < limit) out[size++] = *text++;
-  return size;
+  const size_t length = std::min(std::strlen(text), limit - size);
+  std::memcpy(out + size, text, length);
+  return size + length;
 }
 
 // Bytes for the printer, gathered and sent one output line at a time.
@@ -44,10 +47,14 @@ class PrinterLine {
  public:
   explicit PrinterLine(Printer& printer) : printer_(printer) {}
   void add(const char* text) {
-    for (; *text != '\0'; ++text) {
-      if (size_ == sizeof bytes_) send();
-      bytes_[size_++] = *text;
+    const size_t length = std::strlen(text);
+    if (size_ + length > sizeof bytes_) send();
+    if (length > sizeof bytes_) {
+      printer_.write({text, length});
+      return;
     }
+    std::memcpy(bytes_ + size_, text, length);
+    size_ += length;
   }
   void send() {
     if (size_ > 0) printer_.write({bytes_, size_});
@@ -68,7 +75,9 @@ class Listing {
         out_(printer),
         answers_(answers),
         directory_(directory),
-        to_printer_(answers.dest == 'P') {}
+        to_printer_(answers.dest == 'P') {
+    std::memcpy(lastname_, answers.lastname, sizeof answers.lastname);
+  }
 
   void run() {
     console_.cprintf("%s", kHandOver);
@@ -164,10 +173,8 @@ class Listing {
     size = append(name3, size, size + kEntryLimit, name2);
     name3[size++] = ' ';
     name3[size] = '\0';
-    char lastname[sizeof answers_.lastname + 1] = {};
-    std::memcpy(lastname, answers_.lastname, sizeof answers_.lastname);
-    size_t ls = append(side, append(side, 0, kColumnWidth, name3), kColumnWidth, lastname);
-    for (; ls < kColumnWidth; ++ls) side[ls] = ' ';
+    const size_t ls = append(side, append(side, 0, kColumnWidth, name3), kColumnWidth, lastname_);
+    std::memset(side + ls, ' ', kColumnWidth - ls);
     side[kColumnWidth] = '\0';
   }
 
@@ -212,6 +219,7 @@ class Listing {
   const choice& answers_;
   const char* directory_;
   const bool to_printer_;
+  char lastname_[sizeof choice::lastname + 1] = {};  // zero-ended whatever the record holds
 
   file_name firstfile = {};
   file_name secondfile = {};

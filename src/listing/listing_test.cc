@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -96,64 +95,62 @@ class WatchingTerminal : public TestTerminal {
 constexpr char kEndPrompt[] = "Press any key to continue...";
 constexpr char kPagePrompt[] = "Press ESC to exit or any key to continue...";
 
-class ListingTest : public ::testing::Test {
- protected:
-  ListingTest() : terminal_(printer_), console_(terminal_) {
-    console_.textattr(kNormalAttr);
-    console_.clrscr();
-    choose('A', 'B', 'M');
+// Everything one listing needs: its lists, printer, terminal and console,
+// the console cleared in light grey on blue as the listing finds it.
+struct World {
+  World() {
+    console.textattr(kNormalAttr);
+    console.clrscr();
   }
-
-  void choose(char first, char middle, char sex) {
-    answers_.firstinitial = first;
-    answers_.middleinitial = middle;
-    answers_.sex = sex;
-    std::strcpy(answers_.lastname, "SMITH");
-  }
-  // The worked example's lists: Adam and Alan, Ben, Bill and Bob.
-  void write_example_lists() {
-    lists_.write_names("Aname-m.dat", {"Adam", "Alan"});
-    lists_.write_names("Bname-m.dat", {"Ben", "Bill", "Bob"});
-  }
-  // Runs the listing to `dest` ('S' or 'P') with `keys` typed beforehand.
-  void run(char dest, std::string_view keys = "x") {
-    answers_.dest = dest;
-    terminal_.type(keys);
-    listing(console_, printer_, answers_, lists_.dir());
-    if (dest == 'S') {
-      EXPECT_EQ("", printer_.bytes()) << "a printer byte in a screen run";
+  // Runs the listing for `answers` with `keys` typed beforehand.
+  void list(const choice& answers, std::string_view keys = "x") {
+    terminal.type(keys);
+    listing(console, printer, answers, lists.dir());
+    if (answers.dest == 'S') {
+      EXPECT_EQ("", printer.bytes()) << "a printer byte in a screen run";
     }
   }
   // The screen as shown at the n-th key read (1 for the first).
-  const Screen& at_key(size_t n) const { return terminal_.frames().at(n).screen; }
+  const Screen& at_key(size_t n) const { return terminal.frames().at(n).screen; }
 
-  TestLists lists_;
-  MemoryPrinter printer_;
-  WatchingTerminal terminal_;
-  Console console_;
-  choice answers_;
+  TestLists lists;
+  MemoryPrinter printer;
+  WatchingTerminal terminal{printer};
+  Console console{terminal};
+};
+
+choice answers(char dest, char middle = 'B') { return {'A', middle, "SMITH", 'M', dest}; }
+
+class ListingTest : public ::testing::Test, protected World {
+ protected:
+  // The worked example's lists: Adam and Alan, Ben, Bill and Bob.
+  void write_example_lists() {
+    lists.write_names("Aname-m.dat", {"Adam", "Alan"});
+    lists.write_names("Bname-m.dat", {"Ben", "Bill", "Bob"});
+  }
+  void run(char dest, std::string_view keys = "x") { list(answers(dest), keys); }
 };
 
 TEST_F(ListingTest, WorkedExampleOnTheScreen) {
   write_example_lists();
-  console_.gotoxy(12, 24);  // where the dialog leaves the cursor
+  console.gotoxy(12, 24);  // where the dialog leaves the cursor
   run('S');
 
-  const TestTerminal::Frame& hand_over = terminal_.frames().at(0);
+  const TestTerminal::Frame& hand_over = terminal.frames().at(0);
   EXPECT_EQ(0, hand_over.time_ms);
   EXPECT_EQ("Now the fun starts! Let's see what names you have to choose from.",
             hand_over.screen.row_text(24));
   EXPECT_EQ("", hand_over.screen.row_text(25));
-  EXPECT_EQ(2500, terminal_.frames().at(1).time_ms);
+  EXPECT_EQ(2500, terminal.frames().at(1).time_ms);
 
   // LC is 1, 3, 4 and 6 after the four lines: the rows they fill.
   EXPECT_EQ(rows_of({"Adam Ben SMITH|Adam Bill SMITH", "Adam Bob SMITH", "",
                      "Alan Ben SMITH|Alan Bill SMITH", "Alan Bob SMITH", "", kEndPrompt}),
-            rows(console_.screen()));
-  const Screen& screen = console_.screen();
+            rows(console.screen()));
+  const Screen& screen = console.screen();
   EXPECT_EQ(col("Adam Ben SMITH") + col("Adam Bill SMITH") + "  ", screen.row_bytes(1));
   for (int x = 1; x <= kColumns; ++x) EXPECT_EQ(kNormalAttr, screen.at(x, 1).attr) << x;
-  EXPECT_EQ(0u, terminal_.keys_left());
+  EXPECT_EQ(0u, terminal.keys_left());
 }
 
 TEST_F(ListingTest, WorkedExampleOnThePrinter) {
@@ -161,10 +158,10 @@ TEST_F(ListingTest, WorkedExampleOnThePrinter) {
   run('P');
   EXPECT_EQ(printed("Adam Ben SMITH|Adam Bill SMITH") + printed("Adam Bob SMITH") +
                 printed("Alan Ben SMITH|Alan Bill SMITH") + printed("Alan Bob SMITH") + "\f\n",
-            printer_.bytes());
-  EXPECT_EQ(rows_of({kEndPrompt}), rows(console_.screen()));
+            printer.bytes());
+  EXPECT_EQ(rows_of({kEndPrompt}), rows(console.screen()));
   // Every line went out before the key; the last page end after it.
-  EXPECT_EQ(std::vector<size_t>{printer_.bytes().size() - 2}, terminal_.printed_at_key);
+  EXPECT_EQ(std::vector<size_t>{printer.bytes().size() - 2}, terminal.printed_at_key);
 }
 
 // How the counts and the comparison of columns act, on the screen.
@@ -209,26 +206,20 @@ TEST_F(ListingTest, ListsWhatTheCountsSay) {
        rows_of({"Abcdefghijklmnopqrs Bcdefghijklmnopqrst|Abcdefghijklmnopqrs  SMITH", kEndPrompt})},
   };
   for (const auto& c : cases) {
-    TestLists lists;
-    lists.write("Aname-m.dat", c.first);
-    if (!c.middle.empty()) lists.write("Bname-m.dat", c.middle);
-    TestTerminal terminal;
-    Console console(terminal);
-    console.textattr(kNormalAttr);
-    choice answers = {'A', c.middle_initial, "SMITH", 'M', 'S'};
-    terminal.type("x");
-    listing(console, printer_, answers, lists.dir());
-    EXPECT_EQ(c.screen, rows(console.screen())) << c.what;
+    World w;
+    w.lists.write("Aname-m.dat", c.first);
+    if (!c.middle.empty()) w.lists.write("Bname-m.dat", c.middle);
+    w.list(answers('S', c.middle_initial));
+    EXPECT_EQ(c.screen, rows(w.console.screen())) << c.what;
   }
-  EXPECT_EQ("", printer_.bytes());
 }
 
 class ScreenPagesTest : public ListingTest {
  protected:
   // One first name, Al, with Bo1 to Bo`n`.
   void write_lists(int n) {
-    lists_.write_names("Aname-m.dat", {"Al"});
-    lists_.write("Bname-m.dat", middle_names(n));
+    lists.write_names("Aname-m.dat", {"Al"});
+    lists.write("Bname-m.dat", middle_names(n));
   }
   static constexpr uint8_t kPromptAttr = 0x1E;  // yellow on blue
 };
@@ -238,19 +229,19 @@ TEST_F(ScreenPagesTest, FirstPageFromRow1LaterPagesFromRow2) {
   run('S', "abc");
   EXPECT_EQ(pair_rows("Al", 1, 23) + rows_of({kPagePrompt}), rows(at_key(1)));
   EXPECT_EQ(rows_of({""}) + pair_rows("Al", 47, 23) + rows_of({kPagePrompt}), rows(at_key(2)));
-  EXPECT_EQ(rows_of({"", pair_row("Al", 93), kEndPrompt}), rows(console_.screen()));
+  EXPECT_EQ(rows_of({"", pair_row("Al", 93), kEndPrompt}), rows(console.screen()));
   const Screen& first = at_key(1);
   EXPECT_EQ(kPromptAttr, first.at(1, 24).attr);
   EXPECT_EQ(kPromptAttr, first.at(43, 24).attr);
   EXPECT_EQ(kNormalAttr, first.at(1, 23).attr);
-  EXPECT_EQ(kNormalAttr, console_.screen().at(1, 3).attr) << "the end prompt";
+  EXPECT_EQ(kNormalAttr, console.screen().at(1, 3).attr) << "the end prompt";
 }
 
 TEST_F(ScreenPagesTest, ALastLineThatEndsAPageLeavesTheEndPromptAloneOnRow2) {
   write_lists(46);  // 23 lines
   run('S', "ab");
   EXPECT_EQ(pair_rows("Al", 1, 23) + rows_of({kPagePrompt}), rows(at_key(1)));
-  EXPECT_EQ(rows_of({"", kEndPrompt}), rows(console_.screen()));
+  EXPECT_EQ(rows_of({"", kEndPrompt}), rows(console.screen()));
 }
 
 TEST_F(ScreenPagesTest, AOneColumnLineFrom22To24PutsThePromptOnRow25) {
@@ -258,7 +249,7 @@ TEST_F(ScreenPagesTest, AOneColumnLineFrom22To24PutsThePromptOnRow25) {
   run('S', "ab");
   const auto page = pair_rows("Al", 1, 22) + rows_of({with_bo("Al", 45), "", kPagePrompt});
   EXPECT_EQ(page, rows(at_key(1)));
-  EXPECT_EQ(rows_of({"", kEndPrompt}), rows(console_.screen()));
+  EXPECT_EQ(rows_of({"", kEndPrompt}), rows(console.screen()));
 }
 
 TEST_F(ScreenPagesTest, OnALaterPageAOneColumnLineFrom22To24Scrolls) {
@@ -281,22 +272,17 @@ TEST_F(ScreenPagesTest, EscEndsTheListingAtOnce) {
       {"other extended keys turn the page", {{0, scan::kF1}, {0, scan::kDown}, {27, 0}}, 3},
   };
   for (const auto& c : cases) {
-    TestLists lists;
-    lists.write_names("Aname-m.dat", {"Al"});
-    lists.write("Bname-m.dat", middle_names(200));
-    TestTerminal terminal;
-    Console console(terminal);
-    console.textattr(kNormalAttr);
-    for (const Key& key : c.keys) terminal.press(key);
-    terminal.type("x");  // must stay unread
-    choice answers = {'A', 'B', "SMITH", 'M', 'S'};
-    listing(console, printer_, answers, lists.dir());
-    EXPECT_EQ(1u, terminal.keys_left()) << c.what;
-    EXPECT_EQ(c.keys_read + 1, terminal.frames().size()) << c.what;
-    EXPECT_EQ(kPagePrompt, console.screen().row_text(c.keys_read == 1 ? 24 : 25)) << c.what;
-    for (int y = 1; y <= kRows; ++y) EXPECT_NE(kEndPrompt, console.screen().row_text(y)) << c.what;
+    World w;
+    w.lists.write_names("Aname-m.dat", {"Al"});
+    w.lists.write("Bname-m.dat", middle_names(200));
+    for (const Key& key : c.keys) w.terminal.press(key);
+    w.list(answers('S'), "x");  // the x must stay unread
+    EXPECT_EQ(1u, w.terminal.keys_left()) << c.what;
+    EXPECT_EQ(c.keys_read + 1, w.terminal.frames().size()) << c.what;
+    const Screen& screen = w.console.screen();
+    EXPECT_EQ(kPagePrompt, screen.row_text(c.keys_read == 1 ? 24 : 25)) << c.what;
+    for (int y = 1; y <= kRows; ++y) EXPECT_NE(kEndPrompt, screen.row_text(y)) << c.what;
   }
-  EXPECT_EQ("", printer_.bytes());
 }
 
 // The printer bytes of every line of `first` names with Bo1 to Bo`n`, with
@@ -314,22 +300,22 @@ std::string printed_pairs(std::initializer_list<std::string_view> first, int n) 
 }
 
 TEST_F(ListingTest, PrinterPagesOf26TextRowsRunOnAcrossFirstNames) {
-  lists_.write_names("Aname-m.dat", {"Amy", "Ann", "Ava"});
-  lists_.write("Bname-m.dat", middle_names(20));  // 30 lines: page end in Ava's
+  lists.write_names("Aname-m.dat", {"Amy", "Ann", "Ava"});
+  lists.write("Bname-m.dat", middle_names(20));  // 30 lines: page end in Ava's
   run('P');
-  EXPECT_EQ(printed_pairs({"Amy", "Ann", "Ava"}, 20), printer_.bytes());
-  const size_t page_end = printer_.bytes().find('\f');
+  EXPECT_EQ(printed_pairs({"Amy", "Ann", "Ava"}, 20), printer.bytes());
+  const size_t page_end = printer.bytes().find('\f');
   EXPECT_EQ(26 * (78 + 4) - 2, page_end);
   const std::string around = col("Ava Bo12 SMITH") + "\n\r\f\n\n\r" + col("Ava Bo13 SMITH");
-  EXPECT_EQ(around, printer_.bytes().substr(page_end - 41, around.size()));
+  EXPECT_EQ(around, printer.bytes().substr(page_end - 41, around.size()));
 }
 
 TEST_F(ListingTest, AFullLastPageEndsWithTwoFormFeeds) {
-  lists_.write_names("Aname-m.dat", {"Amy", "Ann"});
-  lists_.write("Bname-m.dat", middle_names(26));  // 26 lines
+  lists.write_names("Aname-m.dat", {"Amy", "Ann"});
+  lists.write("Bname-m.dat", middle_names(26));  // 26 lines
   run('P');
-  EXPECT_EQ(printed_pairs({"Amy", "Ann"}, 26), printer_.bytes());
-  EXPECT_TRUE(printer_.bytes().ends_with("\n\r\f\n\n\r\f\n"));
+  EXPECT_EQ(printed_pairs({"Amy", "Ann"}, 26), printer.bytes());
+  EXPECT_TRUE(printer.bytes().ends_with("\n\r\f\n\n\r\f\n"));
 }
 
 // The printer's lines for lists that end or compare in particular ways.
@@ -350,19 +336,12 @@ TEST_F(ListingTest, PrintsEveryEntryTheScreenShows) {
       {"no combinations: a first-name count of 0", "0\nAdam\n", "2\nBen\nBill\n", "\f\n"},
   };
   for (const auto& c : cases) {
-    TestLists lists;
-    lists.write("Aname-m.dat", c.first);
-    lists.write("Bname-m.dat", c.middle);
-    TestTerminal terminal;
-    Console console(terminal);
-    console.textattr(kNormalAttr);
-    console.clrscr();
-    MemoryPrinter printer;
-    choice answers = {'A', 'B', "SMITH", 'M', 'P'};
-    terminal.type("x");
-    listing(console, printer, answers, lists.dir());
-    EXPECT_EQ(c.bytes, printer.bytes()) << c.what;
-    EXPECT_EQ(rows_of({kEndPrompt}), rows(console.screen())) << c.what;
+    World w;
+    w.lists.write("Aname-m.dat", c.first);
+    w.lists.write("Bname-m.dat", c.middle);
+    w.list(answers('P'));
+    EXPECT_EQ(c.bytes, w.printer.bytes()) << c.what;
+    EXPECT_EQ(rows_of({kEndPrompt}), rows(w.console.screen())) << c.what;
   }
 }
 
@@ -386,31 +365,25 @@ TEST_F(ListingTest, AListThatCannotBeOpenedIsReportedAndTheListingEnds) {
        ""},
   };
   for (const auto& c : cases) {
-    TestLists lists;
-    if (c.first) lists.write_names("Aname-m.dat", {"Adam"});
-    if (c.middle) lists.write_names("Bname-m.dat", {"Ben"});
-    MemoryPrinter printer;
-    WatchingTerminal terminal(printer);
-    Console console(terminal);
-    console.textattr(kNormalAttr);
-    choice answers = {'A', 'B', "SMITH", 'M', c.dest};
-    terminal.type("x");
-    listing(console, printer, answers, lists.dir());
-    EXPECT_EQ(c.screen, rows(console.screen())) << c.what;
-    EXPECT_EQ(c.bytes, printer.bytes()) << c.what;
-    EXPECT_EQ(std::vector<size_t>{c.dest == 'P' ? c.bytes.size() - 2 : 0}, terminal.printed_at_key)
+    World w;
+    if (c.first) w.lists.write_names("Aname-m.dat", {"Adam"});
+    if (c.middle) w.lists.write_names("Bname-m.dat", {"Ben"});
+    w.list(answers(c.dest));
+    EXPECT_EQ(c.screen, rows(w.console.screen())) << c.what;
+    EXPECT_EQ(c.bytes, w.printer.bytes()) << c.what;
+    EXPECT_EQ(std::vector<size_t>{c.dest == 'P' ? c.bytes.size() - 2 : 0},
+              w.terminal.printed_at_key)
         << c.what << ": the last page end after the key";
-    EXPECT_EQ(kNormalAttr, console.screen().at(1, 1).attr) << c.what;
+    EXPECT_EQ(kNormalAttr, w.console.screen().at(1, 1).attr) << c.what;
   }
 }
 
 // The shipped lists: boys' J with no middle name.
 TEST_F(ListingTest, ListsTheShippedNamesWithTheLastNameAlone) {
-  choose('J', dash, 'M');
-  answers_.dest = 'S';
-  terminal_.press("Esc");
-  listing(console_, printer_, answers_, "data");
-  const std::vector<std::string> page = rows(console_.screen());
+  const choice boys_j = {'J', dash, "SMITH", 'M', 'S'};
+  terminal.press("Esc");
+  listing(console, printer, boys_j, "data");
+  const std::vector<std::string> page = rows(console.screen());
   ASSERT_EQ(25u, page.size());
   EXPECT_EQ("Joshua  SMITH", page[0]);
   EXPECT_EQ("", page[1]);
