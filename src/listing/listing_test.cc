@@ -19,19 +19,19 @@ std::string col(std::string_view text) {
 }
 
 // A screen row as read: "Left|Right" for a line of two columns.
-std::string row(std::string_view spec) {
-  const size_t bar = spec.find('|');
-  if (bar == std::string_view::npos) return std::string(spec);
-  return col(spec.substr(0, bar)) + std::string(spec.substr(bar + 1));
+std::string row(std::string_view layout) {
+  const size_t bar = layout.find('|');
+  if (bar == std::string_view::npos) return std::string(layout);
+  return col(layout.substr(0, bar)) + std::string(layout.substr(bar + 1));
 }
 
 // The printer bytes of one output line, "Left|Right" or "Left"; with a page
 // end after it when `page_end`.
-std::string printed(std::string_view spec, bool page_end = false) {
-  const size_t bar = spec.find('|');
+std::string printed(std::string_view layout, bool page_end = false) {
+  const size_t bar = layout.find('|');
   std::string out = bar == std::string_view::npos
-                        ? col(spec)
-                        : col(spec.substr(0, bar)) + col(spec.substr(bar + 1));
+                        ? col(layout)
+                        : col(layout.substr(0, bar)) + col(layout.substr(bar + 1));
   return out + "\n\r" + (page_end ? "\f\n" : "") + "\n\r";
 }
 
@@ -43,9 +43,9 @@ std::vector<std::string> rows(const Screen& screen) {
   return out;
 }
 
-std::vector<std::string> rows_of(std::initializer_list<std::string_view> specs) {
+std::vector<std::string> rows_of(std::initializer_list<std::string_view> layouts) {
   std::vector<std::string> out;
-  for (std::string_view spec : specs) out.push_back(row(spec));
+  for (std::string_view layout : layouts) out.push_back(row(layout));
   return out;
 }
 
