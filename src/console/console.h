@@ -38,7 +38,8 @@ class Console {
   // Line input. buffer[0] holds the size n; up to n - 1 characters are kept
   // and echoed, Backspace and Left arrow erase, Enter ends. The count goes
   // to buffer[1], the text from buffer[2] on, ended by a zero byte; the
-  // buffer must hold n + 2 bytes. Returns the text.
+  // buffer must hold n + 2 bytes, and 3 at least (n = 0 keeps no character
+  // but still ends the text with a zero byte). Returns the text.
   char* cgets(char* buffer);
   // Waits for a key, without echo. A key with no character gives 0, and its
   // scan code on the next call.

@@ -40,8 +40,10 @@ int16_t count_value(const char* text) {
 }
 
 // Opens `path` read-only; -1 unless it is a regular file that can be read.
+// It opens without waiting, so that a FIFO in the list's place cannot hold
+// the listing up, and reads with waiting once it knows it has a file.
 int open_regular(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat status;
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -49,6 +51,7 @@ int open_regular(const std::string& path) {
     errno = EISDIR;  // found, but not a file to read
     return -1;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
