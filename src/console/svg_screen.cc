@@ -1,0 +1,216 @@
+#include "console/svg_screen.h"
+
+#include <array>
+
+namespace zobira {
+namespace {
+
+constexpr const char* kPalette[16] = {
+    "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
+    "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF",
+};
+
+// What the screen shows for the control codes 0x01 to 0x1F (0x00 is blank).
+constexpr char16_t kControlGlyphs[32] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // ☺☻♥♦♣♠•
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // ◘○◙♂♀♪♫☼
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // ►◄↕‼¶§▬↨
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // ↑↓→←∟↔▲▼
+};
+
+// The upper half, 0x80 to 0xFF.
+constexpr char16_t kHighGlyphs[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // Çüéâäàåç
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // êëèïîìÄÅ
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // ÉæÆôöòûù
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,  // ÿÖÜ¢£¥₧ƒ
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // áíóúñÑªº
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  // ¿⌐¬½¼¡«»
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // ░▒▓│┤╡╢╖
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // ╕╣║╗╝╜╛┐
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // └┴┬├─┼╞╟
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  // ╚╔╩╦╠═╬╧
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // ╨╤╥╙╘╒╓╫
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // ╪┘┌█▄▌▐▀
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // αßΓπΣσµτ
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  // ΦΘΩδ∞φε∩
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // ≡±≥≤⌠⌡÷≈
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // °∙·√ⁿ²■ and no-break space
+};
+
+// Distance from the top of a cell to the baseline of its text: the height of
+// a full block above the baseline.
+constexpr int kBaseline = 15;
+
+constexpr uint8_t kHouse = 0x7F;  // shows ⌂
+
+char16_t unicode_of(uint8_t byte) {
+  if (byte < 0x20) return kControlGlyphs[byte];
+  if (byte == kHouse) return 0x2302;
+  if (byte < 0x80) return byte;
+  return kHighGlyphs[byte - 0x80];
+}
+
+std::string utf8(char16_t code) {
+  std::string out;
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return out;
+}
+
+// The markup characters as XML references; every other byte as it is.
+std::string xml_escaped(char c) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+  }
+  return std::string(1, c);
+}
+
+std::string xml_escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) out += xml_escaped(c);
+  return out;
+}
+
+// The glyph of a screen cell as XML character data.
+std::string xml_glyph(uint8_t byte) {
+  const std::string glyph = cp437_glyph(byte);
+  return glyph.size() == 1 ? xml_escaped(glyph[0]) : glyph;
+}
+
+// Cells that show nothing but their background.
+bool blank(uint8_t byte) { return byte == 0x00 || byte == ' ' || byte == 0xFF; }
+
+int foreground(const Cell& cell) { return cell.attr & 0x0F; }
+// The blink bit is left out: a picture does not blink.
+int background(const Cell& cell) { return (cell.attr >> 4) & 0x07; }
+
+// Tenths of a pixel as an SVG length: "96" for 9.6 px, "480" for 48 px.
+std::string tenths(int value) {
+  std::string out = std::to_string(value / 10);
+  if (value % 10 != 0) out += "." + std::to_string(value % 10);
+  return out;
+}
+
+std::string cell_x(int x) { return tenths((x - 1) * kSvgCellWidthTenths); }
+std::string cell_y(int y) { return std::to_string((y - 1) * kSvgCellHeight); }
+std::string cells_width(int count) { return tenths(count * kSvgCellWidthTenths); }
+
+// The background most cells have; it is painted once under the whole screen.
+int main_background(const Screen& screen) {
+  std::array<int, 8> count{};
+  for (const Cell& cell : screen.cells) ++count[background(cell)];
+  int best = 0;
+  for (int color = 1; color < 8; ++color) {
+    if (count[color] > count[best]) best = color;
+  }
+  return best;
+}
+
+std::string rect(const std::string& x, const std::string& y, const std::string& width, int height,
+                 int color) {
+  return "<rect x=\"" + x + "\" y=\"" + y + "\" width=\"" + width + "\" height=\"" +
+         std::to_string(height) + "\" fill=\"" + svg_color(color) + "\"/>\n";
+}
+
+// Rectangles for the runs of cells whose background differs from `under`.
+std::string background_runs(const Screen& screen, int under) {
+  std::string out;
+  for (int y = 1; y <= kRows; ++y) {
+    for (int x = 1; x <= kColumns;) {
+      const int color = background(screen.at(x, y));
+      int end = x;
+      while (end <= kColumns && background(screen.at(end, y)) == color) ++end;
+      if (color != under)
+        out += rect(cell_x(x), cell_y(y), cells_width(end - x), kSvgCellHeight, color);
+      x = end;
+    }
+  }
+  return out;
+}
+
+// One <text> element for the cells x to end - 1 of row y, all drawn in the
+// foreground of cell x. textLength pins every glyph to its column.
+std::string text_run(const Screen& screen, int x, int end, int y) {
+  std::string glyphs;
+  for (int i = x; i < end; ++i) glyphs += xml_glyph(screen.at(i, y).ch);
+  const int baseline = (y - 1) * kSvgCellHeight + kBaseline;
+  return "<text xml:space=\"preserve\" x=\"" + cell_x(x) + "\" y=\"" + std::to_string(baseline) +
+         "\" textLength=\"" + cells_width(end - x) + "\" fill=\"" +
+         svg_color(foreground(screen.at(x, y))) + "\">" + glyphs + "</text>\n";
+}
+
+// The text of row y as runs of one foreground colour. A run starts at a
+// glyph and takes the blanks after it, so that the row reads as one line
+// when copied; blanks at the end of the row are left out.
+std::string text_runs(const Screen& screen, int y) {
+  int last = kColumns;
+  while (last >= 1 && blank(screen.at(last, y).ch)) --last;
+  std::string out;
+  int x = 1;
+  while (x <= last && blank(screen.at(x, y).ch)) ++x;
+  while (x <= last) {
+    const int color = foreground(screen.at(x, y));
+    int end = x + 1;
+    while (end <= last && (blank(screen.at(end, y).ch) || foreground(screen.at(end, y)) == color)) {
+      ++end;
+    }
+    out += text_run(screen, x, end, y);
+    x = end;
+  }
+  return out;
+}
+
+// An underline in the colour of the text under it, where the cursor stands.
+std::string cursor(const Screen& screen) {
+  const Cell& cell = screen.at(screen.cursor_x, screen.cursor_y);
+  const std::string y = std::to_string(screen.cursor_y * kSvgCellHeight - 3);
+  return rect(cell_x(screen.cursor_x), y, cells_width(1), 2, foreground(cell));
+}
+
+}  // namespace
+
+std::string svg_color(int color) { return kPalette[color & 0x0F]; }
+
+std::string cp437_glyph(uint8_t byte) { return utf8(unicode_of(byte)); }
+
+std::string svg_screen(const Screen& screen, std::string_view title) {
+  const std::string width = cells_width(kColumns);
+  const std::string height = std::to_string(kRows * kSvgCellHeight);
+  const std::string framed_width = tenths(kColumns * kSvgCellWidthTenths + 20 * kSvgBorder);
+  const std::string framed_height = std::to_string(kRows * kSvgCellHeight + 2 * kSvgBorder);
+  const std::string border = std::to_string(kSvgBorder);
+  const int under = main_background(screen);
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + framed_width + "\" height=\"" +
+         framed_height + "\" viewBox=\"-" + border + " -" + border + " " + framed_width + " " +
+         framed_height + "\">\n";
+  out += "<title>" + xml_escaped(title) + "</title>\n";
+  out += "<g shape-rendering=\"crispEdges\">\n";
+  out += rect("-" + border, "-" + border, framed_width, kRows * kSvgCellHeight + 2 * kSvgBorder, 0);
+  out += rect("0", "0", width, kRows * kSvgCellHeight, under);
+  out += background_runs(screen, under);
+  out += "</g>\n";
+  out += "<g font-family=\"'DejaVu Sans Mono', Consolas, 'Courier New', monospace\" font-size=\"" +
+         std::to_string(kSvgFontSize) + "\">\n";
+  for (int y = 1; y <= kRows; ++y) out += text_runs(screen, y);
+  out += "</g>\n";
+  out += "<g shape-rendering=\"crispEdges\">\n" + cursor(screen) + "</g>\n";
+  out += "</svg>\n";
+  return out;
+}
+
+}  // namespace zobira
