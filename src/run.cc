@@ -7,12 +7,12 @@
 
 namespace zobira {
 
-int run(Console& console, Printer& printer) {
+int run(Console& console, Printer& printer, const char* lists_directory) {
   choice answers;
   title_screen(console);
   intro_screen(console);
   choice_dialog(console, answers);
-  listing(console, printer, answers);
+  listing(console, printer, answers, lists_directory);
   closing_screen(console);
   return 0;
 }

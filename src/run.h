@@ -7,9 +7,9 @@
 
 namespace zobira {
 
-// Runs the whole program on `console` and `printer`; returns the exit
-// status, 0.
-int run(Console& console, Printer& printer);
+// Runs the whole program on `console` and `printer`, with the name lists
+// looked for in `lists_directory`; returns the exit status, 0.
+int run(Console& console, Printer& printer, const char* lists_directory = ".");
 
 }  // namespace zobira
 

@@ -2,17 +2,96 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "console/test_terminal.h"
+#include "listing/test_lists.h"
 
 namespace zobira {
 namespace {
 
-TEST(RunTest, WholeRunOnTheScriptedTerminalEndsWithStatusZero) {
+constexpr char kEndPrompt[] = "Press any key to continue...";
+constexpr char kPagePrompt[] = "Press ESC to exit or any key to continue...";
+constexpr char kLastLine[] = "Good Luck and thanks......";
+
+// A whole run on the scripted terminal, with the name lists in a folder of
+// its own.
+class RunTest : public ::testing::Test {
+ protected:
+  RunTest() : console(terminal) {
+    lists.write_names("Jname-m.dat", {"James", "John"});
+    lists.write_names("-name-m.dat", {""});
+  }
+
+  int run_with(const std::string& keys) {
+    terminal.type(keys);
+    return run(console, printer, lists.dir());
+  }
+
+  // Whether any frame shown had `text` on one of its rows.
+  bool ever_shown(const std::string& text) const {
+    for (const TestTerminal::Frame& frame : terminal.frames()) {
+      for (int y = 1; y <= kRows; ++y) {
+        if (frame.screen.row_text(y).find(text) != std::string::npos) return true;
+      }
+    }
+    return false;
+  }
+
+  // The closing screen is the last thing shown, and nothing is left to read.
+  void expect_closing_screen_last() const {
+    EXPECT_EQ(kLastLine, terminal.shown().row_text(20));
+    EXPECT_EQ(27, terminal.shown().cursor_x);
+    EXPECT_EQ(0u, terminal.keys_left());
+  }
+
+  TestLists lists;
   TestTerminal terminal;
-  Console console(terminal);
+  Console console;
   MemoryPrinter printer;
-  terminal.type("j\r \rsmith\rm\ry\rs\r");  // the dialog's answers
-  EXPECT_EQ(0, run(console, printer));
+};
+
+TEST_F(RunTest, ScreenListingToItsEndThenTheClosingScreen) {
+  EXPECT_EQ(0, run_with("j\r \rsmith\rm\ry\rs\r" "\r"));
+  expect_closing_screen_last();
+  EXPECT_TRUE(ever_shown("James  SMITH"));
+  EXPECT_TRUE(ever_shown(kEndPrompt));
+  EXPECT_EQ("", printer.bytes()) << "a run to the screen prints nothing";
+  // 12 s of title, 2.5 s of hand-over, 2 s of farewell.
+  EXPECT_EQ(16500, terminal.now_ms());
+}
+
+TEST_F(RunTest, EscAtTheFirstPageLeadsStraightToTheClosingScreen) {
+  // Twelve one-column lines fill the first page.
+  lists.write_names("Jname-m.dat", {"Jack", "Jake", "James", "Jason", "Jay", "Jeff", "Jim", "Joe",
+                                    "John", "Jon", "Jose", "Juan", "Jude"});
+  EXPECT_EQ(0, run_with("j\r \rsmith\rm\ry\rs\r" "\x1b"));
+  expect_closing_screen_last();
+  EXPECT_TRUE(ever_shown(kPagePrompt));
+  EXPECT_FALSE(ever_shown("Jude"));
+  EXPECT_FALSE(ever_shown(kEndPrompt));
+}
+
+TEST_F(RunTest, PrinterRunEndsItsStreamWithAFormFeedBeforeTheClosingScreen) {
+  EXPECT_EQ(0, run_with("j\r \rsmith\rm\ry\rp\r" "\r"));
+  expect_closing_screen_last();
+  const std::string& bytes = printer.bytes();
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ("\x0c\x0a", bytes.substr(bytes.size() - 2));
+  EXPECT_NE(std::string::npos, bytes.find("John  SMITH"));
+}
+
+TEST_F(RunTest, ListsThatCannotBeOpenedStillReachTheClosingScreen) {
+  EXPECT_EQ(0, run_with("q\r \rsmith\rf\ry\rs\r" "\r"));
+  expect_closing_screen_last();
+  EXPECT_TRUE(ever_shown("Can't open file 1"));
+  EXPECT_TRUE(ever_shown("Can't open file 2"));
+}
+
+TEST_F(RunTest, NoAtTheConfirmationAsksAllFourQuestionsAgain) {
+  EXPECT_EQ(0, run_with("k\rb\rjones\rf\rn\r" "j\r \rsmith\rm\ry\rs\r" "\r"));
+  expect_closing_screen_last();
+  EXPECT_TRUE(ever_shown("John  SMITH")) << "the second answers are the ones listed";
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+// Runs one listing of two generated lists of N names each to a counting
+// printer and prints the bytes listed and the process's peak resident size,
+// for comparing sizes of lists:   zobira_listing_peak N [P|S]
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench_lists.h"
+#include "console/console.h"
+#include "listing/listing.h"
+
+namespace {
+
+// A terminal that keeps nothing and answers every key read with 'x'.
+class AnyKeyTerminal : public zobira::Terminal {
+ public:
+  void show(const zobira::Screen&) override { ++frames; }
+  zobira::Key read_key() override { return {'x', 0}; }
+  void sleep_ms(int) override {}
+  void bell() override {}
+  long frames = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace zobira;
+  const int n = argc > 1 ? std::atoi(argv[1]) : 999;
+  const char dest = argc > 2 ? argv[2][0] : 'P';
+  if (n < 1 || n > 999 || (dest != 'P' && dest != 'S')) {
+    std::fprintf(stderr, "usage: %s N(1-999) [P|S]\n", argv[0]);
+    return 2;
+  }
+  TestLists lists;
+  write_generated_lists(lists, n);
+  CountingPrinter printer;
+  AnyKeyTerminal terminal;
+  Console console(terminal);
+  console.textattr(kNormalAttr);
+  listing(console, printer, generated_choice(dest), lists.dir());
+  rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("%dx%d to %c: %llu printer bytes, %ld frames, peak RSS %ld KiB\n", n, n, dest,
+              static_cast<unsigned long long>(printer.count()), terminal.frames, usage.ru_maxrss);
+  return 0;
+}
