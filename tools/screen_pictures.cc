@@ -5,9 +5,9 @@
 //
 //   screen_pictures DATA_DIR OUT_DIR
 //
-// DATA_DIR holds the name lists (they are read from the current directory,
-// so the tool works from there); OUT_DIR receives title.svg, dialog.svg,
-// listing.svg and closing.svg. The same sources always give the same bytes.
+// DATA_DIR holds the name lists; OUT_DIR receives title.svg, dialog.svg,
+// listing.svg and closing.svg. The same sources and lists always give the
+// same bytes.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,9 +28,9 @@
 namespace zobira {
 namespace {
 
-// The answers of the run: first initial J, no middle initial, SMITH, boys'
+// The answers of the run: first initial J, middle initial A, SMITH, boys'
 // names, Yes, the screen.
-constexpr const char* kAnswers = "j\r \rsmith\rm\ry\rs\r";
+constexpr const char* kAnswers = "j\ra\rsmith\rm\ry\rs\r";
 
 // A scripted terminal that can keep the screen it shows when the next key
 // is read, so that a picture can be taken in the middle of a phase.
@@ -61,8 +61,9 @@ struct Picture {
   Screen screen;
 };
 
-// Runs the phases as a run does and keeps the four screens.
-std::vector<Picture> take_pictures() {
+// Runs the phases as a run does, with the lists in `data`, and keeps the
+// four screens.
+std::vector<Picture> take_pictures(const char* data) {
   Camera camera;
   camera.keep_last_frame_only();
   Console console(camera);
@@ -80,7 +81,7 @@ std::vector<Picture> take_pictures() {
   pictures.push_back(
       {"dialog.svg", "Zobira: the questions, the summary and the destination", console.screen()});
   camera.shoot_at_next_key();
-  listing(console, printer, answers);
+  listing(console, printer, answers, data);
   if (!camera.shot()) throw std::runtime_error("the listing read no key");
   pictures.push_back({"listing.svg", "Zobira: the first page of a listing", *camera.shot()});
   closing_screen(console);
@@ -96,13 +97,15 @@ bool write_file(const std::filesystem::path& path, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
-int draw(const std::filesystem::path& data, const std::filesystem::path& out) {
+int draw(const char* data, const std::filesystem::path& out) {
+  if (!std::filesystem::is_directory(data)) {
+    std::fprintf(stderr, "screen_pictures: no folder of name lists at %s\n", data);
+    return 1;
+  }
   std::filesystem::create_directories(out);
-  const std::filesystem::path target = std::filesystem::absolute(out);
-  std::filesystem::current_path(data);
-  for (const Picture& picture : take_pictures()) {
-    if (!write_file(target / picture.file, svg_screen(picture.screen, picture.title))) {
-      std::fprintf(stderr, "screen_pictures: cannot write %s\n", (target / picture.file).c_str());
+  for (const Picture& picture : take_pictures(data)) {
+    if (!write_file(out / picture.file, svg_screen(picture.screen, picture.title))) {
+      std::fprintf(stderr, "screen_pictures: cannot write %s\n", (out / picture.file).c_str());
       return 1;
     }
   }

@@ -43,6 +43,7 @@ constexpr char16_t kHighGlyphs[128] = {
 constexpr int kBaseline = 15;
 
 constexpr uint8_t kHouse = 0x7F;  // shows ⌂
+constexpr uint8_t kFullBlock = 0xDB;
 
 char16_t unicode_of(uint8_t byte) {
   if (byte < 0x20) return kControlGlyphs[byte];
@@ -109,12 +110,17 @@ std::string cell_x(int x) { return tenths((x - 1) * kSvgCellWidthTenths); }
 std::string cell_y(int y) { return std::to_string((y - 1) * kSvgCellHeight); }
 std::string cells_width(int count) { return tenths(count * kSvgCellWidthTenths); }
 
-// The background most cells have; it is painted once under the whole screen.
-int main_background(const Screen& screen) {
-  std::array<int, 8> count{};
-  for (const Cell& cell : screen.cells) ++count[background(cell)];
+// The colour a cell is painted in under its glyph. A full block is painted
+// in its text colour, so that blocks side by side and one above the other
+// form a solid area whatever the font does at their edges.
+int paint(const Cell& cell) { return cell.ch == kFullBlock ? foreground(cell) : background(cell); }
+
+// The paint most cells have; it is laid once under the whole screen.
+int main_paint(const Screen& screen) {
+  std::array<int, 16> count{};
+  for (const Cell& cell : screen.cells) ++count[paint(cell)];
   int best = 0;
-  for (int color = 1; color < 8; ++color) {
+  for (int color = 1; color < 16; ++color) {
     if (count[color] > count[best]) best = color;
   }
   return best;
@@ -126,14 +132,14 @@ std::string rect(const std::string& x, const std::string& y, const std::string& 
          std::to_string(height) + "\" fill=\"" + svg_color(color) + "\"/>\n";
 }
 
-// Rectangles for the runs of cells whose background differs from `under`.
-std::string background_runs(const Screen& screen, int under) {
+// Rectangles for the runs of cells whose paint differs from `under`.
+std::string paint_runs(const Screen& screen, int under) {
   std::string out;
   for (int y = 1; y <= kRows; ++y) {
     for (int x = 1; x <= kColumns;) {
-      const int color = background(screen.at(x, y));
+      const int color = paint(screen.at(x, y));
       int end = x;
-      while (end <= kColumns && background(screen.at(end, y)) == color) ++end;
+      while (end <= kColumns && paint(screen.at(end, y)) == color) ++end;
       if (color != under)
         out += rect(cell_x(x), cell_y(y), cells_width(end - x), kSvgCellHeight, color);
       x = end;
@@ -193,7 +199,7 @@ std::string svg_screen(const Screen& screen, std::string_view title) {
   const std::string framed_width = tenths(kColumns * kSvgCellWidthTenths + 20 * kSvgBorder);
   const std::string framed_height = std::to_string(kRows * kSvgCellHeight + 2 * kSvgBorder);
   const std::string border = std::to_string(kSvgBorder);
-  const int under = main_background(screen);
+  const int under = main_paint(screen);
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + framed_width + "\" height=\"" +
          framed_height + "\" viewBox=\"-" + border + " -" + border + " " + framed_width + " " +
@@ -202,7 +208,7 @@ std::string svg_screen(const Screen& screen, std::string_view title) {
   out += "<g shape-rendering=\"crispEdges\">\n";
   out += rect("-" + border, "-" + border, framed_width, kRows * kSvgCellHeight + 2 * kSvgBorder, 0);
   out += rect("0", "0", width, kRows * kSvgCellHeight, under);
-  out += background_runs(screen, under);
+  out += paint_runs(screen, under);
   out += "</g>\n";
   out += "<g font-family=\"'DejaVu Sans Mono', Consolas, 'Courier New', monospace\" font-size=\"" +
          std::to_string(kSvgFontSize) + "\">\n";

@@ -120,20 +120,23 @@ TEST_F(SvgScreenTest, MarkupCharactersAreEscaped) {
   EXPECT_NE(std::string::npos, picture.find("<title>A &lt;test&gt; &amp; more</title>"));
 }
 
-TEST_F(SvgScreenTest, BackgroundsAndCursorAreRectangles) {
-  console.textattr(0x4F);  // white on red
+TEST_F(SvgScreenTest, BackgroundsBlocksAndCursorAreRectangles) {
+  write(2, 5, 12, "\xDA\xDB\xDB\xDB");  // full blocks are painted in their text colour
+  console.textattr(0x4F);               // white on red
   console.gotoxy(11, 3);
   console.cprintf("%s", "  ");
   console.textattr(0x9E);  // yellow on blue, blinking: a picture shows it steady
   console.cprintf("%s", "x");
   const std::vector<std::string> expected = {
-      "-8 -8 784 491 #000000",   // the frame
-      "0 0 768 475 #0000AA",     // the blue that most cells have
-      "96 38 19.2 19 #AA0000",   // the red run on row 3, columns 11 and 12
-      "124.8 54 9.6 2 #AAAAAA",  // the cursor after the x, in that cell's light grey
+      "-8 -8 784 491 #000000",    // the frame
+      "0 0 768 475 #0000AA",      // the blue that most cells have
+      "96 38 19.2 19 #AA0000",    // the red run on row 3, columns 11 and 12
+      "19.2 76 28.8 19 #FF5555",  // the three blocks on row 5, columns 3 to 5
+      "124.8 54 9.6 2 #AAAAAA",   // the cursor after the x, in that cell's light grey
   };
   EXPECT_EQ(expected, rects_of(svg()));
   EXPECT_EQ("#FFFF55", texts_of(svg()).at(0).fill);
+  EXPECT_EQ("┌███", texts_of(svg()).at(1).content);  // the blocks stay text as well
 }
 
 }  // namespace
