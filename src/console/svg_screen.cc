@@ -42,6 +42,10 @@ constexpr char16_t kHighGlyphs[128] = {
 // a full block above the baseline.
 constexpr int kBaseline = 15;
 
+// The whole picture: the screen and the frame around it.
+constexpr int kFrameWidthTenths = kColumns * kSvgCellWidthTenths + 20 * kSvgBorder;
+constexpr int kFrameHeight = kRows * kSvgCellHeight + 2 * kSvgBorder;
+
 constexpr uint8_t kHouse = 0x7F;  // shows ⌂
 constexpr uint8_t kFullBlock = 0xDB;
 
@@ -187,6 +191,18 @@ std::string cursor(const Screen& screen) {
   return rect(cell_x(screen.cursor_x), y, cells_width(1), 2, foreground(cell));
 }
 
+// The XML declaration, the <svg> element with room for the frame around
+// the screen, and the title.
+std::string opening(std::string_view title) {
+  const std::string border = std::to_string(kSvgBorder);
+  const std::string width = tenths(kFrameWidthTenths);
+  const std::string height = std::to_string(kFrameHeight);
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+         width + "\" height=\"" + height + "\" viewBox=\"-" + border + " -" + border + " " + width +
+         " " + height + "\">\n<title>" + xml_escaped(title) + "</title>\n";
+}
+
 }  // namespace
 
 std::string svg_color(int color) { return kPalette[color & 0x0F]; }
@@ -194,20 +210,12 @@ std::string svg_color(int color) { return kPalette[color & 0x0F]; }
 std::string cp437_glyph(uint8_t byte) { return utf8(unicode_of(byte)); }
 
 std::string svg_screen(const Screen& screen, std::string_view title) {
-  const std::string width = cells_width(kColumns);
-  const std::string height = std::to_string(kRows * kSvgCellHeight);
-  const std::string framed_width = tenths(kColumns * kSvgCellWidthTenths + 20 * kSvgBorder);
-  const std::string framed_height = std::to_string(kRows * kSvgCellHeight + 2 * kSvgBorder);
-  const std::string border = std::to_string(kSvgBorder);
   const int under = main_paint(screen);
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + framed_width + "\" height=\"" +
-         framed_height + "\" viewBox=\"-" + border + " -" + border + " " + framed_width + " " +
-         framed_height + "\">\n";
-  out += "<title>" + xml_escaped(title) + "</title>\n";
+  std::string out = opening(title);
   out += "<g shape-rendering=\"crispEdges\">\n";
-  out += rect("-" + border, "-" + border, framed_width, kRows * kSvgCellHeight + 2 * kSvgBorder, 0);
-  out += rect("0", "0", width, kRows * kSvgCellHeight, under);
+  const std::string border = "-" + std::to_string(kSvgBorder);
+  out += rect(border, border, tenths(kFrameWidthTenths), kFrameHeight, 0);
+  out += rect("0", "0", cells_width(kColumns), kRows * kSvgCellHeight, under);
   out += paint_runs(screen, under);
   out += "</g>\n";
   out += "<g font-family=\"'DejaVu Sans Mono', Consolas, 'Courier New', monospace\" font-size=\"" +

@@ -1,7 +1,8 @@
 // A picture of the text screen as an SVG document: 80x25 cells in a
 // monospace font, in the sixteen colours of a PC colour text screen, every
 // code page 437 byte as its Unicode character, and the cursor as an
-// underline, in a thin black frame. The text stays text, so it can be selected and searched.
+// underline, in a thin black frame. The text stays text, so that it can be
+// selected and searched.
 #ifndef ZOBIRA_CONSOLE_SVG_SCREEN_H_
 #define ZOBIRA_CONSOLE_SVG_SCREEN_H_
 
@@ -29,8 +30,10 @@ std::string svg_color(int color);
 // Byte 0 shows as a space.
 std::string cp437_glyph(uint8_t byte);
 
-// The whole SVG document for `screen`; `title` becomes its <title>. The
-// same screen always gives the same bytes.
+// The whole SVG document for `screen`; `title` becomes its <title>. Each
+// row's text is one <text> per colour, pinned to its columns; backgrounds,
+// and full blocks, are painted as rectangles under it. The same screen
+// always gives the same bytes.
 std::string svg_screen(const Screen& screen, std::string_view title);
 
 }  // namespace zobira
