@@ -16,6 +16,23 @@ constexpr int kFailure = 1;
 
 void complain(const std::string& what) { std::fprintf(stderr, "zobira: %s\n", what.c_str()); }
 
+// Runs `body` to its end, or to the end of the session. What went wrong, if
+// anything, goes to `error`, to be told once the terminal is back.
+int play(const SessionBody& body, Console& console, Printer& printer, std::string& error) {
+  try {
+    const int status = body(console, printer);
+    console.present();
+    return status;
+  } catch (const SessionEnded& ended) {
+    return ended.exit_status();
+  } catch (const std::exception& failure) {
+    error = failure.what();
+  } catch (...) {
+    error = "unexpected failure";
+  }
+  return kFailure;
+}
+
 }  // namespace
 
 int run_session(const SessionBody& body) {
@@ -32,16 +49,8 @@ int run_session(const SessionBody& body) {
   }
   Console console(*terminal);
   SpoolPrinter printer(console);
-  int status = kFailure;
   std::string error;
-  try {
-    status = body(console, printer);
-    console.present();
-  } catch (const SessionEnded& ended) {
-    status = ended.exit_status();
-  } catch (const std::exception& failure) {
-    error = failure.what();
-  }
+  int status = play(body, console, printer, error);
   terminal->restore();
   if (!error.empty()) complain(error);
   if (const std::optional<std::string> failure = printer.finish()) {

@@ -18,6 +18,7 @@ ColourScheme::ColourScheme(int colours, int pairs) {
   const int needed = foregrounds * 8;
   const bool coloured = colours >= 8 && pairs >= needed;
   const bool spare = pairs > needed;  // pair 0 left alone
+  needs_pair_zero_ = coloured && !spare;
   for (int attr = 0; attr < 128; ++attr) {
     const int fg = attr & 0x0F;
     const int bg = attr >> 4;

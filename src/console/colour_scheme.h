@@ -15,8 +15,7 @@ namespace zobira {
 int curses_colour(int pc_colour);
 
 // The look of one attribute: its colour pair and the curses colours of that
-// pair, -1 on a terminal without colours. Pair 0 is curses' own, light grey
-// on black; it serves only when there are too few pairs to go round.
+// pair, -1 on a terminal without colours.
 struct CursesLook {
   int pair = 0;
   int fg = -1;
@@ -42,10 +41,15 @@ class ColourScheme {
   CursesLook look(uint8_t attr) const;
   // The pairs to set up at start, each once.
   const std::vector<CursesPair>& pairs() const { return pairs_; }
+  // True when light grey on black has to make do with pair 0 (a terminal of
+  // 64 pairs): curses must then keep pair 0 light grey on black instead of
+  // the terminal's own colours.
+  bool needs_pair_zero() const { return needs_pair_zero_; }
 
  private:
   CursesLook looks_[128];
   std::vector<CursesPair> pairs_;
+  bool needs_pair_zero_ = false;
 };
 
 }  // namespace zobira

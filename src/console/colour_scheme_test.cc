@@ -21,11 +21,12 @@ TEST(ColourSchemeTest, EveryAttributeGetsItsOwnLook) {
     int colours, pairs;
     bool bright_by_bold;
     size_t pairs_set_up;
+    bool needs_pair_zero;
   } cases[] = {
-      {256, 65536, false, 128},  // tmux-256color
-      {16, 256, false, 128},
-      {8, 64, true, 63},   // screen: light grey on black takes pair 0
-      {8, 256, true, 64},
+      {256, 65536, false, 128, false},  // tmux-256color
+      {16, 256, false, 128, false},
+      {8, 64, true, 63, true},  // screen: light grey on black takes pair 0
+      {8, 256, true, 64, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.colours << " colours, " << c.pairs << " pairs");
@@ -48,6 +49,7 @@ TEST(ColourSchemeTest, EveryAttributeGetsItsOwnLook) {
       EXPECT_EQ(std::pair(look.fg, look.bg), std::pair(pair.fg, pair.bg)) << pair.number;
     }
     EXPECT_EQ(c.pairs_set_up, scheme.pairs().size());
+    EXPECT_EQ(c.needs_pair_zero, scheme.needs_pair_zero());
   }
 }
 

@@ -58,15 +58,12 @@ TEST(Cp437Test, BoxDrawingTakesTheLineOfItsShape) {
     uint8_t byte;
     LineGlyph glyph;
   } cases[] = {
-      {0xC4, LineGlyph::kHorizontal}, {0xCD, LineGlyph::kHorizontal},
-      {0xB3, LineGlyph::kVertical},   {0xBA, LineGlyph::kVertical},
-      {0xDA, LineGlyph::kUpperLeft},  {0xC9, LineGlyph::kUpperLeft},
-      {0xD6, LineGlyph::kUpperLeft},  {0xBC, LineGlyph::kLowerRight},
-      {0xC3, LineGlyph::kTeeLeft},    {0xB9, LineGlyph::kTeeRight},
-      {0xCB, LineGlyph::kTeeTop},     {0xCF, LineGlyph::kTeeBottom},
-      {0xCE, LineGlyph::kCross},      {0xDB, LineGlyph::kBlock},
-      {0xB1, LineGlyph::kShade},      {0xF8, LineGlyph::kDegree},
-      {0x41, LineGlyph::kNone},       {0xDC, LineGlyph::kNone},
+      {0xC4, LineGlyph::kHorizontal}, {0xCD, LineGlyph::kHorizontal}, {0xB3, LineGlyph::kVertical},
+      {0xBA, LineGlyph::kVertical},   {0xDA, LineGlyph::kUpperLeft},  {0xC9, LineGlyph::kUpperLeft},
+      {0xD6, LineGlyph::kUpperLeft},  {0xBC, LineGlyph::kLowerRight}, {0xC3, LineGlyph::kTeeLeft},
+      {0xB9, LineGlyph::kTeeRight},   {0xCB, LineGlyph::kTeeTop},     {0xCF, LineGlyph::kTeeBottom},
+      {0xCE, LineGlyph::kCross},      {0xDB, LineGlyph::kBlock},      {0xB1, LineGlyph::kShade},
+      {0xF8, LineGlyph::kDegree},     {0x41, LineGlyph::kNone},       {0xDC, LineGlyph::kNone},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.glyph, cp437_line_glyph(c.byte)) << "byte " << int{c.byte};

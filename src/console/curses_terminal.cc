@@ -14,13 +14,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "console/cp437.h"
@@ -52,11 +54,20 @@ struct FunctionKey {
 };
 
 constexpr FunctionKey kFunctionKeys[] = {
-    {KEY_ENTER, {13, 0}},          {KEY_BACKSPACE, {8, 0}},       {KEY_LEFT, {0, scan::kLeft}},
-    {KEY_RIGHT, {0, scan::kRight}}, {KEY_UP, {0, scan::kUp}},       {KEY_DOWN, {0, scan::kDown}},
-    {KEY_HOME, {0, scan::kHome}},  {KEY_END, {0, scan::kEnd}},     {KEY_PPAGE, {0, scan::kPageUp}},
-    {KEY_NPAGE, {0, scan::kPageDown}}, {KEY_IC, {0, scan::kInsert}}, {KEY_DC, {0, scan::kDelete}},
-    {KEY_F(11), {0, scan::kF11}},  {KEY_F(12), {0, scan::kF12}},
+    {KEY_ENTER, {13, 0}},
+    {KEY_BACKSPACE, {8, 0}},
+    {KEY_LEFT, {0, scan::kLeft}},
+    {KEY_RIGHT, {0, scan::kRight}},
+    {KEY_UP, {0, scan::kUp}},
+    {KEY_DOWN, {0, scan::kDown}},
+    {KEY_HOME, {0, scan::kHome}},
+    {KEY_END, {0, scan::kEnd}},
+    {KEY_PPAGE, {0, scan::kPageUp}},
+    {KEY_NPAGE, {0, scan::kPageDown}},
+    {KEY_IC, {0, scan::kInsert}},
+    {KEY_DC, {0, scan::kDelete}},
+    {KEY_F(11), {0, scan::kF11}},
+    {KEY_F(12), {0, scan::kF12}},
 };
 
 std::optional<Key> key_for_function_key(int code) {
@@ -71,32 +82,58 @@ std::optional<Key> key_for_function_key(int code) {
 
 chtype line_drawing_character(LineGlyph glyph) {
   switch (glyph) {
-    case LineGlyph::kHorizontal: return ACS_HLINE;
-    case LineGlyph::kVertical: return ACS_VLINE;
-    case LineGlyph::kUpperLeft: return ACS_ULCORNER;
-    case LineGlyph::kUpperRight: return ACS_URCORNER;
-    case LineGlyph::kLowerLeft: return ACS_LLCORNER;
-    case LineGlyph::kLowerRight: return ACS_LRCORNER;
-    case LineGlyph::kTeeLeft: return ACS_LTEE;
-    case LineGlyph::kTeeRight: return ACS_RTEE;
-    case LineGlyph::kTeeTop: return ACS_TTEE;
-    case LineGlyph::kTeeBottom: return ACS_BTEE;
-    case LineGlyph::kCross: return ACS_PLUS;
-    case LineGlyph::kBlock: return ACS_BLOCK;
-    case LineGlyph::kShade: return ACS_CKBOARD;
-    case LineGlyph::kDegree: return ACS_DEGREE;
-    case LineGlyph::kPlusMinus: return ACS_PLMINUS;
-    case LineGlyph::kBullet: return ACS_BULLET;
-    case LineGlyph::kArrowLeft: return ACS_LARROW;
-    case LineGlyph::kArrowRight: return ACS_RARROW;
-    case LineGlyph::kArrowUp: return ACS_UARROW;
-    case LineGlyph::kArrowDown: return ACS_DARROW;
-    case LineGlyph::kLessEqual: return ACS_LEQUAL;
-    case LineGlyph::kGreaterEqual: return ACS_GEQUAL;
-    case LineGlyph::kPi: return ACS_PI;
-    case LineGlyph::kSterling: return ACS_STERLING;
-    case LineGlyph::kDiamond: return ACS_DIAMOND;
-    case LineGlyph::kNone: break;
+    case LineGlyph::kHorizontal:
+      return ACS_HLINE;
+    case LineGlyph::kVertical:
+      return ACS_VLINE;
+    case LineGlyph::kUpperLeft:
+      return ACS_ULCORNER;
+    case LineGlyph::kUpperRight:
+      return ACS_URCORNER;
+    case LineGlyph::kLowerLeft:
+      return ACS_LLCORNER;
+    case LineGlyph::kLowerRight:
+      return ACS_LRCORNER;
+    case LineGlyph::kTeeLeft:
+      return ACS_LTEE;
+    case LineGlyph::kTeeRight:
+      return ACS_RTEE;
+    case LineGlyph::kTeeTop:
+      return ACS_TTEE;
+    case LineGlyph::kTeeBottom:
+      return ACS_BTEE;
+    case LineGlyph::kCross:
+      return ACS_PLUS;
+    case LineGlyph::kBlock:
+      return ACS_BLOCK;
+    case LineGlyph::kShade:
+      return ACS_CKBOARD;
+    case LineGlyph::kDegree:
+      return ACS_DEGREE;
+    case LineGlyph::kPlusMinus:
+      return ACS_PLMINUS;
+    case LineGlyph::kBullet:
+      return ACS_BULLET;
+    case LineGlyph::kArrowLeft:
+      return ACS_LARROW;
+    case LineGlyph::kArrowRight:
+      return ACS_RARROW;
+    case LineGlyph::kArrowUp:
+      return ACS_UARROW;
+    case LineGlyph::kArrowDown:
+      return ACS_DARROW;
+    case LineGlyph::kLessEqual:
+      return ACS_LEQUAL;
+    case LineGlyph::kGreaterEqual:
+      return ACS_GEQUAL;
+    case LineGlyph::kPi:
+      return ACS_PI;
+    case LineGlyph::kSterling:
+      return ACS_STERLING;
+    case LineGlyph::kDiamond:
+      return ACS_DIAMOND;
+    case LineGlyph::kNone:
+      break;
   }
   return ' ';
 }
@@ -121,6 +158,47 @@ void emit(const char* sequence) {
   }
 }
 
+// Writes text in colours straight to standard output, outside curses.
+class TextWriter {
+ public:
+  void set_look(const CursesLook& look) const {
+    emit(reset_);
+    if (look.fg >= 0 && foreground_ != nullptr && background_ != nullptr) {
+      emit(tiparm(foreground_, look.fg));
+      emit(tiparm(background_, look.bg));
+    }
+    if (look.bold) emit(bold_);
+    if (look.blink) emit(blink_);
+  }
+
+  void put(uint32_t glyph, bool line_drawing) const {
+    if (line_drawing) {
+      emit(line_drawing_on_);
+      std::putchar(static_cast<int>(glyph));
+      emit(line_drawing_off_);
+      return;
+    }
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    const size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(glyph), &state);
+    if (length != static_cast<size_t>(-1)) std::fwrite(bytes, 1, length, stdout);
+  }
+
+  void end_row() const {
+    emit(reset_);
+    std::fputs("\r\n", stdout);
+  }
+
+ private:
+  const char* reset_ = capability("sgr0");
+  const char* foreground_ = capability("setaf");
+  const char* background_ = capability("setab");
+  const char* bold_ = capability("bold");
+  const char* blink_ = capability("blink");
+  const char* line_drawing_on_ = capability("smacs");
+  const char* line_drawing_off_ = capability("rmacs");
+};
+
 }  // namespace
 
 bool CursesTerminal::interactive() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
@@ -133,7 +211,10 @@ CursesTerminal::CursesTerminal() {
   curses_ = newterm(nullptr, stdout, stdin);
   if (curses_ == nullptr) {
     release_signals();
-    throw std::runtime_error("can't use this terminal; is TERM right?");
+    const char* type = std::getenv("TERM");
+    throw std::runtime_error(type == nullptr
+                                 ? std::string("TERM is not set")
+                                 : "can't use the terminal type '" + std::string(type) + "'");
   }
   open_ = true;
   raw();
@@ -185,6 +266,9 @@ void CursesTerminal::release_signals() {
 void CursesTerminal::set_up_colours() {
   if (!has_colors() || start_color() != OK) return;
   colours_ = ColourScheme(COLORS, COLOR_PAIRS);
+  // Pair 0 is what curses uses for the rest of a larger terminal and for the
+  // size message: the terminal's own colours, wherever they can be spared.
+  if (!colours_.needs_pair_zero()) use_default_colors();
   for (const CursesPair& pair : colours_.pairs()) init_extended_pair(pair.number, pair.fg, pair.bg);
 }
 
@@ -211,7 +295,7 @@ void CursesTerminal::restore() {
   // without one, blanks the bottom row and leaves the cursor there.
   if (shown_ && alternate_screen_) {
     reprint(1);
-  } else if (shown_ && LINES == kRows) {
+  } else if (shown_ && !too_small_ && LINES == kRows) {
     reprint(kRows);
   }
   std::fflush(stdout);
@@ -247,7 +331,8 @@ void CursesTerminal::bell() { beep(); }
 // terminal is resized or a signal ends the session, and takes what came.
 void CursesTerminal::wait_for_input(Clock::duration timeout, bool forever) {
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(timeout).count();
-  const timespec limit{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+  const timespec limit{static_cast<time_t>(ns / 1'000'000'000),
+                       static_cast<long>(ns % 1'000'000'000)};
   pollfd input{STDIN_FILENO, POLLIN, 0};
   const int ready = ppoll(&input, 1, forever ? nullptr : &limit, &wait_signals_);
   if (ready < 0 && errno != EINTR) throw SessionEnded(kLostTerminal, "the terminal can't be read");
@@ -336,42 +421,17 @@ void CursesTerminal::put_cell(int x, int y, Cell cell) {
 // Prints the last screen again from row `first` on, at the cursor, each row
 // ended by CR LF so that the shell's prompt comes after it.
 void CursesTerminal::reprint(int first) const {
-  const char* reset = capability("sgr0");
-  const char* foreground = capability("setaf");
-  const char* background = capability("setab");
-  const char* bold = capability("bold");
-  const char* blink = capability("blink");
-  const char* line_drawing_on = capability("smacs");
-  const char* line_drawing_off = capability("rmacs");
+  const TextWriter writer;
   const int width = std::min(kColumns, COLS);
   for (int y = first; y <= kRows; ++y) {
     int last_attr = -1;
     for (int x = 1; x <= width; ++x) {
       const Cell cell = model_.at(x, y);
-      if (cell.attr != last_attr) {
-        last_attr = cell.attr;
-        const CursesLook look = colours_.look(cell.attr);
-        emit(reset);
-        if (look.fg >= 0 && foreground != nullptr && background != nullptr) {
-          emit(tiparm(foreground, look.fg));
-          emit(tiparm(background, look.bg));
-        }
-        if (look.bold) emit(bold);
-        if (look.blink) emit(blink);
-      }
-      if (line_drawing_[cell.ch]) {
-        emit(line_drawing_on);
-        std::putchar(static_cast<int>(glyphs_[cell.ch]));
-        emit(line_drawing_off);
-      } else {
-        char bytes[MB_LEN_MAX];
-        std::mbstate_t state{};
-        const size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(glyphs_[cell.ch]), &state);
-        if (length != static_cast<size_t>(-1)) std::fwrite(bytes, 1, length, stdout);
-      }
+      if (cell.attr != last_attr) writer.set_look(colours_.look(cell.attr));
+      last_attr = cell.attr;
+      writer.put(glyphs_[cell.ch], line_drawing_[cell.ch]);
     }
-    emit(reset);
-    std::fputs("\r\n", stdout);
+    writer.end_row();
   }
 }
 

@@ -75,11 +75,11 @@ class CursesTerminal : public Terminal {
   Screen model_;              // the last screen shown
   Screen drawn_;              // what was last put into curses
   ColourScheme colours_{0, 0};
-  std::array<uint32_t, 256> glyphs_{};      // character for each byte
-  std::array<bool, 256> line_drawing_{};    // glyph is from the line-drawing set
+  std::array<uint32_t, 256> glyphs_{};    // character for each byte
+  std::array<bool, 256> line_drawing_{};  // glyph is from the line-drawing set
   std::deque<Key> keys_;
-  sigset_t held_signals_{};   // mask while not waiting
-  sigset_t wait_signals_{};   // mask while waiting
+  sigset_t held_signals_{};  // mask while not waiting
+  sigset_t wait_signals_{};  // mask while waiting
   sigset_t saved_mask_{};
   struct sigaction saved_actions_[5]{};
 };

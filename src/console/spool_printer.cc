@@ -123,8 +123,9 @@ std::optional<std::string> SpoolPrinter::finish() {
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
       const std::string said = spooler_message();
-      failure_ = said.empty() ? program_ + " ended with status " + std::to_string(WEXITSTATUS(status))
-                              : said;
+      failure_ = said.empty()
+                     ? program_ + " ended with status " + std::to_string(WEXITSTATUS(status))
+                     : said;
     } else if (WIFSIGNALED(status)) {
       failure_ = program_ + " was ended by signal " + std::to_string(WTERMSIG(status));
     }

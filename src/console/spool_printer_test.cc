@@ -18,8 +18,7 @@ namespace fs = std::filesystem;
 // The stand-in spoolers, each a shell script in a folder of the test's own:
 // `$1` is that folder.
 constexpr char kKeepsJob[] = "printf '%s\\n' \"$*\" >> \"$DIR/args\"\nexec cat >> \"$DIR/job\"\n";
-constexpr char kNoPrinter[] =
-    "echo 'lp: Error - no default destination available.' >&2\nexit 1\n";
+constexpr char kNoPrinter[] = "echo 'lp: Error - no default destination available.' >&2\nexit 1\n";
 constexpr char kSilentFailure[] = "cat > /dev/null\nexit 3\n";
 
 class SpoolPrinterTest : public ::testing::Test {

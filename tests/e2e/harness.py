@@ -182,6 +182,13 @@ class Terminal:
         return [row + [Cell(" ")] * (width - len(row))
                 for row in parse_capture(self._capture("-e", history=history))]
 
+    def cursor(self):
+        """The cursor's column and row, 1-based, while it is shown; None
+        while it is hidden."""
+        x, y, shown = self._tmux("display", "-p", "-t", "e2e",
+                                 "#{cursor_x} #{cursor_y} #{cursor_flag}").split()
+        return (int(x) + 1, int(y) + 1) if shown == "1" else None
+
     def screen_after_exit(self):
         """The last 25 rows the program left on the terminal once it has
         ended, as cells: what is above tmux's closing note and the blank
@@ -302,29 +309,31 @@ def _apply_sgr(params, fg, bg, bold):
         code = codes[i]
         if code == 0:
             fg, bg, bold = None, None, False
-        elif code == 1:
-            bold = True
-        elif code == 22:
-            bold = False
-        elif 30 <= code <= 37:
-            fg = ANSI_TO_PC[code - 30]
-        elif 90 <= code <= 97:
-            fg = ANSI_TO_PC[code - 90] + 8
-        elif code == 39:
-            fg = None
-        elif 40 <= code <= 47:
-            bg = ANSI_TO_PC[code - 40]
-        elif 100 <= code <= 107:
-            bg = ANSI_TO_PC[code - 100] + 8
-        elif code == 49:
-            bg = None
-        elif code in (38, 48) and i + 2 < len(codes) and codes[i + 1] == 5:
-            n = codes[i + 2]
-            colour = ANSI_TO_PC[n] if n < 8 else ANSI_TO_PC[n - 8] + 8 if n < 16 else 1000 + n
-            fg, bg = (colour, bg) if code == 38 else (fg, colour)
-            i += 2
+        elif code in (1, 22):
+            bold = code == 1
+        elif code in (38, 48, 39, 49) or 30 <= code <= 47 or 90 <= code <= 107:
+            colour, used = _sgr_colour(codes[i:])
+            if 30 <= code <= 39 or 90 <= code <= 97:
+                fg = colour
+            else:
+                bg = colour
+            i += used - 1
         i += 1
     return fg, bg, bold
+
+
+def _sgr_colour(codes):
+    """The PC colour an SGR colour code sets (None for the default, 1000 +
+    n beyond the 16), and how many codes it takes."""
+    code = codes[0]
+    if code in (38, 48):
+        if len(codes) > 2 and codes[1] == 5:
+            n = codes[2]
+            return (ANSI_TO_PC[n % 8] + 8 * (n >= 8) if n < 16 else 1000 + n), 3
+        return 1000, 5 if len(codes) > 1 and codes[1] == 2 else 1
+    if code in (39, 49):
+        return None, 1
+    return ANSI_TO_PC[code % 10] + (8 if code >= 90 else 0), 1
 
 
 def _write_script(path, text):

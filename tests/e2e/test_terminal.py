@@ -45,17 +45,24 @@ def expected_cell(ch, attr, colours):
 
 class GlyphTest(unittest.TestCase):
     def test_every_glyph_in_its_colours_during_the_run_and_after_it(self):
-        for term, colours in (("tmux-256color", 16), ("screen", 8)):
-            with self.subTest(term=term), Terminal(PROBE, "glyphs", "wait", term=term) as t:
+        for term, colours, width, height in (("tmux-256color", 16, 80, 25),
+                                             ("screen", 8, 80, 25),
+                                             ("tmux-256color", 16, 100, 30)):
+            with self.subTest(term=term, width=width, height=height), \
+                    Terminal(PROBE, "glyphs", "wait", term=term, width=width,
+                             height=height) as t:
                 t.wait_for("READY")
                 live = t.cells()
                 for byte, attr, cell in glyph_cells(live):
                     self.assertEqual(expected_cell(glyph(byte), attr, colours), cell,
                                      f"byte {byte:#04x} in {attr:#04x}")
                 self.assertEqual(expected_cell("Z", 0x4E, colours), live[24][79])
+                self.assertEqual((6, 18), t.cursor())
+                outside = [cell for row in live[:25] for cell in row[80:]] + sum(live[25:], [])
+                self.assertEqual({Cell(" ")} if outside else set(), set(outside))
                 t.type("x")
                 self.assertEqual(0, t.wait_exit())
-                self.assertEqual(live, t.screen_after_exit())
+                self.assertEqual(live[:25], t.screen_after_exit())
                 before, after = t.stty()
                 self.assertEqual(before, after)
 
@@ -170,7 +177,8 @@ class SessionEndTest(unittest.TestCase):
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         env = {"PATH": "/usr/bin:/bin", "TERM": "tmux-256color", "LC_ALL": UTF8}
         program = subprocess.Popen([PROBE, "text:READY", "wait"], stdin=slave, stdout=slave,
-                                   stderr=subprocess.PIPE, env=env, start_new_session=True)
+                                   stderr=subprocess.DEVNULL, env=env, start_new_session=True)
+        self.addCleanup(program.kill)
         os.close(slave)
         shown = b""
         deadline = time.monotonic() + 30
@@ -180,12 +188,16 @@ class SessionEndTest(unittest.TestCase):
         self.assertIn(b"READY", shown)
         os.close(master)
         self.assertEqual(1, program.wait(timeout=5))
-        program.stderr.close()
 
     def test_without_a_terminal_says_so(self):
-        with Terminal(ZOBIRA, stdin="/dev/null") as t:
-            self.assertEqual(1, t.wait_exit())
-            self.assertEqual("zobira: needs an interactive terminal\n", t.stderr())
+        for what, options, message in (
+                ("input from /dev/null", {"stdin": "/dev/null"}, "needs an interactive terminal"),
+                ("unknown TERM", {"env": {"TERM": "no-such-term"}},
+                 "can't use the terminal type 'no-such-term'")):
+            with self.subTest(what), Terminal(ZOBIRA, **options) as t:
+                self.assertEqual(1, t.wait_exit())
+                self.assertEqual(f"zobira: {message}\n", t.stderr())
+                self.assertEqual(*t.stty())
         piped = subprocess.run([ZOBIRA], stdin=subprocess.DEVNULL, capture_output=True,
                                timeout=30)
         self.assertEqual((1, b"", b"zobira: needs an interactive terminal\n"),
@@ -194,16 +206,22 @@ class SessionEndTest(unittest.TestCase):
 
 class SizeTest(unittest.TestCase):
     def test_small_terminal_shows_the_size_it_needs_until_it_is_resized(self):
+        # The resize comes during a pause: the screen is back at once, and
+        # the pause and the keys typed meanwhile go on as if nothing happened.
         message = "Please make the terminal at least 80 columns by 25 rows"
-        with Terminal(PROBE, r"text:READY\n\r", "pause:300", r"text:LATER\n\r", "keys",
+        with Terminal(PROBE, r"text:READY\n\r", "pause:3000", "keys",
                       width=60, height=20) as t:
             rows = t.wait_for(message)
             self.assertEqual(" " * ((60 - len(message)) // 2) + message, rows[10])
             self.assertNotIn("READY", t.text())
             t.type("a")
             t.resize(80, 25)
+            t.wait_for("READY")
+            self.assertNotIn("slept", t.text())
             rows = t.wait_for("#1 97 0")
-            self.assertEqual(["READY", "LATER", "#1 97 0"], [rows[0], rows[2], rows[3]])
+            self.assertEqual("READY", rows[0])
+            self.assertGreaterEqual(int(rows[1].split()[1]), 3000)
+            self.assertEqual("#1 97 0", rows[2])
             self.assertNotIn(message, t.text())
             t.resize(70, 25)
             t.wait_for(message)
