@@ -80,62 +80,13 @@ std::optional<Key> key_for_function_key(int code) {
   return std::nullopt;
 }
 
+// The line-drawing set's character for a glyph, by its VT100 letter, in
+// the order of LineGlyph.
+constexpr std::string_view kLineDrawingLetters = " qxlkmjtuwvn0afg~,+-.yz{}`";
+static_assert(kLineDrawingLetters.size() == static_cast<size_t>(LineGlyph::kDiamond) + 1);
+
 chtype line_drawing_character(LineGlyph glyph) {
-  switch (glyph) {
-    case LineGlyph::kHorizontal:
-      return ACS_HLINE;
-    case LineGlyph::kVertical:
-      return ACS_VLINE;
-    case LineGlyph::kUpperLeft:
-      return ACS_ULCORNER;
-    case LineGlyph::kUpperRight:
-      return ACS_URCORNER;
-    case LineGlyph::kLowerLeft:
-      return ACS_LLCORNER;
-    case LineGlyph::kLowerRight:
-      return ACS_LRCORNER;
-    case LineGlyph::kTeeLeft:
-      return ACS_LTEE;
-    case LineGlyph::kTeeRight:
-      return ACS_RTEE;
-    case LineGlyph::kTeeTop:
-      return ACS_TTEE;
-    case LineGlyph::kTeeBottom:
-      return ACS_BTEE;
-    case LineGlyph::kCross:
-      return ACS_PLUS;
-    case LineGlyph::kBlock:
-      return ACS_BLOCK;
-    case LineGlyph::kShade:
-      return ACS_CKBOARD;
-    case LineGlyph::kDegree:
-      return ACS_DEGREE;
-    case LineGlyph::kPlusMinus:
-      return ACS_PLMINUS;
-    case LineGlyph::kBullet:
-      return ACS_BULLET;
-    case LineGlyph::kArrowLeft:
-      return ACS_LARROW;
-    case LineGlyph::kArrowRight:
-      return ACS_RARROW;
-    case LineGlyph::kArrowUp:
-      return ACS_UARROW;
-    case LineGlyph::kArrowDown:
-      return ACS_DARROW;
-    case LineGlyph::kLessEqual:
-      return ACS_LEQUAL;
-    case LineGlyph::kGreaterEqual:
-      return ACS_GEQUAL;
-    case LineGlyph::kPi:
-      return ACS_PI;
-    case LineGlyph::kSterling:
-      return ACS_STERLING;
-    case LineGlyph::kDiamond:
-      return ACS_DIAMOND;
-    case LineGlyph::kNone:
-      break;
-  }
-  return ' ';
+  return NCURSES_ACS(kLineDrawingLetters[static_cast<size_t>(glyph)]);
 }
 
 // A terminfo string capability, or nullptr where the terminal has none.
