@@ -2,4 +2,8 @@
 #include "run.h"
 #include "session.h"
 
-int main() { return zobira::run_session(zobira::run); }
+int main() {
+  return zobira::run_session([](zobira::Console& console, zobira::Printer& printer) {
+    return zobira::run(console, printer);
+  });
+}
