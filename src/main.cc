@@ -1,13 +1,9 @@
-// Placeholder entry point: runs the phases on a scripted terminal until the
-// real terminal is wired in.
-#include "console/console.h"
-#include "console/printer.h"
-#include "console/test_terminal.h"
+// Zobira on the real terminal, printing through the system's print spooler.
 #include "run.h"
+#include "session.h"
 
 int main() {
-  zobira::TestTerminal terminal;
-  zobira::Console console(terminal);
-  zobira::MemoryPrinter printer;
-  return zobira::run(console, printer);
+  return zobira::run_session([](zobira::Console& console, zobira::Printer& printer) {
+    return zobira::run(console, printer);
+  });
 }

@@ -1,0 +1,98 @@
+#include "console/cp437.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace zobira {
+namespace {
+
+// Glyphs of 0x00 to 0x1F, then of 0x80 to 0xFF; 0x20 to 0x7E are ASCII.
+constexpr char32_t kControlGlyphs[32] = {
+    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+    U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
+    U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
+    U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
+};
+constexpr char32_t kDelGlyph = U'\u2302';
+// clang-format off
+constexpr char32_t kHighGlyphs[128] = {
+    U'Ç', U'ü', U'é', U'â', U'ä', U'à', U'å', U'ç', U'ê', U'ë', U'è', U'ï', U'î', U'ì', U'Ä', U'Å',
+    U'É', U'æ', U'Æ', U'ô', U'ö', U'ò', U'û', U'ù', U'ÿ', U'Ö', U'Ü', U'¢', U'£', U'¥', U'₧', U'ƒ',
+    U'á', U'í', U'ó', U'ú', U'ñ', U'Ñ', U'ª', U'º', U'¿', U'⌐', U'¬', U'½', U'¼', U'¡', U'«', U'»',
+    U'░', U'▒', U'▓', U'│', U'┤', U'╡', U'╢', U'╖', U'╕', U'╣', U'║', U'╗', U'╝', U'╜', U'╛', U'┐',
+    U'└', U'┴', U'┬', U'├', U'─', U'┼', U'╞', U'╟', U'╚', U'╔', U'╩', U'╦', U'╠', U'═', U'╬', U'╧',
+    U'╨', U'╤', U'╥', U'╙', U'╘', U'╒', U'╓', U'╫', U'╪', U'┘', U'┌', U'█', U'▄', U'▌', U'▐', U'▀',
+    U'α', U'ß', U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ', U'Φ', U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε', U'∩',
+    U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
+};
+// clang-format on
+
+// ASCII look-alikes of 0x00 to 0x1F and of 0x80 to 0xFF.
+constexpr std::string_view kControlAscii = " oOv+%^*#o0mfdd*><|!PS_|^v><L-^v";
+constexpr std::string_view kHighAscii =
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUcLYPf"
+    "aiounNao?--//!<>"
+    "###|++++++|+++++"
+    "++++-++++++++=++"
+    "+++++++++++#####"
+    "aBGpSsutFOOd8fen"
+    "=+><||/~o..vn2# ";
+static_assert(kControlAscii.size() == 32 && kHighAscii.size() == 128);
+
+struct LineEntry {
+  uint8_t byte;
+  LineGlyph glyph;
+};
+
+using enum LineGlyph;
+constexpr LineEntry kLineGlyphs[] = {
+    {0x04, kDiamond},    {0x07, kBullet},       {0x10, kArrowRight}, {0x11, kArrowLeft},
+    {0x18, kArrowUp},    {0x19, kArrowDown},    {0x1A, kArrowRight}, {0x1B, kArrowLeft},
+    {0x1E, kArrowUp},    {0x1F, kArrowDown},    {0x9C, kSterling},   {0xB0, kShade},
+    {0xB1, kShade},      {0xB2, kShade},        {0xB3, kVertical},   {0xB4, kTeeRight},
+    {0xB5, kTeeRight},   {0xB6, kTeeRight},     {0xB7, kUpperRight}, {0xB8, kUpperRight},
+    {0xB9, kTeeRight},   {0xBA, kVertical},     {0xBB, kUpperRight}, {0xBC, kLowerRight},
+    {0xBD, kLowerRight}, {0xBE, kLowerRight},   {0xBF, kUpperRight}, {0xC0, kLowerLeft},
+    {0xC1, kTeeBottom},  {0xC2, kTeeTop},       {0xC3, kTeeLeft},    {0xC4, kHorizontal},
+    {0xC5, kCross},      {0xC6, kTeeLeft},      {0xC7, kTeeLeft},    {0xC8, kLowerLeft},
+    {0xC9, kUpperLeft},  {0xCA, kTeeBottom},    {0xCB, kTeeTop},     {0xCC, kTeeLeft},
+    {0xCD, kHorizontal}, {0xCE, kCross},        {0xCF, kTeeBottom},  {0xD0, kTeeBottom},
+    {0xD1, kTeeTop},     {0xD2, kTeeTop},       {0xD3, kLowerLeft},  {0xD4, kLowerLeft},
+    {0xD5, kUpperLeft},  {0xD6, kUpperLeft},    {0xD7, kCross},      {0xD8, kCross},
+    {0xD9, kLowerRight}, {0xDA, kUpperLeft},    {0xDB, kBlock},      {0xE3, kPi},
+    {0xF1, kPlusMinus},  {0xF2, kGreaterEqual}, {0xF3, kLessEqual},  {0xF8, kDegree},
+    {0xF9, kBullet},     {0xFA, kBullet},
+};
+
+}  // namespace
+
+char32_t cp437_to_unicode(uint8_t byte) {
+  if (byte < 0x20) return kControlGlyphs[byte];
+  if (byte == 0x7F) return kDelGlyph;
+  if (byte < 0x80) return byte;
+  return kHighGlyphs[byte - 0x80];
+}
+
+std::optional<uint8_t> cp437_from_unicode(char32_t ch) {
+  const auto* found = std::find(std::begin(kHighGlyphs), std::end(kHighGlyphs), ch);
+  if (found == std::end(kHighGlyphs)) return std::nullopt;
+  return static_cast<uint8_t>(0x80 + (found - std::begin(kHighGlyphs)));
+}
+
+char cp437_to_ascii(uint8_t byte) {
+  if (byte < 0x20) return kControlAscii[byte];
+  if (byte == 0x7F) return '^';
+  if (byte < 0x80) return static_cast<char>(byte);
+  return kHighAscii[byte - 0x80];
+}
+
+LineGlyph cp437_line_glyph(uint8_t byte) {
+  for (const LineEntry& entry : kLineGlyphs) {
+    if (entry.byte == byte) return entry.glyph;
+  }
+  return kNone;
+}
+
+}  // namespace zobira

@@ -1,0 +1,109 @@
+#include "console/spool_printer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/test_terminal.h"
+
+namespace zobira {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The stand-in spoolers, each a shell script in a folder of the test's own:
+// `$1` is that folder.
+constexpr char kKeepsJob[] = "printf '%s\\n' \"$*\" >> \"$DIR/args\"\nexec cat >> \"$DIR/job\"\n";
+constexpr char kNoPrinter[] = "echo 'lp: Error - no default destination available.' >&2\nexit 1\n";
+constexpr char kSilentFailure[] = "cat > /dev/null\nexit 3\n";
+
+class SpoolPrinterTest : public ::testing::Test {
+ protected:
+  SpoolPrinterTest() : console(terminal) {
+    std::string pattern = testing::TempDir() + "spool-XXXXXX";
+    dir = mkdtemp(pattern.data());
+  }
+  ~SpoolPrinterTest() override { fs::remove_all(dir); }
+
+  // A stand-in lp running `body`; returns its path.
+  std::string spooler(const char* body) {
+    const fs::path path = dir / "lp";
+    std::ofstream(path) << "#!/bin/sh\nDIR='" << dir.string() << "'\n" << body;
+    fs::permissions(path, fs::perms::owner_all);
+    return path.string();
+  }
+  std::string read(const char* name) const {
+    std::ifstream file(dir / name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+  bool exists(const char* name) const { return fs::exists(dir / name); }
+
+  fs::path dir;
+  TestTerminal terminal;
+  Console console;
+};
+
+TEST_F(SpoolPrinterTest, JobHoldsEveryByteInOrderUntranslated) {
+  std::string every_byte;
+  for (int byte = 0; byte < 256; ++byte) every_byte += static_cast<char>(byte);
+  SpoolPrinter printer(console, spooler(kKeepsJob));
+  printer.write("JOHN A SMITH\n\r");
+  printer.write("");
+  printer.write(every_byte);
+  printer.write("\x0c\x0a");
+  EXPECT_EQ(std::nullopt, printer.finish());
+  EXPECT_EQ("JOHN A SMITH\n\r" + every_byte + "\x0c\x0a", read("job"));
+  EXPECT_EQ("-s -t zobira\n", read("args"));
+  EXPECT_EQ("", console.screen().row_text(1));
+}
+
+TEST_F(SpoolPrinterTest, NothingWrittenStartsNoSpooler) {
+  SpoolPrinter printer(console, spooler(kKeepsJob));
+  printer.write("");
+  EXPECT_EQ(std::nullopt, printer.finish());
+  EXPECT_FALSE(exists("args"));
+}
+
+TEST_F(SpoolPrinterTest, MissingSpoolerIsReportedOnceAndTheBytesDropped) {
+  const std::string missing = (dir / "no-such-lp").string();
+  SpoolPrinter printer(console, missing);
+  console.gotoxy(5, 3);
+  printer.write("first");
+  printer.write("second");
+  EXPECT_EQ("    Can't open printer", console.screen().row_text(3));
+  EXPECT_EQ("", console.screen().row_text(4));
+  EXPECT_EQ(1, console.wherex());
+  EXPECT_EQ(4, console.wherey());
+  EXPECT_EQ("printing failed: can't start " + missing + ": No such file or directory",
+            printer.finish());
+}
+
+TEST_F(SpoolPrinterTest, FailingSpoolerIsReportedWithItsOwnMessage) {
+  struct Case {
+    const char* what;
+    const char* body;
+    std::string failure;
+  } cases[] = {
+      {"says why and stops reading", kNoPrinter,
+       "printing failed: lp: Error - no default destination available."},
+      {"fails silently", kSilentFailure,
+       "printing failed: " + (dir / "lp").string() + " ended with status 3"},
+  };
+  const std::string page(64 * 1024, 'x');  // more than a pipe holds
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SpoolPrinter printer(console, spooler(c.body));
+    for (int i = 0; i < 8; ++i) printer.write(page);  // a broken pipe must not end the test
+    EXPECT_EQ(c.failure, printer.finish());
+    EXPECT_EQ("", console.screen().row_text(1));
+  }
+}
+
+}  // namespace
+}  // namespace zobira

@@ -1,0 +1,63 @@
+#include "session.h"
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "console/curses_terminal.h"
+#include "console/spool_printer.h"
+
+namespace zobira {
+namespace {
+
+constexpr int kFailure = 1;
+
+void complain(const std::string& what) { std::fprintf(stderr, "zobira: %s\n", what.c_str()); }
+
+// Runs `body` to its end, or to the end of the session. What went wrong, if
+// anything, goes to `error`, to be told once the terminal is back.
+int play(const SessionBody& body, Console& console, Printer& printer, std::string& error) {
+  try {
+    const int status = body(console, printer);
+    console.present();
+    return status;
+  } catch (const SessionEnded& ended) {
+    return ended.exit_status();
+  } catch (const std::exception& failure) {
+    error = failure.what();
+  } catch (...) {
+    error = "unexpected failure";
+  }
+  return kFailure;
+}
+
+}  // namespace
+
+int run_session(const SessionBody& body) {
+  if (!CursesTerminal::interactive()) {
+    complain("needs an interactive terminal");
+    return kFailure;
+  }
+  std::optional<CursesTerminal> terminal;
+  try {
+    terminal.emplace();
+  } catch (const std::runtime_error& error) {
+    complain(error.what());
+    return kFailure;
+  }
+  Console console(*terminal);
+  SpoolPrinter printer(console);
+  std::string error;
+  int status = play(body, console, printer, error);
+  terminal->restore();
+  if (!error.empty()) complain(error);
+  if (const std::optional<std::string> failure = printer.finish()) {
+    complain(*failure);
+    if (status == 0) status = kFailure;
+  }
+  return status;
+}
+
+}  // namespace zobira

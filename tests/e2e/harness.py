@@ -1,0 +1,347 @@
+"""Drives a program in a real terminal for the end-to-end tests.
+
+Each Terminal is a private tmux server (its own socket in a folder of its
+own, so tests running side by side never meet) with one pane of exactly the
+size asked for, 80x25 unless told otherwise. The program runs in that
+folder, which holds the files the test gives, with a stand-in `lp` first on
+PATH that keeps every print job. The test reads the screen as text or as
+cells with their colours, types text and keys, and reads the exit status,
+the program's standard error and the print jobs.
+
+    with Terminal(ZOBIRA, files={"-M.nam": b"..."}) as term:
+        term.wait_for("first initial")
+        term.type("j")
+        term.press("Enter")
+        status = term.wait_exit()
+
+Waits poll the screen until what they wait for is there, up to TIMEOUT
+seconds; none sleeps a fixed time.
+"""
+
+import os
+import re
+import shlex
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+from dataclasses import dataclass
+from pathlib import Path
+
+SOURCE = Path(__file__).resolve().parents[2]
+ZOBIRA = os.path.abspath(os.environ.get("ZOBIRA", SOURCE / "build" / "zobira"))
+PROBE = os.path.abspath(os.environ.get("ZOBIRA_PROBE", SOURCE / "build" / "terminal_probe"))
+TIMEOUT = float(os.environ.get("ZOBIRA_E2E_TIMEOUT", "60"))
+UTF8 = "C.UTF-8"
+
+# PC colour numbers of the eight ANSI colours (and the other way round).
+ANSI_TO_PC = (0, 4, 2, 6, 1, 5, 3, 7)
+
+# Our key names (as the scripted terminal knows them) to tmux's.
+TMUX_KEYS = {
+    "Enter": "Enter", "Esc": "Escape", "Backspace": "BSpace", "Tab": "Tab",
+    "Left": "Left", "Right": "Right", "Up": "Up", "Down": "Down",
+    "Home": "Home", "End": "End", "PgUp": "PPage", "PgDn": "NPage",
+    "Ins": "IC", "Del": "DC",
+    **{f"F{n}": f"F{n}" for n in range(1, 13)},
+}
+
+# What tmux shows for the characters of the line-drawing set.
+LINE_DRAWING = dict(zip("+,-.0`afghjklmnqtuvwxyz{|}~",
+                        "→←↑↓█◆▒°±░┘┐┌└┼─├┤┴┬│≤≥π≠£·"))
+
+# The stand-in spooler: records its arguments, keeps the job.
+LP_KEEPS_JOB = """#!/bin/sh
+printf '%s\\n' "$*" >> "$ZOBIRA_E2E/lp.args"
+exec /bin/cat >> "$ZOBIRA_E2E/lp.job"
+"""
+# A spooler that has no printer: says so and fails without reading.
+LP_FAILS = """#!/bin/sh
+printf '%s\\n' "$*" >> "$ZOBIRA_E2E/lp.args"
+echo "lp: Error - no default destination available." >&2
+exit 1
+"""
+LP = {"keeps": LP_KEEPS_JOB, "fails": LP_FAILS}
+
+# Runs the program, then notes how the terminal and the program ended.
+WRAPPER = """#!/bin/sh
+stty -g > "$ZOBIRA_E2E/stty.before"
+/bin/sh -c 'echo $$ > "$ZOBIRA_E2E/pid"; exec "$@"' sh {command} {stdin}2>"$ZOBIRA_E2E/stderr"
+status=$?
+stty -g > "$ZOBIRA_E2E/stty.after"
+echo $status > "$ZOBIRA_E2E/status.new"
+mv "$ZOBIRA_E2E/status.new" "$ZOBIRA_E2E/status"
+"""
+
+TMUX_CONFIG = """set -g escape-time 0
+set -g status off
+set -g remain-on-exit on
+set -g history-limit 5000
+set -g default-terminal {term}
+"""
+
+
+@dataclass(frozen=True)
+class Cell:
+    """One cell as tmux shows it: its character, its colours as PC colour
+    numbers (None for the terminal's default) and whether it is bold."""
+    ch: str
+    fg: int | None = None
+    bg: int | None = None
+    bold: bool = False
+
+    def pc_colours(self):
+        """(foreground, background) as a PC shows them, bold meaning bright
+        the way an 8-colour terminal shows the bright colours."""
+        fg = self.fg
+        if self.bold and fg is not None and fg < 8:
+            fg += 8
+        return fg, self.bg
+
+
+class Terminal:
+    """A program running in a pane of its own tmux server.
+
+    program, args: what to run. files: {name: bytes or str} put in the
+    program's folder. width, height: the pane's size. term: TERM in the pane.
+    locale: LC_ALL for the program. lp: "keeps" (the stand-in keeps the job),
+    "fails" (it has no printer) or None (no lp on PATH). stdin: a file to
+    read instead of the terminal. env: more environment for the program.
+    """
+
+    def __init__(self, program, *args, files=None, width=80, height=25,
+                 term="tmux-256color", locale=UTF8, lp="keeps", stdin=None,
+                 env=None):
+        self.dir = Path(tempfile.mkdtemp(prefix="zobira-e2e-"))
+        self.work = self.dir / "work"
+        self.work.mkdir()
+        for name, content in (files or {}).items():
+            data = content.encode() if isinstance(content, str) else content
+            (self.work / name).write_bytes(data)
+        bin_dir = self.dir / "bin"
+        bin_dir.mkdir()
+        if lp is not None:
+            _write_script(bin_dir / "lp", LP[lp])
+        program_env = {"PATH": str(bin_dir), "LC_ALL": locale,
+                       "ZOBIRA_E2E": str(self.dir), **(env or {})}
+        command = " ".join(["/usr/bin/env"] +
+                           [shlex.quote(f"{k}={v}") for k, v in program_env.items()] +
+                           [shlex.quote(str(a)) for a in (program, *args)])
+        redirect = f"<{shlex.quote(str(stdin))} " if stdin is not None else ""
+        _write_script(self.dir / "run", WRAPPER.format(command=command, stdin=redirect))
+        (self.dir / "tmux.conf").write_text(TMUX_CONFIG.format(term=term))
+        self.socket = self.dir / "tmux.socket"
+        self._tmux("-f", str(self.dir / "tmux.conf"), "new-session", "-d",
+                   "-x", str(width), "-y", str(height), "-c", str(self.work),
+                   "-s", "e2e", f"ZOBIRA_E2E={shlex.quote(str(self.dir))} "
+                   f"/bin/sh {shlex.quote(str(self.dir / 'run'))}")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        subprocess.run(self._tmux_command("kill-server"), capture_output=True)
+        if not os.environ.get("ZOBIRA_E2E_KEEP"):
+            shutil.rmtree(self.dir, ignore_errors=True)
+
+    # Input.
+
+    def type(self, text):
+        """Types `text` character by character, as it is."""
+        self._tmux("send-keys", "-t", "e2e", "-l", "--", text)
+
+    def press(self, *keys):
+        """Presses keys by name: our names ("Esc", "PgUp", "F1") or tmux's
+        ("C-c", "Escape")."""
+        self._tmux("send-keys", "-t", "e2e", *[TMUX_KEYS.get(k, k) for k in keys])
+
+    def resize(self, width, height):
+        self._tmux("resize-window", "-t", "e2e", "-x", str(width), "-y", str(height))
+
+    def kill(self, sig=signal.SIGTERM):
+        os.kill(self.pid(), sig)
+
+    # The screen.
+
+    def rows(self, history=False):
+        """The pane's rows as text, trailing blanks removed (line-drawing
+        characters as they show)."""
+        return [text_of(row) for row in self.cells(history)]
+
+    def text(self, history=False):
+        return "\n".join(self.rows(history))
+
+    def cells(self, history=False):
+        """The pane's rows as lists of Cell, each as wide as the pane; with
+        `history`, the lines scrolled off the top come first."""
+        width = int(self._tmux("display", "-p", "-t", "e2e", "#{pane_width}"))
+        return [row + [Cell(" ")] * (width - len(row))
+                for row in parse_capture(self._capture("-e", history=history))]
+
+    def cursor(self):
+        """The cursor's column and row, 1-based, while it is shown; None
+        while it is hidden."""
+        x, y, shown = self._tmux("display", "-p", "-t", "e2e",
+                                 "#{cursor_x} #{cursor_y} #{cursor_flag}").split()
+        return (int(x) + 1, int(y) + 1) if shown == "1" else None
+
+    def screen_after_exit(self):
+        """The last 25 rows the program left on the terminal once it has
+        ended, as cells: what is above tmux's closing note and the blank
+        lines in default colours below."""
+        rows = self.cells(history=True)
+        while rows and (text_of(rows[-1]).startswith("Pane is dead")
+                        or all(cell == Cell(" ") for cell in rows[-1])):
+            rows.pop()
+        return rows[-25:]
+
+    def wait_for(self, text, timeout=TIMEOUT, poll=0.02):
+        """Waits until `text` is on the screen; returns the rows."""
+        return self.wait_until(lambda rows: text in "\n".join(rows), f"{text!r} on the screen",
+                               timeout, poll)
+
+    def wait_until(self, predicate, what, timeout=TIMEOUT, poll=0.02):
+        """Waits until predicate(rows) holds, looking every `poll` seconds;
+        returns the rows."""
+        deadline = time.monotonic() + timeout
+        while True:
+            rows = self.rows()
+            if predicate(rows):
+                return rows
+            if time.monotonic() > deadline:
+                raise AssertionError(f"no {what} after {timeout} s; the screen:\n"
+                                     + "\n".join(rows) + "\nstandard error:\n" + self.stderr())
+            time.sleep(poll)
+
+    # How it ended.
+
+    def pid(self):
+        path = self.dir / "pid"
+        self._wait_for_file(path, "the program's pid")
+        return int(path.read_text())
+
+    def exited(self):
+        return (self.dir / "status").exists()
+
+    def wait_exit(self, timeout=TIMEOUT):
+        """Waits for the program to end; returns its exit status."""
+        self._wait_for_file(self.dir / "status", "exit status", timeout)
+        return int((self.dir / "status").read_text())
+
+    def stderr(self):
+        path = self.dir / "stderr"
+        return path.read_text(errors="replace") if path.exists() else ""
+
+    def stty(self):
+        """The terminal's settings (stty -g) before and after the program."""
+        return ((self.dir / "stty.before").read_text(), (self.dir / "stty.after").read_text())
+
+    def job(self):
+        """The bytes the stand-in lp received, None if lp never ran."""
+        path = self.dir / "lp.job"
+        return path.read_bytes() if path.exists() else None
+
+    def lp_runs(self):
+        """The argument lines of every lp started."""
+        path = self.dir / "lp.args"
+        return path.read_text().splitlines() if path.exists() else []
+
+    # tmux.
+
+    def _tmux_command(self, *args):
+        return ["tmux", "-u", "-S", str(self.socket), *args]
+
+    def _tmux(self, *args):
+        result = subprocess.run(self._tmux_command(*args), capture_output=True, env=_tmux_env())
+        if result.returncode != 0:
+            raise RuntimeError(f"tmux {' '.join(args)}: {result.stderr.decode(errors='replace')}")
+        return result.stdout.decode()
+
+    def _capture(self, *options, history=False):
+        start = ["-S", "-"] if history else []
+        return self._tmux("capture-pane", "-p", "-N", *options, *start, "-t", "e2e")[:-1]
+
+    def _wait_for_file(self, path, what, timeout=TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while not path.exists():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"no {what} after {timeout} s; the screen:\n" + self.text())
+            time.sleep(0.01)
+
+
+def text_of(cells):
+    """A row of cells as text, trailing blanks removed."""
+    return "".join(cell.ch for cell in cells).rstrip(" ")
+
+
+def parse_capture(text):
+    """Rows of Cell from `tmux capture-pane -e` output: SGR colour and bold
+    codes, and SO/SI for the line-drawing set; other attributes are left
+    out. The state runs on from one row to the next, as tmux writes it."""
+    fg, bg, bold, line_drawing = None, None, False, False
+    rows, row = [], []
+    for token in re.finditer(r"\x1b\[([0-9;:]*)m|\x0e|\x0f|\n|.", text, re.S):
+        piece = token.group(0)
+        if piece == "\n":
+            rows.append(row)
+            row = []
+        elif piece == "\x0e":
+            line_drawing = True
+        elif piece == "\x0f":
+            line_drawing = False
+        elif token.group(1) is not None:
+            fg, bg, bold = _apply_sgr(token.group(1), fg, bg, bold)
+        else:
+            ch = LINE_DRAWING.get(piece, piece) if line_drawing else piece
+            row.append(Cell(ch, fg, bg, bold))
+    rows.append(row)
+    return rows
+
+
+def _apply_sgr(params, fg, bg, bold):
+    codes = [int(p) if p else 0 for p in re.split("[;:]", params)]
+    i = 0
+    while i < len(codes):
+        code = codes[i]
+        if code == 0:
+            fg, bg, bold = None, None, False
+        elif code in (1, 22):
+            bold = code == 1
+        elif code in (38, 48, 39, 49) or 30 <= code <= 47 or 90 <= code <= 107:
+            colour, used = _sgr_colour(codes[i:])
+            if 30 <= code <= 39 or 90 <= code <= 97:
+                fg = colour
+            else:
+                bg = colour
+            i += used - 1
+        i += 1
+    return fg, bg, bold
+
+
+def _sgr_colour(codes):
+    """The PC colour an SGR colour code sets (None for the default, 1000 +
+    n beyond the 16), and how many codes it takes."""
+    code = codes[0]
+    if code in (38, 48):
+        if len(codes) > 2 and codes[1] == 5:
+            n = codes[2]
+            return (ANSI_TO_PC[n % 8] + 8 * (n >= 8) if n < 16 else 1000 + n), 3
+        return 1000, 5 if len(codes) > 1 and codes[1] == 2 else 1
+    if code in (39, 49):
+        return None, 1
+    return ANSI_TO_PC[code % 10] + (8 if code >= 90 else 0), 1
+
+
+def _write_script(path, text):
+    path.write_text(text)
+    path.chmod(0o755)
+
+
+def _tmux_env():
+    env = {k: v for k, v in os.environ.items() if not k.startswith("TMUX")}
+    env.update(LANG=UTF8, LC_ALL=UTF8, TERM=env.get("TERM", "xterm"))
+    return env
