@@ -16,14 +16,17 @@ constexpr int kFailure = 1;
 
 void complain(const std::string& what) { std::fprintf(stderr, "zobira: %s\n", what.c_str()); }
 
-// Runs `body` to its end, or to the end of the session. What went wrong, if
-// anything, goes to `error`, to be told once the terminal is back.
-int play(const SessionBody& body, Console& console, Printer& printer, std::string& error) {
+// Runs `body` to its end, or to the end of the session, when `cut_short`
+// is set. What went wrong, if anything, goes to `error`, to be told once the
+// terminal is back.
+int play(const SessionBody& body, Console& console, Printer& printer, std::string& error,
+         bool& cut_short) {
   try {
     const int status = body(console, printer);
     console.present();
     return status;
   } catch (const SessionEnded& ended) {
+    cut_short = true;
     return ended.exit_status();
   } catch (const std::exception& failure) {
     error = failure.what();
@@ -49,11 +52,15 @@ int run_session(const SessionBody& body) {
   }
   Console console(*terminal);
   SpoolPrinter printer(console);
+  printer.wait_with([&terminal](int fd) { terminal->wait_writable(fd); });
   std::string error;
-  int status = play(body, console, printer, error);
+  bool cut_short = false;
+  int status = play(body, console, printer, error, cut_short);
   terminal->restore();
   if (!error.empty()) complain(error);
-  if (const std::optional<std::string> failure = printer.finish()) {
+  if (cut_short) {
+    printer.abandon();  // the job stops where it was; lp is not waited for
+  } else if (const std::optional<std::string> failure = printer.finish()) {
     complain(*failure);
     if (status == 0) status = kFailure;
   }

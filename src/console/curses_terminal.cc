@@ -287,17 +287,29 @@ void CursesTerminal::wait_for_input(Clock::duration timeout, bool forever) {
   pollfd input{STDIN_FILENO, POLLIN, 0};
   const int ready = ppoll(&input, 1, forever ? nullptr : &limit, &wait_signals_);
   if (ready < 0 && errno != EINTR) throw SessionEnded(kLostTerminal, "the terminal can't be read");
-  if (g_ending_signal != 0) throw SessionEnded(128 + g_ending_signal, "ended by a signal");
-  if (g_resized != 0) {
-    g_resized = 0;
-    resized();
-  }
+  handle_signals();
   if (ready <= 0) return;
   const bool hung_up = (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
   if (read_input()) {
     empty_wakeups_ = 0;
   } else if (hung_up || ++empty_wakeups_ > kEmptyWakeupLimit) {
     throw SessionEnded(kLostTerminal, "the terminal has gone away");
+  }
+}
+
+void CursesTerminal::wait_writable(int fd) {
+  pollfd output{fd, POLLOUT, 0};
+  ppoll(&output, 1, nullptr, &wait_signals_);  // a failure shows in the next write
+  handle_signals();
+}
+
+// What the signals let through by a wait have asked for: the end of the
+// session, or a redraw at the new size.
+void CursesTerminal::handle_signals() {
+  if (g_ending_signal != 0) throw SessionEnded(128 + g_ending_signal, "ended by a signal");
+  if (g_resized != 0) {
+    g_resized = 0;
+    resized();
   }
 }
 

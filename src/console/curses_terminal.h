@@ -43,6 +43,11 @@ class CursesTerminal : public Terminal {
   // once.
   void restore();
 
+  // Waits until `fd` can be written (or has no reader) the way every wait
+  // here waits: a resize redraws the screen, an ending signal throws
+  // SessionEnded, keys typed meanwhile stay queued.
+  void wait_writable(int fd);
+
   void show(const Screen& screen) override;
   Key read_key() override;
   void sleep_ms(int ms) override;
@@ -56,6 +61,7 @@ class CursesTerminal : public Terminal {
   void set_up_colours();
   void set_up_glyphs();
   void wait_for_input(Clock::duration timeout, bool forever);
+  void handle_signals();
   bool read_input();
   void take(int status, uint32_t ch);
   void resized();

@@ -1,8 +1,10 @@
 #include "console/spool_printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,14 +100,25 @@ void SpoolPrinter::start() {
     return;
   }
   input_ = job[1];
+  fcntl(input_, F_SETFL, fcntl(input_, F_GETFL) | O_NONBLOCK);  // full: wait as told
   state_ = State::kPrinting;
 }
 
-// Writes all of `bytes` now, however the pipe takes them.
+// Writes all of `bytes` now, however the pipe takes them, waiting whenever
+// it is full.
 void SpoolPrinter::send(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(input_, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == EAGAIN) {
+      if (wait_writable_) {
+        wait_writable_(input_);
+      } else {
+        pollfd output{input_, POLLOUT, 0};
+        poll(&output, 1, -1);
+      }
+      continue;
+    }
     if (written < 0) {
       failure_ = program_ + " stopped taking the job: " + std::strerror(errno);
       return;
@@ -114,14 +127,16 @@ void SpoolPrinter::send(std::string_view bytes) {
   }
 }
 
-std::optional<std::string> SpoolPrinter::finish() {
+std::optional<std::string> SpoolPrinter::finish(std::chrono::milliseconds patience) {
+  std::string line;
+  int status = 0;
   if (state_ == State::kPrinting) {
     close(input_);
     input_ = -1;
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+    if (!wait_for_spooler(patience, status)) {
+      line = program_ + " had not ended " + std::to_string(patience.count() / 1000) +
+             " s after the job; it is left to finish on its own";
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
       const std::string said = spooler_message();
       failure_ = said.empty()
                      ? program_ + " ended with status " + std::to_string(WEXITSTATUS(status))
@@ -133,8 +148,29 @@ std::optional<std::string> SpoolPrinter::finish() {
   if (state_ != State::kIdle) state_ = State::kFinished;
   if (messages_ >= 0) close(messages_);
   messages_ = -1;
-  if (failure_.empty()) return std::nullopt;
-  return "printing failed: " + failure_;
+  if (!failure_.empty()) line = "printing failed: " + failure_;
+  if (line.empty()) return std::nullopt;
+  return line;
+}
+
+void SpoolPrinter::abandon() { finish(std::chrono::milliseconds::zero()); }
+
+// Waits for the spooler to end, at most `patience`, sleeping in poll() on
+// its pidfd; false when it has not ended by then.
+bool SpoolPrinter::wait_for_spooler(std::chrono::milliseconds patience, int& status) const {
+  const int process = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+  if (process >= 0) {
+    pollfd ended{process, POLLIN, 0};
+    int ready;
+    do {
+      ready = poll(&ended, 1, static_cast<int>(patience.count()));
+    } while (ready < 0 && errno == EINTR);
+    close(process);
+    if (ready == 0) return false;
+  }
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  return true;
 }
 
 std::string SpoolPrinter::spooler_message() const {

@@ -7,6 +7,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,19 +28,33 @@ class SpoolPrinter : public Printer {
   SpoolPrinter(const SpoolPrinter&) = delete;
   SpoolPrinter& operator=(const SpoolPrinter&) = delete;
 
+  // Waits in `wait` whenever the spooler's input is full: it must return
+  // once the descriptor it is given can be written or has no reader, and may
+  // throw to end the session. Without one, the printer waits in poll().
+  using Waiter = std::function<void(int fd)>;
+  void wait_with(Waiter wait) { wait_writable_ = std::move(wait); }
+
   void write(std::string_view bytes) override;
 
-  // Ends the print job: closes the spooler's input and waits for it. Returns
-  // one line saying what went wrong when the spooler could not be started,
-  // stopped reading or ended with a failure (with its own message where it
-  // gave one); nothing when all went well or nothing was printed.
-  std::optional<std::string> finish();
+  // Ends the print job: closes the spooler's input and waits for it, at most
+  // `patience`. Returns one line saying what went wrong when the spooler
+  // could not be started, stopped reading, ended with a failure (with its
+  // own message where it gave one) or had not ended in time, when it is
+  // left to finish on its own; nothing when all went well or nothing was
+  // printed.
+  std::optional<std::string> finish(std::chrono::milliseconds patience = kPatience);
+  // Ends the print job without waiting and without a word, for a session
+  // that has to end at once.
+  void abandon();
+
+  static constexpr std::chrono::milliseconds kPatience{5000};
 
  private:
   enum class State { kIdle, kPrinting, kFailed, kFinished };
 
   void start();
   void send(std::string_view bytes);
+  bool wait_for_spooler(std::chrono::milliseconds patience, int& status) const;
   std::string spooler_message() const;
 
   Console& console_;
@@ -48,6 +64,7 @@ class SpoolPrinter : public Printer {
   int input_ = -1;     // the spooler's standard input
   int messages_ = -1;  // the spooler's standard output and error
   std::string failure_;
+  Waiter wait_writable_;
 };
 
 }  // namespace zobira

@@ -1,8 +1,10 @@
 #include "console/spool_printer.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +22,8 @@ namespace fs = std::filesystem;
 constexpr char kKeepsJob[] = "printf '%s\\n' \"$*\" >> \"$DIR/args\"\nexec cat >> \"$DIR/job\"\n";
 constexpr char kNoPrinter[] = "echo 'lp: Error - no default destination available.' >&2\nexit 1\n";
 constexpr char kSilentFailure[] = "cat > /dev/null\nexit 3\n";
+constexpr char kSlowStart[] = "sleep 0.3\nexec cat >> \"$DIR/job\"\n";
+constexpr char kNeverEnds[] = "cat >> \"$DIR/job\"\nexec sleep 30\n";
 
 class SpoolPrinterTest : public ::testing::Test {
  protected:
@@ -103,6 +107,32 @@ TEST_F(SpoolPrinterTest, FailingSpoolerIsReportedWithItsOwnMessage) {
     EXPECT_EQ(c.failure, printer.finish());
     EXPECT_EQ("", console.screen().row_text(1));
   }
+}
+
+// A spooler that does not read at first: the pipe fills, the printer waits
+// in the waiter it was given, and every byte still arrives in order.
+TEST_F(SpoolPrinterTest, WaitsWhileTheSpoolerIsNotReading) {
+  std::string job;
+  for (int i = 0; job.size() < 256 * 1024; ++i) job += std::to_string(i) + "\n\r";
+  SpoolPrinter printer(console, spooler(kSlowStart));
+  int waits = 0;
+  printer.wait_with([&waits](int fd) {
+    ++waits;
+    pollfd output{fd, POLLOUT, 0};
+    poll(&output, 1, -1);
+  });
+  for (size_t at = 0; at < job.size(); at += 1000) printer.write(job.substr(at, 1000));
+  EXPECT_EQ(std::nullopt, printer.finish());
+  EXPECT_EQ(job, read("job"));
+  EXPECT_GT(waits, 0);
+}
+
+TEST_F(SpoolPrinterTest, ASpoolerThatDoesNotEndIsLeftAfterItsTime) {
+  SpoolPrinter printer(console, spooler(kNeverEnds));
+  printer.write("JOHN A SMITH\n\r");
+  EXPECT_EQ(dir.string() + "/lp had not ended 1 s after the job; it is left to finish on its own",
+            printer.finish(std::chrono::milliseconds(1000)));
+  EXPECT_EQ("JOHN A SMITH\n\r", read("job"));
 }
 
 }  // namespace

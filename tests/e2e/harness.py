@@ -106,7 +106,8 @@ class Terminal:
     program, args: what to run. files: {name: bytes or str} put in the
     program's folder. width, height: the pane's size. term: TERM in the pane.
     locale: LC_ALL for the program. lp: "keeps" (the stand-in keeps the job),
-    "fails" (it has no printer) or None (no lp on PATH). stdin: a file to
+    "fails" (it has no printer), None (no lp on PATH) or the text of a
+    stand-in script of the test's own. stdin: a file to
     read instead of the terminal. env: more environment for the program.
     """
 
@@ -122,7 +123,7 @@ class Terminal:
         bin_dir = self.dir / "bin"
         bin_dir.mkdir()
         if lp is not None:
-            _write_script(bin_dir / "lp", LP[lp])
+            _write_script(bin_dir / "lp", LP.get(lp, lp))
         program_env = {"PATH": str(bin_dir), "LC_ALL": locale,
                        "ZOBIRA_E2E": str(self.dir), **(env or {})}
         command = " ".join(["/usr/bin/env"] +
