@@ -15,7 +15,9 @@ the program's standard error and the print jobs.
         status = term.wait_exit()
 
 Waits poll the screen until what they wait for is there, up to TIMEOUT
-seconds; none sleeps a fixed time.
+seconds; none sleeps a fixed time. A wait looks often at first and less
+often the longer it lasts, so that many tests side by side, each waiting
+through the program's pauses, leave the machine to the programs.
 """
 
 import os
@@ -99,6 +101,12 @@ class Cell:
             fg += 8
         return fg, self.bg
 
+    def attr(self):
+        """The PC attribute byte (background * 16 + foreground); None when
+        either colour is the terminal's default."""
+        fg, bg = self.pc_colours()
+        return None if fg is None or bg is None else bg * 16 + fg
+
 
 class Terminal:
     """A program running in a pane of its own tmux server.
@@ -109,11 +117,14 @@ class Terminal:
     "fails" (it has no printer), None (no lp on PATH) or the text of a
     stand-in script of the test's own. stdin: a file to
     read instead of the terminal. env: more environment for the program.
+    cwd: the folder to start in instead of the one with the files. path:
+    folders for PATH after the stand-in lp's (by default PATH holds only
+    that one).
     """
 
     def __init__(self, program, *args, files=None, width=80, height=25,
                  term="tmux-256color", locale=UTF8, lp="keeps", stdin=None,
-                 env=None):
+                 env=None, cwd=None, path=()):
         self.dir = Path(tempfile.mkdtemp(prefix="zobira-e2e-"))
         self.work = self.dir / "work"
         self.work.mkdir()
@@ -124,7 +135,7 @@ class Terminal:
         bin_dir.mkdir()
         if lp is not None:
             _write_script(bin_dir / "lp", LP.get(lp, lp))
-        program_env = {"PATH": str(bin_dir), "LC_ALL": locale,
+        program_env = {"PATH": ":".join([str(bin_dir), *map(str, path)]), "LC_ALL": locale,
                        "ZOBIRA_E2E": str(self.dir), **(env or {})}
         command = " ".join(["/usr/bin/env"] +
                            [shlex.quote(f"{k}={v}") for k, v in program_env.items()] +
@@ -134,7 +145,7 @@ class Terminal:
         (self.dir / "tmux.conf").write_text(TMUX_CONFIG.format(term=term))
         self.socket = self.dir / "tmux.socket"
         self._tmux("-f", str(self.dir / "tmux.conf"), "new-session", "-d",
-                   "-x", str(width), "-y", str(height), "-c", str(self.work),
+                   "-x", str(width), "-y", str(height), "-c", str(cwd or self.work),
                    "-s", "e2e", f"ZOBIRA_E2E={shlex.quote(str(self.dir))} "
                    f"/bin/sh {shlex.quote(str(self.dir / 'run'))}")
 
@@ -200,23 +211,31 @@ class Terminal:
             rows.pop()
         return rows[-25:]
 
-    def wait_for(self, text, timeout=TIMEOUT, poll=0.02):
+    def wait_for(self, text, timeout=TIMEOUT, poll=0.02, max_poll=0.25):
         """Waits until `text` is on the screen; returns the rows."""
         return self.wait_until(lambda rows: text in "\n".join(rows), f"{text!r} on the screen",
-                               timeout, poll)
+                               timeout, poll, max_poll)
 
-    def wait_until(self, predicate, what, timeout=TIMEOUT, poll=0.02):
-        """Waits until predicate(rows) holds, looking every `poll` seconds;
-        returns the rows."""
-        deadline = time.monotonic() + timeout
+    def wait_cursor(self, x, y, timeout=TIMEOUT):
+        """Waits until the cursor is shown at column `x`, row `y`; returns
+        the rows."""
+        return self.wait_until(lambda rows: self.cursor() == (x, y),
+                               f"cursor at column {x}, row {y}", timeout)
+
+    def wait_until(self, predicate, what, timeout=TIMEOUT, poll=0.02, max_poll=0.25):
+        """Waits until predicate(rows) holds; returns the rows. It looks every
+        `poll` seconds at first, then every tenth of the time waited so far,
+        at most every `max_poll` seconds."""
+        start = time.monotonic()
         while True:
             rows = self.rows()
             if predicate(rows):
                 return rows
-            if time.monotonic() > deadline:
+            waited = time.monotonic() - start
+            if waited > timeout:
                 raise AssertionError(f"no {what} after {timeout} s; the screen:\n"
                                      + "\n".join(rows) + "\nstandard error:\n" + self.stderr())
-            time.sleep(poll)
+            time.sleep(max(poll, min(max_poll, waited / 10)))
 
     # How it ended.
 
@@ -246,6 +265,13 @@ class Terminal:
         path = self.dir / "lp.job"
         return path.read_bytes() if path.exists() else None
 
+    def wait_job(self, size, timeout=TIMEOUT):
+        """Waits until the stand-in lp has received at least `size` bytes;
+        returns them."""
+        path = self.dir / "lp.job"
+        self._wait_for_file(path, f"{size} bytes printed", timeout, size)
+        return path.read_bytes()
+
     def lp_runs(self):
         """The argument lines of every lp started."""
         path = self.dir / "lp.args"
@@ -266,9 +292,10 @@ class Terminal:
         start = ["-S", "-"] if history else []
         return self._tmux("capture-pane", "-p", "-N", *options, *start, "-t", "e2e")[:-1]
 
-    def _wait_for_file(self, path, what, timeout=TIMEOUT):
+    def _wait_for_file(self, path, what, timeout=TIMEOUT, size=0):
+        """Waits until `path` exists and holds at least `size` bytes."""
         deadline = time.monotonic() + timeout
-        while not path.exists():
+        while not path.exists() or path.stat().st_size < size:
             if time.monotonic() > deadline:
                 raise AssertionError(f"no {what} after {timeout} s; the screen:\n" + self.text())
             time.sleep(0.01)
