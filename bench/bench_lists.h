@@ -5,6 +5,8 @@
 #define ZOBIRA_BENCH_BENCH_LISTS_H_
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -63,17 +65,21 @@ class AnyKeyTerminal : public Terminal {
 // A name of 6 to 9 letters for index `i`, different for every i below 17576.
 inline std::string generated_name(char initial, int i) {
   std::string name(1, initial);
-  for (int k = 0; k < 3; ++k, i /= 26) name += static_cast<char>('a' + i % 26);
+  for (int k = 0, rest = i; k < 3; ++k, rest /= 26) name += static_cast<char>('a' + rest % 26);
   return name + std::string("onella").substr(0, 2 + i % 5);
 }
 
-// Writes Aname-m.dat and Bname-m.dat with `n` names each into `lists`.
-inline void write_generated_lists(const TestLists& lists, int n) {
+// Writes Aname-m.dat and Bname-m.dat with `n` names each into `dir`.
+inline void write_generated_lists(const std::filesystem::path& dir, int n) {
   for (char initial : {'A', 'B'}) {
     std::string bytes = std::to_string(n) + "\n";
     for (int i = 0; i < n; ++i) bytes += generated_name(initial, i) + "\n";
-    lists.write(std::string(1, initial) + "name-m.dat", bytes);
+    std::ofstream(dir / (std::string(1, initial) + "name-m.dat"), std::ios::binary) << bytes;
   }
+}
+
+inline void write_generated_lists(const TestLists& lists, int n) {
+  write_generated_lists(lists.path(), n);
 }
 
 inline choice generated_choice(char dest) { return {'A', 'B', "SMITH", 'M', dest}; }
