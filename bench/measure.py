@@ -10,8 +10,9 @@ side by side, each on a pseudo-terminal of 80x25 of its own and driven with
 keys, with a stand-in `lp` first on PATH that counts the bytes of the print
 job:
 
-- two printer runs under /usr/bin/time -v, on generated lists of 2 and of
-  999 names (DIR/zobira_bench_lists write): the peak resident size of each;
+- printer runs under /usr/bin/time -v, three on generated lists of 2 names
+  and three on lists of 999 (DIR/zobira_bench_lists write): the median peak
+  resident size of each three;
 - screen runs with TERM=xterm-256color and with TERM=tmux-256color (no
   back-colour erase), each on three pairs of lists: the shipped lists for J
   and no middle name (the typical run: one column, a new first name on
@@ -36,6 +37,7 @@ since the last key. A run takes about 30 s, mostly the program's own pauses.
 import argparse
 import datetime
 import fcntl
+import itertools
 import json
 import os
 import platform
@@ -256,8 +258,9 @@ def whole_runs(build):
         for term in TERMS:
             times = sorted(title_run(build, folder, term) for _ in range(3))
             results[("title", term)] = times[1]
-        for n in (2, 999):
-            jobs.append((printer_run, (make_folder(root, f"p{n}", tool, n), results, f"{n}x{n}")))
+        for n, k in itertools.product((2, 999), range(3)):
+            folder = make_folder(root, f"p{n}-{k}", tool, n)
+            jobs.append((printer_run, (folder, results, (f"{n}x{n}", k))))
         for number, (name, (first, middle, lists)) in enumerate(LISTS.items()):
             for term in TERMS:
                 folder = make_folder(root, f"s{number}-{term}", tool, lists)
@@ -297,7 +300,7 @@ def machine():
 
 
 def mib(rate):
-    return f"{rate / 2**20:,.0f} MiB/s"
+    return f"{rate / 2**20:,.0f} MiB/s" if rate >= 2**20 else f"{rate / 2**10:,.0f} KiB/s"
 
 
 def table(bench, runs, cells):
@@ -319,12 +322,17 @@ def table(bench, runs, cells):
         for n in (100, 999):
             b = bench[f"BM_ListingToScreen/{n}"]
             row(f"ListingToScreen/{n}", f"{b['pages']:,.0f} pages/s", "(orientation)", True)
-    small, large = runs["2x2"]["peak_kib"], runs["999x999"]["peak_kib"]
-    row("peak RSS, printer run 2x2 / 999x999", f"{small} KiB / {large} KiB "
-        f"({large / small - 1:+.1%})", "≤ +5%, < 8 MB",
+    peaks, jobs = {}, {}
+    for lists in ("2x2", "999x999"):
+        peaks[lists] = sorted(runs[(lists, k)]["peak_kib"] for k in range(3))
+        jobs[lists] = {runs[(lists, k)]["job_bytes"] for k in range(3)}
+    small, large = peaks["2x2"][1], peaks["999x999"][1]
+    row("peak RSS, printer run 2x2 / 999x999 (median of 3)",
+        f"{small} KiB / {large} KiB ({large / small - 1:+.1%}); "
+        f"all: {peaks['2x2']} / {peaks['999x999']}", "≤ +5%, < 8 MB",
         large <= small * 1.05 and large < 8 * 1024)
-    row("print job bytes 2x2 / 999x999",
-        f"{runs['2x2']['job_bytes']} / {runs['999x999']['job_bytes']}", "(check)", True)
+    row("print job bytes 2x2 / 999x999", f"{jobs['2x2']} / {jobs['999x999']}",
+        "166 / 40958463", jobs == {"2x2": {166}, "999x999": {40958463}})
     for name in LISTS:
         for term in TERMS:
             result = runs[(name, term)]

@@ -112,28 +112,38 @@ std::string without_padding(const char* sequence) {
 
 bool has_flag(const char* name) { return tigetflag(name) > 0; }
 
-// The terminal's codes for the screen painter.
+// The codes the screen painter uses, by their terminfo names.
+struct CodeName {
+  std::string TerminalCodes::*code;
+  const char* name;
+};
+
+const CodeName kCodeNames[] = {
+    {&TerminalCodes::move, "cup"},
+    {&TerminalCodes::home, "home"},
+    {&TerminalCodes::column, "hpa"},
+    {&TerminalCodes::row, "vpa"},
+    {&TerminalCodes::right, "cuf"},
+    {&TerminalCodes::left_one, "cub1"},
+    {&TerminalCodes::down_one, "cud1"},  // a line feed goes straight down: curses leaves out nl
+    {&TerminalCodes::carriage_return, "cr"},
+    {&TerminalCodes::erase_line, "el"},
+    {&TerminalCodes::normal, "sgr0"},
+    {&TerminalCodes::foreground, "setaf"},
+    {&TerminalCodes::background, "setab"},
+    {&TerminalCodes::bold, "bold"},
+    {&TerminalCodes::blink, "blink"},
+    {&TerminalCodes::line_drawing_on, "smacs"},
+    {&TerminalCodes::line_drawing_off, "rmacs"},
+};
+
 TerminalCodes terminal_codes() {
   TerminalCodes codes;
   codes.fill = [](const std::string& code, int first, int second) {
     return without_padding(tiparm(code.c_str(), first, second));
   };
-  const auto code = [](const char* name) { return without_padding(capability(name)); };
-  codes.move = code("cup");
-  codes.column = code("hpa");
-  codes.row = code("vpa");
-  codes.right = code("cuf");
-  codes.left_one = code("cub1");
-  codes.down_one = code("cud1");  // a line feed moves straight down: curses leaves out nl
-  codes.carriage_return = code("cr");
-  codes.erase_line = code("el");
-  codes.normal = code("sgr0");
-  codes.foreground = code("setaf");
-  codes.background = code("setab");
-  codes.bold = code("bold");
-  codes.blink = code("blink");
-  codes.line_drawing_on = code("smacs");
-  codes.line_drawing_off = code("rmacs");
+  for (const CodeName& entry : kCodeNames)
+    codes.*entry.code = without_padding(capability(entry.name));
   codes.erases_in_colour = has_flag("bce");
   return codes;
 }

@@ -92,6 +92,7 @@ bool ScreenPainter::erase_rest(std::string& out, const Screen& next, int x, int 
 void ScreenPainter::move(std::string& out, int x, int y, const Screen& next) {
   if (x == x_ && y == y_) return;
   Way best = fill(codes_.move, y, x);
+  if (x == 0 && y == 0 && !codes_.home.empty()) consider(best, codes_.home);
   if (x_ != kUnknown && y == y_) {
     consider(best, along_row(x_, x, y, next));
   } else if (x_ != kUnknown) {

@@ -22,6 +22,7 @@ namespace zobira {
 struct TerminalCodes {
   std::function<std::string(const std::string& code, int first, int second)> fill;
   std::string move;             // cup: row, column
+  std::string home;             // to the top left
   std::string column;           // hpa: column
   std::string row;              // vpa: row
   std::string right;            // cuf: columns

@@ -24,6 +24,7 @@ TerminalCodes test_codes(bool erases_in_colour) {
     return out;
   };
   codes.move = "\x1b[%1;%2H";
+  codes.home = "\x1b[H";
   codes.column = "\x1b[%1G";
   codes.row = "\x1b[%1d";
   codes.right = "\x1b[%1C";
@@ -103,7 +104,7 @@ class FakeTerminal {
       p.push_back(end > at ? std::stoi(std::string(text.substr(at, end - at))) : 0);
       at = end + 1;
     }
-    if (final == 'H') place(p[1], p[0]);
+    if (final == 'H') place(p.size() == 2 ? p[1] : 0, p[0]);
     if (final == 'G') place(p[0], y_);
     if (final == 'd') place(x_, p[0]);
     if (final == 'C') place(std::min(x_ + p[0], kColumns - 1), y_);
