@@ -39,6 +39,7 @@ import datetime
 import fcntl
 import itertools
 import json
+import math
 import os
 import platform
 import re
@@ -337,9 +338,9 @@ def table(bench, runs, cells):
         for term in TERMS:
             result = runs[(name, term)]
             for (turn, sent), differ in zip(enumerate(result["turn_bytes"], 1), cells[name]):
-                limit = 1.3 * differ + 64
+                limit = math.floor(1.3 * differ + 64)
                 row(f"page turn {turn}-{turn + 1}, {name}, {term}",
-                    f"{sent} bytes for {differ} cells", f"≤ {limit:.0f} bytes", sent <= limit)
+                    f"{sent} bytes for {differ} cells", f"≤ {limit} bytes", sent <= limit)
             row(f"exit status, {name}, {term}", str(result["status"]), "0",
                 result["status"] == 0)
     for term in TERMS:

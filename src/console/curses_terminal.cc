@@ -145,6 +145,7 @@ TerminalCodes terminal_codes() {
   for (const CodeName& entry : kCodeNames)
     codes.*entry.code = without_padding(capability(entry.name));
   codes.erases_in_colour = has_flag("bce");
+  if (tigetnum("it") == 8) codes.tab = without_padding(capability("ht"));
   return codes;
 }
 

@@ -6,14 +6,22 @@ namespace zobira {
 namespace {
 
 constexpr int kUnknown = -1;
-// Unchanged cells written again at most to get past them; a move is shorter.
-constexpr int kRewriteLimit = 8;
+// Single steps (a cell, a row) and unchanged cells written again at most on
+// one way; beyond that a move is shorter.
+constexpr int kStepLimit = 8;
+constexpr int kTabWidth = 8;
 
 using Way = std::optional<std::string>;
 
 // Keeps the shorter of `best` and `way`; no way at all is never the shorter.
 void consider(Way& best, Way way) {
   if (way && (!best || way->size() < best->size())) best = std::move(way);
+}
+
+std::string repeat(const std::string& code, int times) {
+  std::string out;
+  for (int k = 0; k < times; ++k) out += code;
+  return out;
 }
 
 Way then(const std::string& first, const Way& second) {
@@ -97,10 +105,8 @@ void ScreenPainter::move(std::string& out, int x, int y, const Screen& next) {
     consider(best, along_row(x_, x, y, next));
   } else if (x_ != kUnknown) {
     if (!codes_.row.empty()) consider(best, then(fill(codes_.row, y), along_row(x_, x, y, next)));
-    if (!codes_.down_one.empty() && y > y_ && y - y_ <= kRewriteLimit) {
-      std::string down;
-      for (int k = y_; k < y; ++k) down += codes_.down_one;
-      consider(best, then(down, along_row(x_, x, y, next)));
+    if (!codes_.down_one.empty() && y > y_ && y - y_ <= kStepLimit) {
+      consider(best, then(repeat(codes_.down_one, y - y_), along_row(x_, x, y, next)));
     }
   }
   out += *best;
@@ -114,28 +120,39 @@ std::string ScreenPainter::along_row(int from, int to, int y, const Screen& next
   Way best;
   if (!codes_.column.empty()) best = fill(codes_.column, to);
   if (to > from) {
-    if (!codes_.right.empty()) consider(best, fill(codes_.right, to - from));
-    consider(best, rewrite(from, to, y, next));
+    consider(best, rightwards(from, to, y, next));
   } else {
-    if (!codes_.left_one.empty() && from - to <= kRewriteLimit) {
-      std::string back;
-      for (int k = to; k < from; ++k) back += codes_.left_one;
-      consider(best, back);
-    }
-    if (!codes_.carriage_return.empty() && to == 0) consider(best, codes_.carriage_return);
-    if (!codes_.carriage_return.empty() && to > 0) {
-      consider(best, then(codes_.carriage_return, rewrite(0, to, y, next)));
-      if (!codes_.right.empty()) consider(best, codes_.carriage_return + fill(codes_.right, to));
+    if (!codes_.left_one.empty() && from - to <= kStepLimit)
+      consider(best, repeat(codes_.left_one, from - to));
+    if (!codes_.carriage_return.empty()) {
+      consider(best, to == 0 ? codes_.carriage_return
+                             : then(codes_.carriage_return, rightwards(0, to, y, next)));
     }
   }
   return best ? *best : fill(codes_.move, y, to);
+}
+
+// The shortest way right from `from` to `to` on row `y` without an absolute
+// move: by tabs to the last tab stop on the way, and by a move or the cells
+// written again from there.
+std::optional<std::string> ScreenPainter::rightwards(int from, int to, int y,
+                                                     const Screen& next) const {
+  const int stop = to / kTabWidth * kTabWidth;
+  Way best;
+  if (!codes_.tab.empty() && stop > from) {
+    const std::string tabs = repeat(codes_.tab, stop / kTabWidth - from / kTabWidth);
+    consider(best, stop == to ? Way(tabs) : then(tabs, rightwards(stop, to, y, next)));
+  }
+  if (!codes_.right.empty()) consider(best, fill(codes_.right, to - from));
+  consider(best, rewrite(from, to, y, next));
+  return best;
 }
 
 // The unchanged cells from `from` up to `to` written again, where they
 // come out as they are with the colours and character set now chosen.
 std::optional<std::string> ScreenPainter::rewrite(int from, int to, int y,
                                                   const Screen& next) const {
-  if (!known_ || to - from > kRewriteLimit) return std::nullopt;
+  if (!known_ || to - from > kStepLimit) return std::nullopt;
   std::string bytes;
   for (int x = from; x < to; ++x) {
     const Cell cell = next.at(x + 1, y + 1);

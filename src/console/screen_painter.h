@@ -29,6 +29,7 @@ struct TerminalCodes {
   std::string left_one;         // cub1
   std::string down_one;         // cud1: the same column of the next row
   std::string carriage_return;  // cr
+  std::string tab;              // ht, where the tab stops are every eight columns
   std::string erase_line;       // el
   std::string normal;           // sgr0
   std::string foreground;       // setaf: colour
@@ -75,6 +76,7 @@ class ScreenPainter {
   bool erase_rest(std::string& out, const Screen& next, int x, int y);
   void move(std::string& out, int x, int y, const Screen& next);
   std::string along_row(int from, int to, int y, const Screen& next) const;
+  std::optional<std::string> rightwards(int from, int to, int y, const Screen& next) const;
   std::optional<std::string> rewrite(int from, int to, int y, const Screen& next) const;
   bool writes_as_is(const Glyph& glyph, uint8_t attr) const;
   void set_look(std::string& out, const CursesLook& look);

@@ -31,6 +31,7 @@ TerminalCodes test_codes(bool erases_in_colour) {
   codes.left_one = "\b";
   codes.down_one = "\n";
   codes.carriage_return = "\r";
+  codes.tab = "\t";
   codes.erase_line = "\x1b[K";
   codes.normal = "\x1b[m";
   codes.foreground = "\x1b[38;5;%1m";
@@ -80,6 +81,8 @@ class FakeTerminal {
         place(x_ - 1, y_);
       } else if (c == '\r') {
         place(0, y_);
+      } else if (c == '\t') {
+        place(std::min((x_ / 8 + 1) * 8, kColumns - 1), y_);
       } else if (c == '\n') {
         scrolled_ = scrolled_ || y_ == kRows - 1;
         place(x_, std::min(y_ + 1, kRows - 1));
@@ -219,16 +222,15 @@ TEST(ScreenPainterTest, ChangesCostWhatTheyShow) {
     std::string bytes;
   } cases[] = {
       {"nothing", [](Screen&) {}, ""},
-      {"one letter: a move and the letter", [](Screen& s) { s.at(8, 1).ch = 'x'; },
-       "\x1b[7Gx\x1b[8C"},
-      {"letters one apart: the one between written again",
+      {"one letter: a move and the letter", [](Screen& s) { s.at(8, 1).ch = 'x'; }, "\x1b[7Gx\t"},
+      {"letters one apart: a tab between them",
        [](Screen& s) {
          write(s, 7, 1, "Xbe", kNormalAttr);
          s.at(9, 1).ch = 'X';
        },
-       "\x1b[6GXbX\x1b[7C"},
+       "\x1b[6GX\tX\t"},
       {"a run in yellow: the colour set once", [](Screen& s) { write(s, 1, 3, "Press", 0x1E); },
-       "\n\n\r\x1b[38;5;11mPress\x1b[0;16H"},
+       "\n\n\r\x1b[38;5;11mPress\x1b[0d\t\t"},
       {"the cursor alone",
        [](Screen& s) {
          s.cursor_x = 1;
