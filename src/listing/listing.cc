@@ -1,6 +1,5 @@
 #include "listing/listing.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
