@@ -1,49 +1,97 @@
-// Shared by the listing benchmark and the peak-memory driver: two generated
-// lists of `n` boys' names each, and a printer that only counts its bytes.
+// Shared by the benchmarks and the measuring tools: two generated lists of
+// `n` boys' names each, a printer that looks at every byte it is given, and
+// a terminal that answers every key read at once.
 #ifndef ZOBIRA_BENCH_BENCH_LISTS_H_
 #define ZOBIRA_BENCH_BENCH_LISTS_H_
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "choice.h"
+#include "console/console.h"
 #include "console/printer.h"
+#include "console/terminal.h"
+#include "listing/listing.h"
 #include "listing/test_lists.h"
 
 namespace zobira {
 
+// A printer that does with each byte what a real one must at the least: it
+// looks at it. It counts the bytes, the line feeds (lines fed) and the form
+// feeds (pages fed), one byte at a time, so that every byte written costs
+// the same whoever writes it, and a listing cannot look fast merely because
+// each call is cheap.
 class CountingPrinter : public Printer {
  public:
   void write(std::string_view bytes) override {
+    uint64_t lines = 0;
+    uint64_t pages = 0;
+    for (const char c : bytes) {
+      lines += c == '\n';
+      pages += c == '\f';
+    }
+    lines_ += lines;
+    pages_ += pages;
     count_ += bytes.size();
-    if (!bytes.empty()) last_ = bytes.back();
   }
   uint64_t count() const { return count_; }
-  char last() const { return last_; }
+  uint64_t lines() const { return lines_; }
+  uint64_t pages() const { return pages_; }
 
  private:
   uint64_t count_ = 0;
-  char last_ = 0;
+  uint64_t lines_ = 0;
+  uint64_t pages_ = 0;
+};
+
+// A terminal that keeps nothing, never waits and answers every key read
+// with 'x'; it counts the frames shown and the keys read.
+class AnyKeyTerminal : public Terminal {
+ public:
+  void show(const Screen&) override { ++frames; }
+  Key read_key() override {
+    ++keys;
+    return {'x', 0};
+  }
+  void sleep_ms(int) override {}
+  void bell() override {}
+  uint64_t frames = 0;
+  uint64_t keys = 0;
 };
 
 // A name of 6 to 9 letters for index `i`, different for every i below 17576.
 inline std::string generated_name(char initial, int i) {
   std::string name(1, initial);
-  for (int k = 0; k < 3; ++k, i /= 26) name += static_cast<char>('a' + i % 26);
+  for (int k = 0, rest = i; k < 3; ++k, rest /= 26) name += static_cast<char>('a' + rest % 26);
   return name + std::string("onella").substr(0, 2 + i % 5);
 }
 
-// Writes Aname-m.dat and Bname-m.dat with `n` names each into `lists`.
-inline void write_generated_lists(const TestLists& lists, int n) {
+// Writes Aname-m.dat and Bname-m.dat with `n` names each into `dir`.
+inline void write_generated_lists(const std::filesystem::path& dir, int n) {
   for (char initial : {'A', 'B'}) {
     std::string bytes = std::to_string(n) + "\n";
     for (int i = 0; i < n; ++i) bytes += generated_name(initial, i) + "\n";
-    lists.write(std::string(1, initial) + "name-m.dat", bytes);
+    std::ofstream(dir / (std::string(1, initial) + "name-m.dat"), std::ios::binary) << bytes;
   }
 }
 
+inline void write_generated_lists(const TestLists& lists, int n) {
+  write_generated_lists(lists.path(), n);
+}
+
 inline choice generated_choice(char dest) { return {'A', 'B', "SMITH", 'M', dest}; }
+
+// One whole listing of the generated lists in `lists` to `dest` ('P' or
+// 'S'), on `terminal`, printing to `printer`.
+inline void list_generated(const TestLists& lists, char dest, Terminal& terminal,
+                           Printer& printer) {
+  Console console(terminal);
+  console.textattr(kNormalAttr);
+  listing(console, printer, generated_choice(dest), lists.dir());
+}
 
 }  // namespace zobira
 

@@ -1,62 +1,197 @@
-// The listing of two lists of 999 names to a printer that counts bytes,
-// against a plain copy of the same number of bytes to the same printer.
+// The listing phase alone on generated lists of N = 2, 100 and 999 names
+// each, every rate next to its baseline, measured in turn in the same
+// iterations:
+//
+//   ListingToPrinter/N  the listing to a CountingPrinter (bytes/s), against
+//                       the same bytes handed to the same kind of printer in
+//                       writes of 64 KiB;
+//   ListingToSpooler/N  the listing through the real print path, the spooler
+//                       printer starting a stand-in lp that runs
+//                       `cat >/dev/null`, against the same stand-in given the
+//                       same bytes through the same kind of pipe in writes of
+//                       128 KiB, cat's own buffer size;
+//   ListingToScreen/N   the listing to the screen model (pages/s), a key
+//                       answering every page prompt at once.
+//
+//   build/zobira_bench [--benchmark_repetitions=5 ...]
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <vector>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
 
 #include "bench_lists.h"
-#include "console/test_terminal.h"
-#include "listing/listing.h"
+#include "console/spool_printer.h"
 
 namespace zobira {
 namespace {
 
-constexpr int kNames = 999;
+constexpr size_t kCopyChunk = 64 * 1024;
+constexpr size_t kCatChunk = 128 * 1024;
 
-// One whole listing to `printer`; the printer's byte count grows by its size.
-void list_once(const TestLists& lists, Printer& printer) {
-  TestTerminal terminal;
-  terminal.keep_last_frame_only();
-  terminal.type("x");
-  Console console(terminal);
-  console.textattr(kNormalAttr);
-  listing(console, printer, generated_choice('P'), lists.dir());
-}
-
-uint64_t listing_size(const TestLists& lists) {
-  CountingPrinter printer;
-  list_once(lists, printer);
-  return printer.count();
-}
-
-void BM_ListingToPrinter(benchmark::State& state) {
-  TestLists lists;
-  write_generated_lists(lists, kNames);
-  CountingPrinter printer;
-  for (auto _ : state) list_once(lists, printer);
-  benchmark::DoNotOptimize(printer.last());
-  state.SetBytesProcessed(static_cast<int64_t>(printer.count()));
-}
-BENCHMARK(BM_ListingToPrinter)->Unit(benchmark::kMillisecond);
-
-// The listing's bytes copied from memory in writes of range(0) bytes.
-void BM_PlainCopyToPrinter(benchmark::State& state) {
-  TestLists lists;
-  write_generated_lists(lists, kNames);
-  const uint64_t size = listing_size(lists);
-  const std::vector<char> source(static_cast<size_t>(state.range(0)), 'x');
-  CountingPrinter printer;
-  for (auto _ : state) {
-    for (uint64_t left = size; left > 0;) {
-      const size_t chunk = left < source.size() ? static_cast<size_t>(left) : source.size();
-      printer.write({source.data(), chunk});
-      left -= chunk;
-    }
+// Generated lists of range(0) names each, and the bytes their listing prints.
+struct Lists {
+  explicit Lists(const benchmark::State& state) {
+    write_generated_lists(lists, static_cast<int>(state.range(0)));
+    AnyKeyTerminal terminal;
+    list_generated(lists, 'P', terminal, printed);
   }
-  benchmark::DoNotOptimize(printer.last());
-  state.SetBytesProcessed(static_cast<int64_t>(printer.count()));
+  const std::string& bytes() const { return printed.bytes(); }
+
+  TestLists lists;
+  MemoryPrinter printed;
+};
+
+// A stand-in lp in a folder of its own: a shell script that runs
+// `cat >/dev/null` whatever its arguments.
+class StandInSpooler {
+ public:
+  StandInSpooler() {
+    const std::filesystem::path path = folder_.path() / "lp";
+    std::ofstream(path) << "#!/bin/sh\nexec cat >/dev/null\n";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    path_ = path.string();
+  }
+  const std::string& path() const { return path_; }
+
+  // Starts it with a pipe on its standard input; returns the pipe's end.
+  int start(pid_t& pid) const {
+    int job[2];
+    if (pipe(job) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, job[0], STDIN_FILENO);
+    posix_spawn_file_actions_addclose(&actions, job[1]);
+    char* const argv[] = {const_cast<char*>(path_.c_str()), nullptr};
+    const int error = posix_spawn(&pid, path_.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(job[0]);
+    if (error == 0) return job[1];
+    close(job[1]);
+    return -1;
+  }
+
+ private:
+  TestLists folder_;
+  std::string path_;
+};
+
+// Writes all of `bytes` to `fd` in writes of at most `chunk` bytes.
+bool write_all(int fd, std::string_view bytes, size_t chunk) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), std::min(chunk, bytes.size()));
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
 }
-BENCHMARK(BM_PlainCopyToPrinter)->Arg(82)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+// Runs `listing` and `baseline` in turn in every iteration, so that both
+// see the machine in the same state. The benchmark's time is the listing's;
+// the counters give the baseline's rate and the listing's rate as a share of
+// it ("of_baseline", 0.25 for a quarter).
+template <typename Listing, typename Baseline>
+void compare(benchmark::State& state, uint64_t bytes, Listing listing, Baseline baseline) {
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](auto& work) {
+    const Clock::time_point start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  double listing_seconds = 0;
+  double baseline_seconds = 0;
+  for (auto _ : state) {
+    const double spent = seconds(listing);
+    state.SetIterationTime(spent);
+    listing_seconds += spent;
+    baseline_seconds += seconds(baseline);
+  }
+  const double total = static_cast<double>(bytes) * static_cast<double>(state.iterations());
+  state.SetBytesProcessed(static_cast<int64_t>(total));
+  state.counters["baseline_bytes_per_second"] = benchmark::Counter(
+      total / baseline_seconds, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+  state.counters["of_baseline"] = baseline_seconds / listing_seconds;
+}
+
+// The listing to a CountingPrinter, against a plain copy of its bytes to
+// another in writes of 64 KiB.
+void BM_ListingToPrinter(benchmark::State& state) {
+  const Lists lists(state);
+  compare(
+      state, lists.bytes().size(),
+      [&] {
+        CountingPrinter printer;
+        AnyKeyTerminal terminal;
+        list_generated(lists.lists, 'P', terminal, printer);
+        benchmark::DoNotOptimize(printer.lines());
+      },
+      [&] {
+        CountingPrinter printer;
+        Printer& sink = printer;
+        benchmark::DoNotOptimize(&sink);
+        for (std::string_view left = lists.bytes(); !left.empty();) {
+          const std::string_view chunk = left.substr(0, kCopyChunk);
+          sink.write(chunk);
+          left.remove_prefix(chunk.size());
+        }
+        benchmark::DoNotOptimize(printer.lines());
+      });
+}
+
+// The listing through the spooler printer to a stand-in lp, against the
+// same stand-in given the same bytes by plain writes of 128 KiB.
+void BM_ListingToSpooler(benchmark::State& state) {
+  const Lists lists(state);
+  const StandInSpooler lp;
+  compare(
+      state, lists.bytes().size(),
+      [&] {
+        AnyKeyTerminal terminal;
+        Console console(terminal);
+        console.textattr(kNormalAttr);
+        SpoolPrinter printer(console, lp.path());
+        listing(console, printer, generated_choice('P'), lists.lists.dir());
+        if (printer.finish()) state.SkipWithError("the stand-in spooler failed");
+      },
+      [&] {
+        pid_t pid = -1;
+        const int input = lp.start(pid);
+        const bool written = input >= 0 && write_all(input, lists.bytes(), kCatChunk);
+        if (input >= 0) close(input);
+        int status = 0;
+        if (pid > 0) waitpid(pid, &status, 0);
+        if (!written || status != 0) state.SkipWithError("the stand-in spooler failed");
+      });
+}
+
+// Pages per second on the screen model, every page prompt answered at once.
+void BM_ListingToScreen(benchmark::State& state) {
+  TestLists lists;
+  write_generated_lists(lists, static_cast<int>(state.range(0)));
+  uint64_t pages = 0;
+  for (auto _ : state) {
+    CountingPrinter printer;
+    AnyKeyTerminal terminal;
+    list_generated(lists, 'S', terminal, printer);
+    pages += terminal.keys;  // each page prompt, and the end prompt after the last page
+  }
+  state.counters["pages"] =
+      benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
+}
+
+void list_sizes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Arg(2)->Arg(100)->Arg(999)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_ListingToPrinter)->Apply(list_sizes)->UseManualTime();
+BENCHMARK(BM_ListingToSpooler)->Apply(list_sizes)->UseManualTime();
+BENCHMARK(BM_ListingToScreen)->Arg(100)->Arg(999)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zobira

@@ -7,22 +7,6 @@
 #include <cstdlib>
 
 #include "bench_lists.h"
-#include "console/console.h"
-#include "listing/listing.h"
-
-namespace {
-
-// A terminal that keeps nothing and answers every key read with 'x'.
-class AnyKeyTerminal : public zobira::Terminal {
- public:
-  void show(const zobira::Screen&) override { ++frames; }
-  zobira::Key read_key() override { return {'x', 0}; }
-  void sleep_ms(int) override {}
-  void bell() override {}
-  long frames = 0;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace zobira;
@@ -36,12 +20,11 @@ int main(int argc, char** argv) {
   write_generated_lists(lists, n);
   CountingPrinter printer;
   AnyKeyTerminal terminal;
-  Console console(terminal);
-  console.textattr(kNormalAttr);
-  listing(console, printer, generated_choice(dest), lists.dir());
+  list_generated(lists, dest, terminal, printer);
   rusage usage;
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("%dx%d to %c: %llu printer bytes, %ld frames, peak RSS %ld KiB\n", n, n, dest,
-              static_cast<unsigned long long>(printer.count()), terminal.frames, usage.ru_maxrss);
+  std::printf("%dx%d to %c: %llu printer bytes, %llu frames, peak RSS %ld KiB\n", n, n, dest,
+              static_cast<unsigned long long>(printer.count()),
+              static_cast<unsigned long long>(terminal.frames), usage.ru_maxrss);
   return 0;
 }

@@ -1,8 +1,9 @@
 // The only file that talks to curses. Everything the program shows goes
-// through show(), which touches only the cells that changed since the last
-// call and ends with one update of the terminal; every wait sleeps in
-// ppoll() on standard input, the only place where the held-back signals get
-// through.
+// through show(), which sends only the cells that changed since the last
+// call, in one write: worked out by the screen painter from the terminal's
+// codes, or on terminals the painter cannot serve by one update of curses.
+// Every wait sleeps in ppoll() on standard input, the only place where the
+// held-back signals get through.
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
 #include "console/curses_terminal.h"
@@ -95,19 +96,61 @@ const char* capability(const char* name) {
   return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
 }
 
-// Sends a capability through stdio, in order with the text around it. The
-// padding marks of old terminals ("$<5>") are dropped: nothing here needs
-// the delay.
-void emit(const char* sequence) {
-  if (sequence == nullptr) return;
-  for (const char* p = sequence; *p != '\0'; ++p) {
+// A capability's text without the padding marks of old terminals ("$<5>"):
+// nothing here needs the delay.
+std::string without_padding(const char* sequence) {
+  std::string text;
+  for (const char* p = sequence; p != nullptr && *p != '\0'; ++p) {
     if (p[0] == '$' && p[1] == '<' && std::strchr(p, '>') != nullptr) {
       p = std::strchr(p, '>');
     } else {
-      std::putchar(*p);
+      text += *p;
     }
   }
+  return text;
 }
+
+bool has_flag(const char* name) { return tigetflag(name) > 0; }
+
+// The codes the screen painter uses, by their terminfo names.
+struct CodeName {
+  std::string TerminalCodes::*code;
+  const char* name;
+};
+
+const CodeName kCodeNames[] = {
+    {&TerminalCodes::move, "cup"},
+    {&TerminalCodes::home, "home"},
+    {&TerminalCodes::column, "hpa"},
+    {&TerminalCodes::row, "vpa"},
+    {&TerminalCodes::right, "cuf"},
+    {&TerminalCodes::left_one, "cub1"},
+    {&TerminalCodes::down_one, "cud1"},  // a line feed goes straight down: curses leaves out nl
+    {&TerminalCodes::carriage_return, "cr"},
+    {&TerminalCodes::erase_line, "el"},
+    {&TerminalCodes::normal, "sgr0"},
+    {&TerminalCodes::foreground, "setaf"},
+    {&TerminalCodes::background, "setab"},
+    {&TerminalCodes::bold, "bold"},
+    {&TerminalCodes::blink, "blink"},
+    {&TerminalCodes::line_drawing_on, "smacs"},
+    {&TerminalCodes::line_drawing_off, "rmacs"},
+};
+
+TerminalCodes terminal_codes() {
+  TerminalCodes codes;
+  codes.fill = [](const std::string& code, int first, int second) {
+    return without_padding(tiparm(code.c_str(), first, second));
+  };
+  for (const CodeName& entry : kCodeNames)
+    codes.*entry.code = without_padding(capability(entry.name));
+  codes.erases_in_colour = has_flag("bce");
+  if (tigetnum("it") == 8) codes.tab = without_padding(capability("ht"));
+  return codes;
+}
+
+// Sends a capability through stdio, in order with the text around it.
+void emit(const char* sequence) { std::fputs(without_padding(sequence).c_str(), stdout); }
 
 // Writes text in colours straight to standard output, outside curses.
 class TextWriter {
@@ -179,6 +222,7 @@ CursesTerminal::CursesTerminal() {
   alternate_screen_ = enter_alternate != nullptr && *enter_alternate != '\0';
   set_up_colours();
   set_up_glyphs();
+  set_up_painter();
   too_small_ = LINES < kRows || COLS < kColumns;
   if (too_small_) redraw();
 }
@@ -238,9 +282,38 @@ void CursesTerminal::set_up_glyphs() {
   }
 }
 
+// The painter serves a terminal that can be addressed, does not scroll when
+// its last cell is written, and sets colours by number where there are
+// colours.
+void CursesTerminal::set_up_painter() {
+  TerminalCodes codes = terminal_codes();
+  const bool coloured = colours_.look(kNormalAttr).fg >= 0;
+  if (codes.move.empty() || (has_flag("am") && !has_flag("xenl")) ||
+      (coloured && (codes.foreground.empty() || codes.background.empty()))) {
+    return;
+  }
+  std::array<Glyph, 256> glyphs;
+  for (int byte = 0; byte < 256; ++byte) {
+    Glyph& glyph = glyphs[byte];
+    glyph.line_drawing = line_drawing_[byte];
+    if (glyph.line_drawing || !utf8_) {
+      glyph.bytes = std::string(1, static_cast<char>(glyphs_[byte]));
+      continue;
+    }
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    const size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(glyphs_[byte]), &state);
+    glyph.bytes = length == static_cast<size_t>(-1) ? "?" : std::string(bytes, length);
+  }
+  painter_.emplace(std::move(codes), glyphs, colours_, COLS);
+}
+
 void CursesTerminal::restore() {
   if (!open_) return;
   open_ = false;
+  // Curses takes the terminal back where it left it: at the top left, in
+  // the normal colours.
+  if (painter_ && cleared_) send(painter_->hand_back());
   endwin();
   // Curses leaves the alternate screen for the one the shell drew on, or,
   // without one, blanks the bottom row and leaves the cursor there.
@@ -337,6 +410,7 @@ void CursesTerminal::resized() {
     resize_term(size.ws_row, size.ws_col);
   }
   too_small_ = LINES < kRows || COLS < kColumns;
+  if (painter_) painter_->set_width(COLS);
   clearok(curscr, TRUE);
   redraw();
 }
@@ -344,11 +418,14 @@ void CursesTerminal::resized() {
 // Draws everything again: the screen, or the size message while the
 // terminal is too small for it.
 void CursesTerminal::redraw() {
+  if (painter_ && cleared_) send(painter_->hand_back());
+  cleared_ = false;
   werase(stdscr);
   drawn_valid_ = false;
   if (too_small_) {
     const int length = static_cast<int>(kTooSmall.size());
     mvwaddnstr(stdscr, LINES / 2, std::max(0, (COLS - length) / 2), kTooSmall.data(), COLS);
+    if (painter_) wmove(stdscr, 0, 0);  // where the painter hands the cursor back
     wrefresh(stdscr);
   } else if (shown_) {
     draw();
@@ -358,6 +435,10 @@ void CursesTerminal::redraw() {
 }
 
 void CursesTerminal::draw() {
+  if (painter_) {
+    paint();
+    return;
+  }
   for (int y = 1; y <= kRows; ++y) {
     for (int x = 1; x <= kColumns; ++x) {
       const Cell cell = model_.at(x, y);
@@ -368,6 +449,28 @@ void CursesTerminal::draw() {
   drawn_valid_ = true;
   wmove(stdscr, model_.cursor_y - 1, model_.cursor_x - 1);
   wrefresh(stdscr);
+}
+
+// Has curses clear the terminal once, and then paints the changes itself.
+void CursesTerminal::paint() {
+  if (!cleared_) {
+    wmove(stdscr, 0, 0);
+    wrefresh(stdscr);
+    painter_->forget();
+    cleared_ = true;
+  }
+  send(painter_->paint(model_));
+}
+
+// Writes `bytes` to the terminal now; a terminal that has gone is noticed
+// by the next wait for input.
+void CursesTerminal::send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
 }
 
 void CursesTerminal::put_cell(int x, int y, Cell cell) {

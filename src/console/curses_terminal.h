@@ -15,9 +15,12 @@
 #include <csignal>
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <string_view>
 
 #include "console/colour_scheme.h"
 #include "console/screen.h"
+#include "console/screen_painter.h"
 #include "console/terminal.h"
 
 struct screen;  // the curses screen
@@ -60,6 +63,7 @@ class CursesTerminal : public Terminal {
   void release_signals();
   void set_up_colours();
   void set_up_glyphs();
+  void set_up_painter();
   void wait_for_input(Clock::duration timeout, bool forever);
   void handle_signals();
   bool read_input();
@@ -67,6 +71,8 @@ class CursesTerminal : public Terminal {
   void resized();
   void redraw();
   void draw();
+  void paint();
+  void send(std::string_view bytes);
   void put_cell(int x, int y, Cell cell);
   void reprint(int first) const;
 
@@ -80,6 +86,11 @@ class CursesTerminal : public Terminal {
   int empty_wakeups_ = 0;     // readable input that gave no key, in a row
   Screen model_;              // the last screen shown
   Screen drawn_;              // what was last put into curses
+  // Draws the screen where the terminal's codes allow it, with fewer bytes
+  // than curses; curses then only clears the terminal for it and shows the
+  // size message.
+  std::optional<ScreenPainter> painter_;
+  bool cleared_ = false;  // curses has cleared the terminal for the painter
   ColourScheme colours_{0, 0};
   std::array<uint32_t, 256> glyphs_{};    // character for each byte
   std::array<bool, 256> line_drawing_{};  // glyph is from the line-drawing set

@@ -1,6 +1,5 @@
 #include "listing/listing.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -22,7 +21,18 @@ constexpr int kYellow = 14;
 constexpr int kLightGrey = 7;
 
 constexpr int kColumnWidth = 39;
-using column = char[kColumnWidth + 1];
+// What follows the middle name in a column: a space, the last name and
+// spaces, enough to fill any column.
+constexpr size_t kTailSize = kColumnWidth + 1;
+// A column's 39 characters and zero byte, with room behind them for the
+// fixed-size copies that build it.
+constexpr size_t kColumnRoom = kTextSize + kTextSize + kTailSize;
+using column = char[kColumnRoom];
+
+// Printer bytes held at most before they are handed on.
+constexpr size_t kPrinterBatch = 64 * 1024;
+constexpr char kLineEnd[] = "\n\r";
+constexpr char kReturn[] = "\r";
 
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -34,20 +44,23 @@ bool same_column(const column& a, const column& b) {
   return true;
 }
 
-// Appends the zero-ended `text` to `out` at `size`, at most `limit` bytes in
-// all; returns the new size.
-size_t append(char* out, size_t size, size_t limit, const char* text) {
-  const size_t length = std::min(std::strlen(text), limit - size);
-  std::memcpy(out + size, text, length);
-  return size + length;
+// The length of a name read from a list, found without a library call: the
+// names are short and the listing measures two for every line.
+size_t text_length(const list_text& text) {
+  size_t length = 0;
+  while (length < kTextSize - 1 && text[length] != '\0') ++length;
+  return length;
 }
 
-// Bytes for the printer, gathered and sent one output line at a time.
-class PrinterLine {
+// Bytes for the printer, gathered and handed on in batches: whenever the
+// batch is full, and by send() before anything can make the program wait.
+// Holding them costs a person nothing, since nobody sees the print job before
+// the listing waits at its end prompt, and the printer is then given every
+// byte, in order, before the key is read.
+class PrinterBatch {
  public:
-  explicit PrinterLine(Printer& printer) : printer_(printer) {}
-  void add(const char* text) {
-    const size_t length = std::strlen(text);
+  explicit PrinterBatch(Printer& printer) : printer_(printer) {}
+  void add(const char* text, size_t length) {
     if (size_ + length > sizeof bytes_) send();
     if (length > sizeof bytes_) {
       printer_.write({text, length});
@@ -63,7 +76,7 @@ class PrinterLine {
 
  private:
   Printer& printer_;
-  char bytes_[128];
+  char bytes_[kPrinterBatch];
   size_t size_ = 0;
 };
 
@@ -76,7 +89,10 @@ class Listing {
         answers_(answers),
         directory_(directory),
         to_printer_(answers.dest == 'P') {
-    std::memcpy(lastname_, answers.lastname, sizeof answers.lastname);
+    char lastname[sizeof choice::lastname + 1] = {};  // zero-ended whatever the record holds
+    std::memcpy(lastname, answers.lastname, sizeof answers.lastname);
+    std::memset(tail_, ' ', sizeof tail_);
+    std::memcpy(tail_ + 1, lastname, std::strlen(lastname));
   }
 
   void run() {
@@ -87,9 +103,11 @@ class Listing {
     if (open_lists() && !combinations()) return;  // ESC: the lists go with *this
     close_list(FILEPOINTER2);
     close_list(FILEPOINTER1);
+    out_.send();
     console_.cprintf("%s", kEndPrompt);
     console_.getch();
     if (to_printer_) put_page_end();
+    out_.send();
   }
 
  private:
@@ -107,8 +125,7 @@ class Listing {
     FILEPOINTER2 = open_list(secondfile, directory_);
     if (FILEPOINTER2) return true;
     console_.standard_output("Can't open file 2\n");
-    put("\n\r");
-    out_.send();
+    put(kLineEnd);
     return false;
   }
 
@@ -117,6 +134,7 @@ class Listing {
   bool combinations() {
     for (int i = 0; i < f1size; ++i) {
       read_entry(*FILEPOINTER1, name1);
+      name1_length_ = text_length(name1);
       rewind_list(*FILEPOINTER2);
       f2size = read_count(*FILEPOINTER2, buffer);
       for (int j = 0; j < f2size; j += 2) {
@@ -130,18 +148,16 @@ class Listing {
   bool output_line() {
     read_entry(*FILEPOINTER2, name2);
     build_column(left_side);
-    std::memcpy(name1chk, left_side, sizeof name1chk);
     ++LC;
-    put(left_side);
+    put(left_side, kColumnWidth);
     const bool took_right = read_entry(*FILEPOINTER2, name2);
     result = at_end(*FILEPOINTER2);
     if (to_printer_ && result && !took_right) {
       // The list ran out: the left column alone.
-      put("\n\r");
+      put(kLineEnd);
       printer_page_end();
     } else {
       build_column(right_side);
-      std::memcpy(name2chk, right_side, sizeof name2chk);
       write_right_side();
       if (to_printer_) {
         printer_page_end();
@@ -149,32 +165,38 @@ class Listing {
         return false;
       }
     }
-    put("\n\r");
-    out_.send();
+    put(kLineEnd);
     return true;
   }
 
   // The right column unless it repeats the left.
   void write_right_side() {
     if (same_column(name1chk, name2chk)) {
-      put("\n\r");
+      put(kLineEnd);
       if (!to_printer_) ++LC;
       return;
     }
-    put(right_side);
-    put(to_printer_ ? "\n\r" : "\r");
+    put(right_side, kColumnWidth);
+    if (to_printer_) {
+      put(kLineEnd);
+    } else {
+      put(kReturn);
+    }
   }
 
-  // name3 (first name, space, middle name, space) and then the last name,
-  // filled with spaces or cut to exactly the width of a column.
+  // The column of name1 and name2: name3 (the first name, a space, the
+  // middle name, a space), then the last name, filled with spaces or cut to
+  // exactly the width of a column. Each piece is copied whole, its buffer's
+  // full size, where it belongs: what a copy takes beyond its text is covered
+  // by the next piece or lies past the column's end. Copies of fixed size
+  // cost no guess at the length of a name.
   void build_column(column& side) {
-    size_t size = append(name3, 0, kEntryLimit, name1);
-    name3[size++] = ' ';
-    size = append(name3, size, size + kEntryLimit, name2);
-    name3[size++] = ' ';
-    name3[size] = '\0';
-    const size_t ls = append(side, append(side, 0, kColumnWidth, name3), kColumnWidth, lastname_);
-    std::memset(side + ls, ' ', kColumnWidth - ls);
+    std::memcpy(side, name1, kTextSize);
+    size_t size = name1_length_;
+    side[size++] = ' ';
+    std::memcpy(side + size, name2, kTextSize);
+    size += text_length(name2);
+    std::memcpy(side + size, tail_, kTailSize);
     side[kColumnWidth] = '\0';
   }
 
@@ -201,25 +223,30 @@ class Listing {
   void put_page_end() {
     const char page_end[] = {TOF, '\n', '\0'};
     put(page_end);
-    out_.send();
   }
 
-  // Writes `text` to the destination: at the console's cursor, or to the
-  // printer line being gathered.
-  void put(const char* text) {
+  // Writes the zero-ended `text` of `length` bytes to the destination: at
+  // the console's cursor, or to the printer's batch.
+  void put(const char* text, size_t length) {
     if (to_printer_) {
-      out_.add(text);
+      out_.add(text, length);
     } else {
       console_.cprintf("%s", text);
     }
   }
+  // The same for a text that fills its array, such as a literal.
+  template <size_t N>
+  void put(const char (&text)[N]) {
+    put(text, N - 1);
+  }
 
   Console& console_;
-  PrinterLine out_;
+  PrinterBatch out_;
   const choice& answers_;
   const char* directory_;
   const bool to_printer_;
-  char lastname_[sizeof choice::lastname + 1] = {};  // zero-ended whatever the record holds
+  char tail_[kTailSize];  // a space, the last name, spaces
+  size_t name1_length_ = 0;
 
   file_name firstfile = {};
   file_name secondfile = {};
@@ -233,11 +260,12 @@ class Listing {
 
   int16_t LC = 0;
   static constexpr char TOF = 12;
-  char name3[2 * kEntryLimit + 3] = {};  // two entries of 19, two spaces, zero
   column left_side = {};
   column right_side = {};
-  column name1chk = {};
-  column name2chk = {};
+  // The columns kept for the comparison. Neither column changes between its
+  // building and the comparison, so they are kept where they are built.
+  const column& name1chk = left_side;
+  const column& name2chk = right_side;
   int result = 0;
   int key = 0;
 };

@@ -318,6 +318,18 @@ TEST_F(ListingTest, AFullLastPageEndsWithTwoFormFeeds) {
   EXPECT_TRUE(printer.bytes().ends_with("\n\r\f\n\n\r\f\n"));
 }
 
+// A long print job (some 100 KB) comes out whole and in order, and all of it
+// but the last page end is with the printer before the end prompt waits.
+TEST_F(ListingTest, ALongPrintIsWithThePrinterBeforeTheEndPrompt) {
+  const std::initializer_list<std::string_view> first = {"Abe", "Ada", "Alf",  "Amy", "Ann", "Art",
+                                                         "Asa", "Ava", "Axel", "Aya", "Azu", "Al"};
+  lists.write_names("Aname-m.dat", first);
+  lists.write("Bname-m.dat", middle_names(200));
+  run('P');
+  EXPECT_EQ(printed_pairs(first, 200), printer.bytes());
+  EXPECT_EQ(std::vector<size_t>{printer.bytes().size() - 2}, terminal.printed_at_key);
+}
+
 // The printer's lines for lists that end or compare in particular ways.
 TEST_F(ListingTest, PrintsEveryEntryTheScreenShows) {
   const struct {

@@ -97,7 +97,29 @@ bool name_list::refill() {
   return true;
 }
 
+int name_list::take_buffered_line(char* text, int limit) {
+  if (at_end_ || marked_end_) return 0;
+  const char* start = data_ + next_;
+  const size_t span = std::min(data_size_ - next_, static_cast<size_t>(limit));
+  size_t length = 0;
+  while (length < span) {
+    const char c = start[length++];
+    if (c == kLineFeed) break;
+    if (c == kCarriageReturn || c == kEndMark) return 0;
+  }
+  if (length < static_cast<size_t>(limit) && (length == 0 || start[length - 1] != kLineFeed)) {
+    return 0;  // the line goes on past the buffer
+  }
+  // A copy of fixed size costs no guess at the line's length; what it takes
+  // beyond the line lies behind the zero byte.
+  std::memcpy(text, start, next_ + kTextSize <= kBufferSize ? kTextSize : length);
+  text[length] = '\0';
+  next_ += length;
+  return static_cast<int>(length);
+}
+
 int name_list::read_line(char* text, int limit) {
+  if (const int taken = take_buffered_line(text, limit)) return taken;
   char line[kTextSize];
   int taken = 0;
   while (taken < limit) {

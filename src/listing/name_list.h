@@ -45,6 +45,10 @@ class name_list {
   // them, into `text` (zero-ended) and returns how many. When it takes none,
   // `text` is left as it was.
   int read_line(char* text, int limit);
+  // The same at once for a line that lies wholly in the buffer and holds no
+  // CR and no Ctrl-Z, the usual case; 0, having taken nothing, for any other.
+  // `text` holds kTextSize bytes, which it may all overwrite.
+  int take_buffered_line(char* text, int limit);
 
   friend std::unique_ptr<name_list> open_list(const char*, const char*);
   friend int16_t read_count(name_list&, list_text&);

@@ -95,23 +95,26 @@ TEST_F(NameListTest, ACountReadThatTakesNothingLeavesTheBuffer) {
   EXPECT_STREQ("9\n", buffer);
 }
 
-// A list larger than the read buffer, read through twice.
+// A list larger than the read buffer, read through twice, with lines that
+// straddle the buffer's end: with CR LF, and with LF alone.
 TEST_F(NameListTest, RewindsAListLargerThanItsBuffer) {
   const auto name = [](int i) { return "Name-number-" + std::to_string(i); };
-  std::string bytes = "999\n";
-  for (int i = 0; i < 999; ++i) bytes += name(i) + "\r\n";
-  ASSERT_GT(bytes.size(), 2 * 8192u);
-  auto list = open(bytes);
-  list_text buffer = {}, entry = {};
-  for (int pass = 0; pass < 2; ++pass) {
-    ASSERT_EQ(999, read_count(*list, buffer));
-    for (int i = 0; i < 999; ++i) {
-      ASSERT_TRUE(read_entry(*list, entry));
-      ASSERT_EQ(name(i), std::string(entry)) << "pass " << pass;
+  for (const std::string line_end : {"\r\n", "\n"}) {
+    std::string bytes = "999\n";
+    for (int i = 0; i < 999; ++i) bytes += name(i) + line_end;
+    ASSERT_GT(bytes.size(), 8192u);
+    auto list = open(bytes);
+    list_text buffer = {}, entry = {};
+    for (int pass = 0; pass < 2; ++pass) {
+      ASSERT_EQ(999, read_count(*list, buffer));
+      for (int i = 0; i < 999; ++i) {
+        ASSERT_TRUE(read_entry(*list, entry));
+        ASSERT_EQ(name(i), std::string(entry)) << "pass " << pass << ", line " << i;
+      }
+      EXPECT_FALSE(read_entry(*list, entry));
+      EXPECT_TRUE(at_end(*list));
+      rewind_list(*list);
     }
-    EXPECT_FALSE(read_entry(*list, entry));
-    EXPECT_TRUE(at_end(*list));
-    rewind_list(*list);
   }
 }
 

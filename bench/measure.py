@@ -1,0 +1,373 @@
+#!/usr/bin/env python3
+"""Measures Zobira against its performance goals, all in one run, and prints
+the figures as a Markdown table with the date and the machine.
+
+    bench/measure.py [--build DIR] [--no-bench]
+
+First the benchmark (DIR/zobira_bench, five repetitions, medians): the
+listing's rates as shares of their baselines. Then whole runs of DIR/zobira
+side by side, each on a pseudo-terminal of 80x25 of its own and driven with
+keys, with a stand-in `lp` first on PATH that counts the bytes of the print
+job:
+
+- printer runs under /usr/bin/time -v, three on generated lists of 2 names
+  and three on lists of 999 (DIR/zobira_bench_lists write): the median peak
+  resident size of each three;
+- screen runs with TERM=xterm-256color and with TERM=tmux-256color (no
+  back-colour erase), each on three pairs of lists: the shipped lists for J
+  and no middle name (the typical run: one column, a new first name on
+  every other row), the shipped lists for J and A (two columns, the first
+  name the same on most rows), and the generated lists of 999 names (two
+  columns of names that differ in a few letters). For each, the bytes
+  written to the terminal for the first two page turns, against the cells
+  that look different between the pages (DIR/zobira_bench_lists
+  page-cells). In the typical runs also the CPU time the process uses
+  while it waits 10 s at the third page prompt.
+
+Before those, one run at a time (three for each terminal type, the median
+kept), the time from the start to the title screen's first frame: to the
+first byte on the terminal, and to the last byte of the output that comes
+before the title's first pause.
+
+The program is sent keys only while it waits for one: blocked in ppoll()
+with no timeout, as /proc/PID/syscall shows, and having gone back to sleep
+since the last key. A run takes about 30 s, mostly the program's own pauses.
+"""
+
+import argparse
+import datetime
+import fcntl
+import itertools
+import json
+import math
+import os
+import platform
+import re
+import select
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import threading
+import time
+from pathlib import Path
+
+SOURCE = Path(__file__).resolve().parents[1]
+PPOLL = {"x86_64": 271, "aarch64": 73}[platform.machine()]
+TIMEOUT = 120  # seconds for any one thing a run waits for
+QUIET = 0.2  # seconds without output after which a waiting program's frame is whole
+FRAME_GAP = 1.0  # the title's first frame ends with a pause of 2 s
+CPU_WAIT = 10  # seconds at a page prompt
+# The lists of the screen runs: the initials typed, and the list files.
+LISTS = {"shipped J, none": ("j", " ", "shipped"), "shipped J, A": ("j", "a", "shipped"),
+         "generated 999x999": ("a", "b", 999)}
+TERMS = ("xterm-256color", "tmux-256color")
+TYPICAL = "shipped J, none"
+
+LP = """#!/bin/sh
+exec wc -c > "$ZOBIRA_MEASURE/job.bytes"
+"""
+
+
+class Run:
+    """One program on a pseudo-terminal of its own: its output with the time
+    each piece came, and keys typed while it waits."""
+
+    def __init__(self, argv, folder, term, program_pid_is_child=False):
+        self.folder = folder
+        master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        env = {"PATH": f"{folder}/bin:/usr/bin:/bin", "TERM": term, "LANG": "C.UTF-8",
+               "LC_ALL": "C.UTF-8", "HOME": str(folder), "ZOBIRA_MEASURE": str(folder)}
+        self.master = master
+        self.chunks = []  # (seconds since start, bytes)
+        self.start = time.monotonic()
+        self.process = subprocess.Popen(
+            argv, stdin=slave, stdout=slave, stderr=open(folder / "stderr", "wb"),
+            cwd=folder, env=env, start_new_session=True,
+            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        os.close(slave)
+        self.pid = self._program_pid() if program_pid_is_child else self.process.pid
+        self.sleeps = -1  # voluntary context switches when the last key was sent
+
+    def _program_pid(self):
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            children = Path(f"/proc/{self.process.pid}/task/{self.process.pid}/children")
+            found = children.read_text().split() if children.exists() else []
+            if found:
+                return int(found[0])
+            self.pump(0.001)
+        raise RuntimeError("the program did not start")
+
+    def output(self):
+        return b"".join(chunk for _, chunk in self.chunks)
+
+    def pump(self, timeout):
+        """Takes what the program wrote, waiting up to `timeout` seconds for it."""
+        ready, _, _ = select.select([self.master], [], [], timeout)
+        if not ready:
+            return False
+        try:
+            data = os.read(self.master, 65536)
+        except OSError:  # the program has gone and closed the terminal
+            data = b""
+        if not data:
+            time.sleep(timeout)
+            return False
+        self.chunks.append((time.monotonic() - self.start, data))
+        return True
+
+    def _status(self, field):
+        for line in Path(f"/proc/{self.pid}/status").read_text().splitlines():
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+        raise KeyError(field)
+
+    def _waits_for_key(self):
+        words = Path(f"/proc/{self.pid}/syscall").read_text().split()
+        return len(words) > 3 and words[0] == str(PPOLL) and int(words[3], 16) == 0
+
+    def wait_for_key_read(self):
+        """Returns once the program waits for a key, its frame all taken."""
+        deadline = time.monotonic() + TIMEOUT
+        while not (self._waits_for_key() and self._status("voluntary_ctxt_switches") > self.sleeps):
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                raise RuntimeError("the program did not come to a key read")
+            self.pump(0.002)
+        while self.pump(QUIET):
+            pass
+
+    def type(self, text):
+        self.sleeps = self._status("voluntary_ctxt_switches")
+        os.write(self.master, text.encode())
+
+    def answer(self, *texts):
+        for text in texts:
+            self.wait_for_key_read()
+            self.type(text)
+
+    def cpu_ms(self):
+        """CPU time used so far: from /proc/PID/stat (clock ticks) and from
+        /proc/PID/schedstat (nanoseconds)."""
+        fields = Path(f"/proc/{self.pid}/stat").read_text().rsplit(")", 1)[1].split()
+        ticks = int(fields[11]) + int(fields[12])
+        on_cpu_ns = int(Path(f"/proc/{self.pid}/schedstat").read_text().split()[0])
+        return ticks * 1000 / os.sysconf("SC_CLK_TCK"), on_cpu_ns / 1e6
+
+    def finish(self):
+        deadline = time.monotonic() + TIMEOUT
+        while self.process.poll() is None:
+            if time.monotonic() > deadline:
+                self.process.kill()
+                raise RuntimeError("the program did not end")
+            self.pump(0.01)
+        while self.pump(0):
+            pass
+        os.close(self.master)
+        return self.process.returncode
+
+    def first_frame(self):
+        """Milliseconds from the start to the first byte and to the last byte
+        of the first frame (the output before the first pause)."""
+        first = self.chunks[0][0]
+        last = first
+        for when, _ in self.chunks:
+            if when - last > FRAME_GAP:
+                break
+            last = when
+        return first * 1000, last * 1000
+
+
+def answers(first, middle, dest):
+    return [first + "\r", middle + "\r", "smith\r", "m\r", "y\r", dest + "\r"]
+
+
+def make_folder(root, name, lists_tool, lists):
+    """A folder for one run: the lists (the shipped ones, or generated ones
+    of `lists` names) and the stand-in lp in bin/."""
+    folder = Path(root) / name
+    (folder / "bin").mkdir(parents=True)
+    lp = folder / "bin" / "lp"
+    lp.write_text(LP)
+    lp.chmod(0o755)
+    if lists == "shipped":
+        for path in (SOURCE / "data").glob("*.dat"):
+            (folder / path.name).write_bytes(path.read_bytes())
+    else:
+        subprocess.run([lists_tool, "write", str(folder), str(lists)], check=True)
+    return folder
+
+
+def page_cells(lists_tool, folder, first, middle):
+    out = subprocess.run([lists_tool, "page-cells", str(folder), first, middle.strip() or "-"],
+                         check=True, capture_output=True, text=True).stdout
+    return [int(line.split()[1]) for line in out.splitlines()]
+
+
+def printer_run(build, folder, results, key):
+    report = folder / "time.txt"
+    run = Run(["/usr/bin/time", "-v", "-o", str(report), str(build / "zobira")], folder,
+              "xterm-256color", program_pid_is_child=True)
+    run.answer(*answers("a", "b", "p"), "x")  # the last key answers the end prompt
+    status = run.finish()
+    peak = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", report.read_text())[1])
+    job = int((folder / "job.bytes").read_text())
+    results[key] = {"status": status, "peak_kib": peak, "job_bytes": job}
+
+
+def screen_run(build, folder, term, first, middle, wait, results, key):
+    run = Run([str(build / "zobira")], folder, term)
+    run.answer(*answers(first, middle, "s"))
+    turns = []
+    run.wait_for_key_read()  # the first page prompt
+    for _ in range(2):
+        before = len(run.output())
+        run.type("x")
+        run.wait_for_key_read()
+        turns.append(len(run.output()) - before)
+    result = {"turn_bytes": turns}
+    if wait:
+        ticks_before, ns_before = run.cpu_ms()
+        time.sleep(CPU_WAIT)
+        ticks_after, ns_after = run.cpu_ms()
+        result["wait_cpu_ms"] = (ticks_after - ticks_before, ns_after - ns_before)
+    run.type("\x1b")
+    result["status"] = run.finish()
+    results[key] = result
+
+
+def title_run(build, folder, term):
+    """Milliseconds to the title's first frame (first byte, frame whole)."""
+    run = Run([str(build / "zobira")], folder, term)
+    deadline = time.monotonic() + TIMEOUT
+    while not run.chunks or time.monotonic() - run.start - run.chunks[-1][0] < FRAME_GAP:
+        if time.monotonic() > deadline:
+            raise RuntimeError("no title screen")
+        run.pump(0.01)
+    run.process.terminate()
+    run.finish()
+    return run.first_frame()
+
+
+def whole_runs(build):
+    tool = str(build / "zobira_bench_lists")
+    results, cells, jobs = {}, {}, []
+    with tempfile.TemporaryDirectory(prefix="zobira-measure-") as root:
+        folder = make_folder(root, "title", tool, 2)
+        for term in TERMS:
+            times = sorted(title_run(build, folder, term) for _ in range(3))
+            results[("title", term)] = times[1]
+        for n, k in itertools.product((2, 999), range(3)):
+            folder = make_folder(root, f"p{n}-{k}", tool, n)
+            jobs.append((printer_run, (folder, results, (f"{n}x{n}", k))))
+        for number, (name, (first, middle, lists)) in enumerate(LISTS.items()):
+            for term in TERMS:
+                folder = make_folder(root, f"s{number}-{term}", tool, lists)
+                cells[name] = page_cells(tool, folder, first, middle)
+                jobs.append((screen_run, (folder, term, first, middle, name == TYPICAL, results,
+                                          (name, term))))
+        threads = [threading.Thread(target=job, args=(build, *args)) for job, args in jobs]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        missing = [str(args[-1]) for _, args in jobs if args[-1] not in results]
+        if missing:
+            raise RuntimeError(f"runs that failed: {', '.join(missing)}")
+    return results, cells
+
+
+def benchmark(build):
+    out = subprocess.run(
+        [str(build / "zobira_bench"), "--benchmark_repetitions=5",
+         "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
+        check=True, capture_output=True, text=True).stdout
+    medians = {}
+    for entry in json.loads(out)["benchmarks"]:
+        if entry.get("aggregate_name") == "median":
+            medians[entry["run_name"].split("/manual_time")[0]] = entry
+    return medians
+
+
+def machine():
+    model = "unknown CPU"
+    for line in Path("/proc/cpuinfo").read_text().splitlines():
+        if line.startswith("model name"):
+            model = line.split(":", 1)[1].strip()
+            break
+    return f"{os.cpu_count()} × {model}, Linux {platform.release()}"
+
+
+def mib(rate):
+    return f"{rate / 2**20:,.0f} MiB/s" if rate >= 2**20 else f"{rate / 2**10:,.0f} KiB/s"
+
+
+def table(bench, runs, cells):
+    rows = []
+
+    def row(what, figure, goal, met):
+        rows.append(f"| {what} | {figure} | {goal} | {'yes' if met else '**no**'} |")
+
+    if bench:
+        for n in (2, 100, 999):
+            for name, baseline, goal in (("ListingToPrinter", "plain copy", 0.25),
+                                         ("ListingToSpooler", "cat through the pipe", 0.5)):
+                b = bench[f"BM_{name}/{n}"]
+                share = b["of_baseline"]
+                row(f"{name}/{n}: listing vs {baseline}",
+                    f"{mib(b['bytes_per_second'])} vs {mib(b['baseline_bytes_per_second'])}: "
+                    f"{share:.0%}", f"≥ {goal:.0%} at 999" if n == 999 else "(orientation)",
+                    share >= goal or n != 999)
+        for n in (100, 999):
+            b = bench[f"BM_ListingToScreen/{n}"]
+            row(f"ListingToScreen/{n}", f"{b['pages']:,.0f} pages/s", "(orientation)", True)
+    peaks, jobs = {}, {}
+    for lists in ("2x2", "999x999"):
+        peaks[lists] = sorted(runs[(lists, k)]["peak_kib"] for k in range(3))
+        jobs[lists] = {runs[(lists, k)]["job_bytes"] for k in range(3)}
+    small, large = peaks["2x2"][1], peaks["999x999"][1]
+    row("peak RSS, printer run 2x2 / 999x999 (median of 3)",
+        f"{small} KiB / {large} KiB ({large / small - 1:+.1%}); "
+        f"all: {peaks['2x2']} / {peaks['999x999']}", "≤ +5%, < 8 MB",
+        large <= small * 1.05 and large < 8 * 1024)
+    row("print job bytes 2x2 / 999x999", f"{jobs['2x2']} / {jobs['999x999']}",
+        "166 / 40958463", jobs == {"2x2": {166}, "999x999": {40958463}})
+    for name in LISTS:
+        for term in TERMS:
+            result = runs[(name, term)]
+            for (turn, sent), differ in zip(enumerate(result["turn_bytes"], 1), cells[name]):
+                limit = math.floor(1.3 * differ + 64)
+                row(f"page turn {turn}-{turn + 1}, {name}, {term}",
+                    f"{sent} bytes for {differ} cells", f"≤ {limit} bytes", sent <= limit)
+            row(f"exit status, {name}, {term}", str(result["status"]), "0",
+                result["status"] == 0)
+    for term in TERMS:
+        result = runs[(TYPICAL, term)]
+        ticks, ns = result["wait_cpu_ms"]
+        row(f"CPU over {CPU_WAIT} s at a page prompt, {term}",
+            f"{ticks:.0f} ms (stat), {ns:.3f} ms (schedstat)", "0 ms", ticks == 0)
+        first, last = runs[("title", term)]
+        row(f"start to the title's first frame, {term}",
+            f"first byte {first:.1f} ms, frame whole {last:.1f} ms", "< 30 ms", last < 30)
+    header = [f"Measured {datetime.date.today().isoformat()} on {machine()}.", "",
+              "| Figure | Measured | Goal | Met |", "|---|---|---|---|"]
+    return "\n".join(header + rows)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build", default=str(SOURCE / "build"), help="the build folder")
+    parser.add_argument("--no-bench", action="store_true", help="skip the benchmark")
+    args = parser.parse_args()
+    build = Path(args.build).resolve()
+    bench = None if args.no_bench else benchmark(build)
+    runs, cells = whole_runs(build)
+    report = table(bench, runs, cells)
+    print(report)
+    return 0 if "**no**" not in report else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
