@@ -6,19 +6,18 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "console/test_terminal.h"
+#include "test_folder.h"
 
 namespace zobira {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The stand-in spoolers, each a shell script in a folder of the test's own:
-// `$1` is that folder.
+// The stand-in spoolers, each a shell script in a folder of the test's own,
+// which it knows as $DIR.
 constexpr char kKeepsJob[] = "printf '%s\\n' \"$*\" >> \"$DIR/args\"\nexec cat >> \"$DIR/job\"\n";
 constexpr char kNoPrinter[] = "echo 'lp: Error - no default destination available.' >&2\nexit 1\n";
 constexpr char kSilentFailure[] = "cat > /dev/null\nexit 3\n";
@@ -27,28 +26,19 @@ constexpr char kNeverEnds[] = "cat >> \"$DIR/job\"\nexec sleep 30\n";
 
 class SpoolPrinterTest : public ::testing::Test {
  protected:
-  SpoolPrinterTest() : console(terminal) {
-    std::string pattern = testing::TempDir() + "spool-XXXXXX";
-    dir = mkdtemp(pattern.data());
-  }
-  ~SpoolPrinterTest() override { fs::remove_all(dir); }
+  SpoolPrinterTest() : console(terminal) {}
 
   // A stand-in lp running `body`; returns its path.
   std::string spooler(const char* body) {
-    const fs::path path = dir / "lp";
-    std::ofstream(path) << "#!/bin/sh\nDIR='" << dir.string() << "'\n" << body;
-    fs::permissions(path, fs::perms::owner_all);
-    return path.string();
+    folder.write("lp", "#!/bin/sh\nDIR='" + dir.string() + "'\n" + body);
+    fs::permissions(dir / "lp", fs::perms::owner_all);
+    return (dir / "lp").string();
   }
-  std::string read(const char* name) const {
-    std::ifstream file(dir / name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
-  bool exists(const char* name) const { return fs::exists(dir / name); }
+  std::string read(const char* name) const { return folder.read(name); }
+  bool exists(const char* name) const { return folder.exists(name); }
 
-  fs::path dir;
+  TestFolder folder;
+  const fs::path& dir = folder.path();
   TestTerminal terminal;
   Console console;
 };
