@@ -4,14 +4,6 @@
 #include <cstdarg>
 
 namespace zobira {
-namespace {
-
-constexpr uint8_t kBell = 7;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kLineFeed = 10;
-constexpr uint8_t kEnter = 13;
-
-}  // namespace
 
 Console::Console(Terminal& terminal) : terminal_(terminal) {}
 
