@@ -3,6 +3,7 @@ of its own and the contents of the Debian package, each started through its
 `zobira` launcher from an unrelated folder, checked as a packager checks them
 (stripped and hardened program, menu entry, lintian), and the manual page."""
 
+import configparser
 import gzip
 import os
 import re
@@ -66,6 +67,12 @@ class InstallTest(unittest.TestCase):
         for document in ("copyright", "README.names"):
             self.assertTrue((prefix / "share/doc/zobira" / document).is_file(), document)
         self.check_silent("desktop-file-validate", prefix / DESKTOP_ENTRY)
+        desktop = configparser.ConfigParser(interpolation=None)
+        desktop.optionxform = str
+        desktop.read(prefix / DESKTOP_ENTRY)
+        entry = desktop["Desktop Entry"]
+        self.assertEqual(("true", Path(ICON).stem), (entry["Terminal"], entry["Icon"]))
+        self.assertTrue(os.access(prefix / "bin" / entry["Exec"], os.X_OK), entry["Exec"])
         self.assertEqual("{http://www.w3.org/2000/svg}svg",
                          ElementTree.parse(prefix / ICON).getroot().tag)
         self.check_program(prefix / "libexec/zobira/zobira")
@@ -137,9 +144,7 @@ class InstallTest(unittest.TestCase):
             self.assertIn(heading, lines)
         self.assertLessEqual(max(map(len, lines)), 80)
         source = SOURCE / "packaging/zobira.1"
-        checked = subprocess.run(["groff", "-man", "-ww", "-z", str(source)], capture_output=True,
-                                 text=True)
-        self.assertEqual((0, ""), (checked.returncode, checked.stderr))
+        self.check_silent("groff", "-man", "-ww", "-z", source)
         self.check_silent("mandoc", "-Tlint", "-Wall", source)
 
     def test_debian_package(self):
