@@ -4,7 +4,6 @@
 #ifndef ZOBIRA_CONSOLE_TERMINAL_H_
 #define ZOBIRA_CONSOLE_TERMINAL_H_
 
-#include <cstdint>
 #include <stdexcept>
 
 #include "console/keys.h"
