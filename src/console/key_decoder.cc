@@ -228,6 +228,17 @@ Keys KeyDecoder::flush_pending() {
   return keys;
 }
 
+std::string KeyDecoder::state() const {
+  const uint8_t flags[] = {static_cast<uint8_t>(state_), alt_,        paste_,  matched_,
+                           mouse_left_,                  overlong_,   partial_};
+  std::string bytes(reinterpret_cast<const char*>(flags), sizeof flags);
+  bytes.append(reinterpret_cast<const char*>(&typed_ahead_), sizeof typed_ahead_);
+  // The character being decoded, only while one is: mbrtowc leaves what it
+  // likes in a state it has finished with.
+  if (partial_) bytes.append(reinterpret_cast<const char*>(&mb_), sizeof mb_);
+  return bytes.append(held());
+}
+
 bool KeyDecoder::take_one(uint8_t byte, Keys& keys) {
   switch (state_) {
     case State::kGround:

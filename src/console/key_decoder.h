@@ -99,6 +99,10 @@ class KeyDecoder {
   // Decides what is held, as no more bytes came for it.
   Keys flush_pending();
 
+  // Everything the decoder holds, as bytes: two decoders of one table whose
+  // states are equal give the same keys for the same bytes from then on.
+  std::string state() const;
+
  private:
   enum class State : uint8_t {
     kGround,         // between keys (in a paste: between its characters)

@@ -2,18 +2,18 @@
 // in the C locale, and checks after each that every key is a PC key, that
 // no sequence gives more keys than it has bytes, and that after it (and a
 // pause, where the decoder holds bytes) a key arrives whole: no sequence
-// swallows the key after it. The sequences share their beginnings: the
-// decoder is copied at every byte, and the first bytes are shared out
-// among threads.
+// swallows the key after it.
+//
+// Sequences that bring the decoder to the same state go on alike, so each
+// state is swept once for each number of bytes still to come: that takes
+// the 2^32 sequences of a locale in well under a second.
 #include <gtest/gtest.h>
 #include <locale.h>
 
-#include <algorithm>
-#include <atomic>
 #include <bitset>
 #include <cstdio>
 #include <string>
-#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "console/key_decoder.h"
@@ -44,112 +44,101 @@ std::bitset<256> pc_scan_codes() {
 // Some strings a terminal's terminfo entry gives, so that they are swept
 // too: ones the grammar reads alike, and ones it reads otherwise.
 const KeyString kTerminalStrings[] = {
-    {"\x1bOA", {0, scan::kUp}},          {"\x1b[1;5D", {0, scan::kCtrlLeft}},
-    {"\x1b\t", {0, scan::kShiftTab}},    {"\x1b[25~", {0, scan::kShiftF1}},
-    {"\x1b[[A", {0, scan::kF1}},         {"\x1bOu", {0, scan::kCentre}},
-    {"\x1b[2$", {0, scan::kInsert}},     {"\x1b[M", {0, scan::kNone}},
-};
-
-// What the sweep of one locale found wrong, the first few times.
-struct Findings {
-  std::atomic<long> count{0};
-  std::mutex mutex;
-  std::vector<std::string> first;
-
-  void add(const uint8_t* bytes, int length, const char* what) {
-    if (count.fetch_add(1) >= 10) return;
-    std::string text;
-    char hex[4];
-    for (int i = 0; i < length; ++i) {
-      std::snprintf(hex, sizeof hex, "%02x ", bytes[i]);
-      text += hex;
-    }
-    const std::lock_guard<std::mutex> lock(mutex);
-    first.push_back(text + what);
-  }
+    {"\x1bOA", {0, scan::kUp}},       {"\x1b[1;5D", {0, scan::kCtrlLeft}},
+    {"\x1b\t", {0, scan::kShiftTab}}, {"\x1b[25~", {0, scan::kShiftF1}},
+    {"\x1b[[A", {0, scan::kF1}},      {"\x1bOu", {0, scan::kCentre}},
+    {"\x1b[2$", {0, scan::kInsert}},  {"\x1b[M", {0, scan::kNone}},
 };
 
 class Sweep {
  public:
-  Sweep(const KeyTable& table, Findings& findings)
-      : table_(table), findings_(findings), codes_(pc_scan_codes()) {}
+  explicit Sweep(const KeyTable& table) : table_(table), codes_(pc_scan_codes()) {}
 
-  // Every sequence that begins with `first`.
-  void from(uint8_t first) {
-    bytes_[0] = first;
-    KeyDecoder decoder(table_);
-    step(decoder, 1, 0);
+  // Sweeps every sequence from a fresh decoder; true if all is well.
+  bool run() {
+    const int surplus = from(KeyDecoder(table_), kLongest, 0);
+    if (surplus > 0) report(0, "gives more keys than it has bytes");
+    return findings_ == 0;
   }
+  long states() const { return visited_; }
 
  private:
-  // `decoder` has taken bytes_[0, depth - 1) and given `given` keys;
-  // takes bytes_[depth - 1] and goes deeper.
-  void step(KeyDecoder& decoder, int depth, int given) {
-    given += check_keys(decoder.take(bytes_[depth - 1]), depth);
-    if (depth < kLongest) {
+  // Sweeps every sequence of up to `left` more bytes after bytes_[0, depth),
+  // which brought the decoder to `decoder`. Returns the most keys that any
+  // of them gives beyond one for each byte, the pause after it included.
+  int from(const KeyDecoder& decoder, int left, int depth) {
+    auto& known = memo_[left];
+    const std::string state = decoder.state();
+    if (const auto it = known.find(state); it != known.end()) return it->second;
+    ++visited_;
+    int surplus = check_end(decoder, depth);
+    if (left > 0) {
       for (int next = 0; next < 256; ++next) {
         bytes_[depth] = static_cast<uint8_t>(next);
         KeyDecoder copy = decoder;
-        step(copy, depth + 1, given);
+        const int given = check_keys(copy.take(bytes_[depth]), depth + 1);
+        surplus = std::max(surplus, given - 1 + from(copy, left - 1, depth + 1));
       }
     }
-    check_end(decoder, depth, given);
+    known.emplace(state, surplus);
+    return surplus;
   }
 
   int check_keys(const Keys& keys, int depth) {
     for (const Key key : keys) {
       if (key.code != 0 ? key.scan != 0 : !codes_[key.scan]) {
-        findings_.add(bytes_, depth, "gives a key the PC lacks");
+        report(depth, "gives a key the PC lacks");
       }
     }
     return static_cast<int>(keys.size());
   }
 
   // After the sequence and a pause, nothing is held, and the sentinel comes
-  // whole; where nothing was held, the pause gives nothing.
-  void check_end(KeyDecoder& decoder, int depth, int given) {
+  // whole; where nothing was held, the pause gives nothing. Returns the
+  // keys the pause gives.
+  int check_end(KeyDecoder decoder, int depth) {
     const bool pending = decoder.pending();
     const Keys flushed = decoder.flush_pending();
-    if (!pending && !flushed.empty()) findings_.add(bytes_, depth, "a pause gives keys");
-    given += check_keys(flushed, depth);
-    if (given > depth) findings_.add(bytes_, depth, "gives more keys than bytes");
-    if (decoder.pending()) findings_.add(bytes_, depth, "holds bytes after a pause");
+    if (!pending && !flushed.empty()) report(depth, "a pause gives keys");
+    if (decoder.pending()) report(depth, "holds bytes after a pause");
     const Keys after = decoder.take(kSentinel);
     if (after.size() != 1 || after.begin()->code != kSentinel || decoder.pending()) {
-      findings_.add(bytes_, depth, "swallows the key after it");
+      report(depth, "swallows the key after it");
     }
+    return check_keys(flushed, depth);
+  }
+
+  void report(int depth, const char* what) {
+    if (++findings_ > 10) return;
+    std::string text;
+    char hex[4];
+    for (int i = 0; i < depth; ++i) {
+      std::snprintf(hex, sizeof hex, "%02x ", bytes_[i]);
+      text += hex;
+    }
+    ADD_FAILURE() << text << what;
   }
 
   const KeyTable& table_;
-  Findings& findings_;
   const std::bitset<256> codes_;
   uint8_t bytes_[kLongest] = {};
+  std::unordered_map<std::string, int> memo_[kLongest + 1];  // by bytes left
+  long visited_ = 0;
+  long findings_ = 0;
 };
 
-// Sweeps every sequence in `locale_name`, the first bytes shared out among
-// the processors.
 void sweep_locale(const char* locale_name) {
-  Findings findings;
-  std::atomic<int> next_first{0};
-  auto work = [&] {
-    const locale_t locale = newlocale(LC_ALL_MASK, locale_name, nullptr);
-    ASSERT_NE(nullptr, locale) << locale_name;
-    const locale_t old = uselocale(locale);
-    {
-      const KeyTable table(kTerminalStrings);
-      Sweep sweep(table, findings);
-      for (int first = next_first++; first < 256; first = next_first++) {
-        sweep.from(static_cast<uint8_t>(first));
-      }
-    }
-    uselocale(old);
-    freelocale(locale);
-  };
-  std::vector<std::thread> threads(std::max(1u, std::thread::hardware_concurrency()));
-  for (std::thread& thread : threads) thread = std::thread(work);
-  for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(0, findings.count.load()) << locale_name;
-  for (const std::string& finding : findings.first) ADD_FAILURE() << finding;
+  const locale_t locale = newlocale(LC_ALL_MASK, locale_name, nullptr);
+  ASSERT_NE(nullptr, locale) << locale_name;
+  const locale_t old = uselocale(locale);
+  {
+    const KeyTable table(kTerminalStrings);
+    Sweep sweep(table);
+    EXPECT_TRUE(sweep.run()) << locale_name;
+    std::printf("%s: %ld decoder states swept\n", locale_name, sweep.states());
+  }
+  uselocale(old);
+  freelocale(locale);
 }
 
 TEST(KeyDecoderSweep, EverySequenceInUtf8GivesPcKeysAndSwallowsNothing) {
