@@ -28,6 +28,7 @@ int play(const SessionBody& body, Console& console, Printer& printer, std::strin
     return status;
   } catch (const SessionEnded& ended) {
     cut_short = true;
+    if (ended.told()) error = ended.what();
     return ended.exit_status();
   } catch (const std::exception& failure) {
     error = failure.what();

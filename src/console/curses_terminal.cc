@@ -17,41 +17,11 @@
 #include <string>
 
 #include "console/colour_scheme.h"
-#include "console/pc_keys.h"
+#include "console/size_message.h"
 #include "console/terminfo.h"
 
 namespace zobira {
 namespace {
-
-constexpr int kEscapeDelayMs = 25;  // how long a lone ESC waits for the rest of a sequence
-constexpr int kLostTerminal = 1;    // exit status when the terminal has gone away
-constexpr int kEmptyWakeupLimit = 20;
-constexpr std::string_view kTooSmall = "Please make the terminal at least 80 columns by 25 rows";
-
-struct FunctionKey {
-  int curses;
-  Key key;
-};
-
-constexpr FunctionKey kFunctionKeys[] = {
-    {KEY_ENTER, {kEnter, 0}},        {KEY_BACKSPACE, {kBackspace, 0}},
-    {KEY_LEFT, {0, scan::kLeft}},    {KEY_RIGHT, {0, scan::kRight}},
-    {KEY_UP, {0, scan::kUp}},        {KEY_DOWN, {0, scan::kDown}},
-    {KEY_HOME, {0, scan::kHome}},    {KEY_END, {0, scan::kEnd}},
-    {KEY_PPAGE, {0, scan::kPageUp}}, {KEY_NPAGE, {0, scan::kPageDown}},
-    {KEY_IC, {0, scan::kInsert}},    {KEY_DC, {0, scan::kDelete}},
-    {KEY_F(11), {0, scan::kF11}},    {KEY_F(12), {0, scan::kF12}},
-};
-
-std::optional<Key> key_for_function_key(int code) {
-  if (code >= KEY_F(1) && code <= KEY_F(10)) {
-    return Key{0, static_cast<uint8_t>(scan::kF1 + code - KEY_F(1))};
-  }
-  for (const FunctionKey& entry : kFunctionKeys) {
-    if (entry.curses == code) return entry.key;
-  }
-  return std::nullopt;
-}
 
 bool too_small() { return LINES < kRows || COLS < kColumns; }
 
@@ -80,10 +50,14 @@ CursesTerminal::CursesTerminal(Waiting& waiting) : waiting_(waiting) {
   raw();
   noecho();
   nonl();
+  // The keypad's strings (as terminfo gives them) are sent, and the keys
+  // read by the keyboard, never by curses, which must not look for typed
+  // keys while it draws.
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  set_escdelay(kEscapeDelayMs);
+  typeahead(-1);
+  keyboard_.emplace(STDIN_FILENO, waiting_, terminal_key_strings());
+  keyboard_->count_typed_ahead();
   const char* enter_alternate = tigetstr("smcup");
   alternate_screen_ = enter_alternate != nullptr &&
                       enter_alternate != reinterpret_cast<const char*>(-1) &&
@@ -92,7 +66,10 @@ CursesTerminal::CursesTerminal(Waiting& waiting) : waiting_(waiting) {
   painter_.emplace(std::move(codes), terminal_glyphs(utf8), ColourScheme(terminal_colours()), COLS,
                    LINES);
   waiting_.on_resize([this] { resized(); });
+  waiting_.on_stop([this] { stopping(); });
+  waiting_.on_continue([this] { continued(); });
   too_small_ = too_small();
+  if (too_small_) stand_still();
   redraw();
 }
 
@@ -102,6 +79,8 @@ void CursesTerminal::restore() {
   if (!open_) return;
   open_ = false;
   waiting_.on_resize(nullptr);
+  waiting_.on_stop(nullptr);
+  waiting_.on_continue(nullptr);
   // Curses takes the terminal back where it left it: at the top left, in
   // the normal colours.
   if (painted_) send(painter_->hand_back());
@@ -126,44 +105,29 @@ void CursesTerminal::show(const Screen& screen) {
 }
 
 Key CursesTerminal::read_key() {
-  while (keys_.empty()) wait_for_input(std::nullopt);
+  while (keys_.empty()) take_input(std::nullopt);
   const Key key = keys_.front();
   keys_.pop_front();
   return key;
 }
 
+// Waits for `ms` milliseconds of the program's own time.
 void CursesTerminal::sleep_ms(int ms) {
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
-  while (Clock::now() < deadline) wait_for_input(deadline);
+  const Clock::time_point end = running_time() + std::chrono::milliseconds(ms);
+  for (Clock::duration left = end - running_time(); left > Clock::duration::zero();
+       left = end - running_time()) {
+    take_input(standing_still_ > 0 ? std::nullopt : std::optional(Clock::now() + left));
+  }
 }
 
 void CursesTerminal::bell() { beep(); }
 
-// Sleeps until input arrives, the deadline passes, the terminal is resized
-// or a signal ends the session, and takes what came.
-void CursesTerminal::wait_for_input(std::optional<Clock::time_point> deadline) {
-  const short events = waiting_.wait(STDIN_FILENO, POLLIN, deadline);
-  if (events == 0) return;
-  const bool hung_up = (events & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-  if (read_input()) {
-    empty_wakeups_ = 0;
-  } else if (hung_up || ++empty_wakeups_ > kEmptyWakeupLimit) {
-    throw SessionEnded(kLostTerminal, "the terminal has gone away");
-  }
-}
-
-// Takes every key curses can give without waiting; true if there was any.
-bool CursesTerminal::read_input() {
-  bool any = false;
-  for (;;) {
-    wint_t ch = 0;
-    const int status = wget_wch(stdscr, &ch);
-    if (status == ERR) return any;
-    any = true;
-    const std::optional<Key> key =
-        status == KEY_CODE_YES ? key_for_function_key(static_cast<int>(ch)) : key_for_character(ch);
-    if (key) keys_.push_back(*key);
-  }
+// Sleeps until keys come, the deadline passes, the terminal is resized, the
+// process stops or a signal ends the session, and keeps the keys that came
+// while the screen could be seen.
+void CursesTerminal::take_input(std::optional<Clock::time_point> deadline) {
+  const std::vector<Key> keys = keyboard_->wait(deadline);
+  if (!too_small_) keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
 
 void CursesTerminal::resized() {
@@ -171,10 +135,31 @@ void CursesTerminal::resized() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resize_term(size.ws_row, size.ws_col);
   }
-  too_small_ = too_small();
+  const bool small = too_small();
+  if (small != too_small_) small ? stand_still() : go_on();
+  too_small_ = small;
   painter_->set_size(COLS, LINES);
   clearok(curscr, TRUE);
   redraw();
+}
+
+// Leaves the terminal as it was found (its modes, the cursor, the normal
+// screen) for the shell while the process is stopped.
+void CursesTerminal::stopping() {
+  if (painted_) send(painter_->hand_back());
+  painted_ = false;
+  endwin();
+  stopped_ = true;
+  stand_still();
+}
+
+// Takes the terminal again after a stop, or after a continue with no stop
+// of ours before it, and paints it whole: whoever had the terminal
+// meanwhile may have drawn anything on it.
+void CursesTerminal::continued() {
+  if (stopped_) go_on();
+  stopped_ = false;
+  resized();
 }
 
 // Has curses clear the terminal, with the size message on it while the
@@ -184,8 +169,13 @@ void CursesTerminal::redraw() {
   painted_ = false;
   werase(stdscr);
   if (too_small_) {
-    const int length = static_cast<int>(kTooSmall.size());
-    mvwaddnstr(stdscr, LINES / 2, std::max(0, (COLS - length) / 2), kTooSmall.data(), COLS);
+    const std::vector<std::string> rows = size_message(COLS, LINES);
+    const int top = std::max(0, (LINES - static_cast<int>(rows.size())) / 2);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const int length = static_cast<int>(rows[i].size());
+      mvwaddnstr(stdscr, top + static_cast<int>(i), std::max(0, (COLS - length) / 2),
+                 rows[i].c_str(), COLS);
+    }
   }
   wmove(stdscr, 0, 0);  // where the painter hands the cursor back
   wrefresh(stdscr);
@@ -202,6 +192,19 @@ void CursesTerminal::send(std::string_view bytes) {
     if (written <= 0) return;
     bytes.remove_prefix(static_cast<size_t>(written));
   }
+}
+
+void CursesTerminal::stand_still() {
+  if (standing_still_++ == 0) still_since_ = Clock::now();
+}
+
+void CursesTerminal::go_on() {
+  if (--standing_still_ == 0) stood_still_ += Clock::now() - still_since_;
+}
+
+CursesTerminal::Clock::time_point CursesTerminal::running_time() const {
+  const Clock::time_point now = Clock::now();
+  return now - stood_still_ - (standing_still_ > 0 ? now - still_since_ : Clock::duration::zero());
 }
 
 }  // namespace zobira

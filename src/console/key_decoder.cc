@@ -229,8 +229,8 @@ Keys KeyDecoder::flush_pending() {
 }
 
 std::string KeyDecoder::state() const {
-  const uint8_t flags[] = {static_cast<uint8_t>(state_), alt_,        paste_,  matched_,
-                           mouse_left_,                  overlong_,   partial_};
+  const uint8_t flags[] = {
+      static_cast<uint8_t>(state_), alt_, paste_, matched_, mouse_left_, overlong_, partial_};
   std::string bytes(reinterpret_cast<const char*>(flags), sizeof flags);
   bytes.append(reinterpret_cast<const char*>(&typed_ahead_), sizeof typed_ahead_);
   // The character being decoded, only while one is: mbrtowc leaves what it

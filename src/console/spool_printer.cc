@@ -83,7 +83,10 @@ void SpoolPrinter::write(std::string_view bytes) {
   if (state_ == State::kIdle) start();
   if (state_ != State::kPrinting || !failure_.empty()) return;
   batch_.append(bytes);
-  if (batch_.size() >= kBatch) hand_over();
+  if (batch_.size() >= kBatch) {
+    waiting_.check();  // a long job runs without a wait while lp keeps up
+    hand_over();
+  }
 }
 
 void SpoolPrinter::hand_over() {

@@ -13,15 +13,18 @@ namespace zobira {
 
 // Thrown by a terminal when the session has to end at once (a signal, or the
 // terminal has gone away). It unwinds the phases; main turns it into the
-// process's exit status after the terminal has been restored.
+// process's exit status after the terminal has been restored, and tells
+// `why` on standard error where `told` (a signal's end goes without a word).
 class SessionEnded : public std::runtime_error {
  public:
-  SessionEnded(int exit_status, const char* why)
-      : std::runtime_error(why), exit_status_(exit_status) {}
+  SessionEnded(int exit_status, const char* why, bool told = false)
+      : std::runtime_error(why), exit_status_(exit_status), told_(told) {}
   int exit_status() const { return exit_status_; }
+  bool told() const { return told_; }
 
  private:
   int exit_status_;
+  bool told_;
 };
 
 class Terminal {

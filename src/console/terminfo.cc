@@ -2,6 +2,7 @@
 
 #include <term.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -72,7 +73,36 @@ char line_drawing_character(char letter) {
   return '\0';
 }
 
+struct KeyName {
+  const char* name;
+  uint8_t scan;
+};
+
+const KeyName kKeyNames[] = {
+    {"kcuu1", scan::kUp},     {"kcud1", scan::kDown},    {"kcuf1", scan::kRight},
+    {"kcub1", scan::kLeft},   {"khome", scan::kHome},    {"kend", scan::kEnd},
+    {"kpp", scan::kPageUp},   {"knp", scan::kPageDown},  {"kich1", scan::kInsert},
+    {"kdch1", scan::kDelete}, {"kcbt", scan::kShiftTab}, {"kb2", scan::kCentre},
+    {"kf11", scan::kF11},     {"kf12", scan::kF12},
+};
+
 }  // namespace
+
+std::vector<KeyString> terminal_key_strings() {
+  std::vector<KeyString> strings;
+  auto add = [&strings](const char* name, uint8_t code) {
+    if (const char* bytes = capability(name); bytes != nullptr && *bytes != '\0') {
+      strings.push_back({bytes, Key{0, code}});
+    }
+  };
+  for (const KeyName& entry : kKeyNames) add(entry.name, entry.scan);
+  char name[8];
+  for (int n = 1; n <= 10; ++n) {
+    std::snprintf(name, sizeof name, "kf%d", n);
+    add(name, static_cast<uint8_t>(scan::kF1 + n - 1));
+  }
+  return strings;
+}
 
 TerminalCodes terminal_codes() {
   TerminalCodes codes;

@@ -5,13 +5,23 @@
 #define ZOBIRA_CONSOLE_TERMINFO_H_
 
 #include <array>
+#include <vector>
 
+#include "console/key_decoder.h"
 #include "console/screen_painter.h"
 
 namespace zobira {
 
 // The painter's codes, "" for those the terminal lacks.
 TerminalCodes terminal_codes();
+
+// The strings the terminal's keys send, for the keys whose PC codes every
+// terminal agrees on: the cursor and editing keys, F1 to F12, Shift+Tab and
+// the keypad's centre. (What the higher function key numbers stand for
+// differs from one terminal to the next; the key decoder reads modified
+// keys from their sequences.) They stay valid while curses has the
+// terminal.
+std::vector<KeyString> terminal_key_strings();
 
 // The number of colours, 0 for a terminal without them.
 int terminal_colours();

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -74,13 +73,13 @@ std::vector<std::string> candidates(const char* file, const std::string& directo
 
 name_list::~name_list() { ::close(fd_); }
 
-// The next byte of the file, or EOF at its end or on a read error.
+// The next byte of the file, or EOF at its end or on a read error. A read
+// cut short by a signal is not tried again: only a signal that ends the
+// session gets through outside the waits, and a read that never answers
+// must not hold that end up.
 int name_list::next_byte() {
   if (next_ == size_) {
-    ssize_t got;
-    do {
-      got = ::read(fd_, bytes_, sizeof bytes_);
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = ::read(fd_, bytes_, sizeof bytes_);
     if (got <= 0) return EOF;
     size_ = static_cast<int>(got);
     next_ = 0;

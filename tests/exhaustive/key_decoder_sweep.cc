@@ -141,13 +141,9 @@ void sweep_locale(const char* locale_name) {
   freelocale(locale);
 }
 
-TEST(KeyDecoderSweep, EverySequenceInUtf8GivesPcKeysAndSwallowsNothing) {
-  sweep_locale("C.UTF-8");
-}
+TEST(KeyDecoderSweep, EverySequenceInUtf8GivesPcKeysAndSwallowsNothing) { sweep_locale("C.UTF-8"); }
 
-TEST(KeyDecoderSweep, EverySequenceInTheCLocaleGivesPcKeysAndSwallowsNothing) {
-  sweep_locale("C");
-}
+TEST(KeyDecoderSweep, EverySequenceInTheCLocaleGivesPcKeysAndSwallowsNothing) { sweep_locale("C"); }
 
 }  // namespace
 }  // namespace zobira
