@@ -171,6 +171,10 @@ class Terminal:
         ("C-c", "Escape")."""
         self._tmux("send-keys", "-t", "e2e", *[TMUX_KEYS.get(k, k) for k in keys])
 
+    def send_bytes(self, data):
+        """Sends `data` to the program's terminal as it is, in one piece."""
+        self._tmux("send-keys", "-t", "e2e", "-H", *[f"{b:02x}" for b in data])
+
     def resize(self, width, height):
         self._tmux("resize-window", "-t", "e2e", "-x", str(width), "-y", str(height))
 
@@ -255,6 +259,12 @@ class Terminal:
     def stderr(self):
         path = self.dir / "stderr"
         return path.read_text(errors="replace") if path.exists() else ""
+
+    def modes_now(self):
+        """The terminal's settings (stty -g) as they are now."""
+        tty = self._tmux("display", "-p", "-t", "e2e", "#{pane_tty}").strip()
+        return subprocess.run(["stty", "-g", "-F", tty], capture_output=True, text=True,
+                              check=True).stdout
 
     def stty(self):
         """The terminal's settings (stty -g) before and after the program."""

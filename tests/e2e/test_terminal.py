@@ -205,26 +205,33 @@ class SessionEndTest(unittest.TestCase):
 
 
 class SizeTest(unittest.TestCase):
-    def test_small_terminal_shows_the_size_it_needs_until_it_is_resized(self):
-        # The resize comes during a pause: the screen is back at once, and
-        # the pause and the keys typed meanwhile go on as if nothing happened.
-        message = "Please make the terminal at least 80 columns by 25 rows"
-        with Terminal(PROBE, r"text:READY\n\r", "pause:3000", "keys",
+    def test_while_too_small_the_program_stands_still_and_drops_keys(self):
+        # Shown too small during a pause: the message says the size needed
+        # and the size now; the pause does not run down meanwhile, and the
+        # key typed then is dropped. Readable down to 20 by 5.
+        with Terminal(PROBE, r"text:READY\n\r", "pause:1000", "keys",
                       width=60, height=20) as t:
-            rows = t.wait_for(message)
-            self.assertEqual(" " * ((60 - len(message)) // 2) + message, rows[10])
+            rows = t.wait_for("(it is 60 by 20 now)")
+            self.assertEqual("Please make the terminal at least 80 columns by 25 rows",
+                             rows[9].strip())
             self.assertNotIn("READY", t.text())
             t.type("a")
+            t.resize(20, 5)
+            rows = t.wait_for("(it is 20 by 5 now)")
+            self.assertEqual(["Please make the", "terminal at least 80", "columns by 25 rows",
+                              "(it is 20 by 5 now)"], [row.strip() for row in rows[:4]])
+            small = time.monotonic()
+            t.wait_until(lambda rows: time.monotonic() > small + 2.0, "two seconds", poll=0.5)
             t.resize(80, 25)
+            back = time.monotonic()
             t.wait_for("READY")
-            self.assertNotIn("slept", t.text())
-            rows = t.wait_for("#1 97 0")
-            self.assertEqual("READY", rows[0])
+            rows = t.wait_for("slept")
+            self.assertGreaterEqual(time.monotonic() - back, 0.9, "the pause went on unseen")
             self.assertGreaterEqual(int(rows[1].split()[1]), 3000)
-            self.assertEqual("#1 97 0", rows[2])
-            self.assertNotIn(message, t.text())
-            t.resize(70, 25)
-            t.wait_for(message)
+            t.type("b")
+            rows = t.wait_for("#1 ")
+            self.assertEqual("#1 98 0", rows[2])
+            self.assertNotIn("Please make", t.text())
             t.type("q")
             self.assertEqual(0, t.wait_exit())
 
