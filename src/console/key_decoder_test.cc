@@ -1,40 +1,21 @@
 #include "console/key_decoder.h"
 
 #include <gtest/gtest.h>
-#include <locale.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
-namespace zobira {
+#include "key_printing.h"
+#include "scoped_locale.h"
 
-void PrintTo(const Key& key, std::ostream* out) {
-  *out << "{" << int{key.code} << "," << int{key.scan} << "}";
-}
+namespace zobira {
 
 namespace {
 
 constexpr Key ext(uint8_t scan) { return Key{0, scan}; }
 constexpr Key ch(uint8_t code) { return Key{code, 0}; }
 constexpr Key kNoKey = ext(scan::kNone);
-
-// Runs a test under a locale of its own, and puts the old one back.
-class ScopedLocale {
- public:
-  explicit ScopedLocale(const char* name) : locale_(newlocale(LC_ALL_MASK, name, nullptr)) {
-    if (locale_ == nullptr) throw std::runtime_error(std::string("no locale ") + name);
-    old_ = uselocale(locale_);
-  }
-  ~ScopedLocale() {
-    uselocale(old_);
-    freelocale(locale_);
-  }
-
- private:
-  locale_t locale_;
-  locale_t old_;
-};
 
 // A decoder in a UTF-8 locale, with helpers that read like typing.
 class KeyDecoderTest : public testing::Test {

@@ -8,7 +8,6 @@
 // state is swept once for each number of bytes still to come: that takes
 // the 2^32 sequences of a locale in well under a second.
 #include <gtest/gtest.h>
-#include <locale.h>
 
 #include <bitset>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "console/key_decoder.h"
+#include "scoped_locale.h"
 
 namespace zobira {
 namespace {
@@ -128,17 +128,11 @@ class Sweep {
 };
 
 void sweep_locale(const char* locale_name) {
-  const locale_t locale = newlocale(LC_ALL_MASK, locale_name, nullptr);
-  ASSERT_NE(nullptr, locale) << locale_name;
-  const locale_t old = uselocale(locale);
-  {
-    const KeyTable table(kTerminalStrings);
-    Sweep sweep(table);
-    EXPECT_TRUE(sweep.run()) << locale_name;
-    std::printf("%s: %ld decoder states swept\n", locale_name, sweep.states());
-  }
-  uselocale(old);
-  freelocale(locale);
+  const ScopedLocale locale(locale_name);
+  const KeyTable table(kTerminalStrings);
+  Sweep sweep(table);
+  EXPECT_TRUE(sweep.run()) << locale_name;
+  std::printf("%s: %ld decoder states swept\n", locale_name, sweep.states());
 }
 
 TEST(KeyDecoderSweep, EverySequenceInUtf8GivesPcKeysAndSwallowsNothing) { sweep_locale("C.UTF-8"); }
