@@ -18,7 +18,8 @@ void wrap(const std::string& text, size_t width, std::vector<std::string>& rows)
       rows.push_back(row);
       row.clear();
     }
-    row += (row.empty() ? "" : " ") + word.substr(0, width);
+    if (!row.empty()) row += ' ';
+    row.append(word, 0, width);
   }
   if (!row.empty()) rows.push_back(row);
 }
