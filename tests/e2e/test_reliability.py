@@ -87,9 +87,7 @@ class Run(Terminal):
         super().close()
 
     def answer(self, *answers):
-        """Types each answer and Enter, once the title is up: keys typed
-        before the program has the terminal in raw mode would have their
-        Enter turned into a line feed by the terminal."""
+        """Types each answer and Enter, once the title is up."""
         if not self.title_seen:
             self.wait_for(TITLE)
             self.title_seen = True
