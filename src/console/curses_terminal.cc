@@ -109,9 +109,9 @@ void CursesTerminal::restore() {
   // Curses leaves the alternate screen for the one the shell drew on, or,
   // without one, blanks the bottom row and leaves the cursor there.
   if (shown_ && alternate_screen_) {
-    send(painter_->print_back(model_, 1, kRows));
+    send(painter_->print_back(model_, 1));
   } else if (shown_ && !too_small_ && LINES == kRows) {
-    send(painter_->print_back(model_, kRows, kRows));
+    send(painter_->print_back(model_, kRows));
   }
   delscreen(curses_);
   curses_ = nullptr;

@@ -17,8 +17,8 @@ TerminalCodes terminal_codes();
 int terminal_colours();
 
 // Every byte's glyph: in a UTF-8 locale its Unicode character; elsewhere a
-// character of the terminal's line-drawing set where one looks alike, or the
-// nearest ASCII character.
+// character of the terminal's line-drawing set where one looks alike, the
+// full block as a space in reverse video, or the nearest ASCII character.
 std::array<Glyph, 256> terminal_glyphs(bool utf8);
 
 }  // namespace zobira

@@ -49,9 +49,10 @@ TMUX_KEYS = {
     **{f"F{n}": f"F{n}" for n in range(1, 13)},
 }
 
-# What tmux shows for the characters of the line-drawing set.
-LINE_DRAWING = dict(zip("+,-.0`afghjklmnqtuvwxyz{|}~",
-                        "→←↑↓█◆▒°±░┘┐┌└┼─├┤┴┬│≤≥π≠£·"))
+# What tmux shows for the characters of the line-drawing set. '0' is left
+# as it is: many terminals draw it as a zero, so the program must not send it.
+LINE_DRAWING = dict(zip("+,-.`afghjklmnqtuvwxyz{|}~",
+                        "→←↑↓◆▒°±░┘┐┌└┼─├┤┴┬│≤≥π≠£·"))
 
 # The stand-in spooler: records its arguments, keeps the job.
 LP_KEEPS_JOB = """#!/bin/sh
@@ -87,11 +88,13 @@ set -g default-terminal {term}
 @dataclass(frozen=True)
 class Cell:
     """One cell as tmux shows it: its character, its colours as PC colour
-    numbers (None for the terminal's default) and whether it is bold."""
+    numbers (None for the terminal's default), whether it is bold and
+    whether it is in reverse video."""
     ch: str
     fg: int | None = None
     bg: int | None = None
     bold: bool = False
+    reverse: bool = False
 
     def pc_colours(self):
         """(foreground, background) as a PC shows them, bold meaning bright
@@ -310,7 +313,7 @@ def parse_capture(text):
     """Rows of Cell from `tmux capture-pane -e` output: SGR colour and bold
     codes, and SO/SI for the line-drawing set; other attributes are left
     out. The state runs on from one row to the next, as tmux writes it."""
-    fg, bg, bold, line_drawing = None, None, False, False
+    fg, bg, bold, reverse, line_drawing = None, None, False, False, False
     rows, row = [], []
     for token in re.finditer(r"\x1b\[([0-9;:]*)m|\x0e|\x0f|\n|.", text, re.S):
         piece = token.group(0)
@@ -322,23 +325,25 @@ def parse_capture(text):
         elif piece == "\x0f":
             line_drawing = False
         elif token.group(1) is not None:
-            fg, bg, bold = _apply_sgr(token.group(1), fg, bg, bold)
+            fg, bg, bold, reverse = _apply_sgr(token.group(1), fg, bg, bold, reverse)
         else:
             ch = LINE_DRAWING.get(piece, piece) if line_drawing else piece
-            row.append(Cell(ch, fg, bg, bold))
+            row.append(Cell(ch, fg, bg, bold, reverse))
     rows.append(row)
     return rows
 
 
-def _apply_sgr(params, fg, bg, bold):
+def _apply_sgr(params, fg, bg, bold, reverse):
     codes = [int(p) if p else 0 for p in re.split("[;:]", params)]
     i = 0
     while i < len(codes):
         code = codes[i]
         if code == 0:
-            fg, bg, bold = None, None, False
+            fg, bg, bold, reverse = None, None, False, False
         elif code in (1, 22):
             bold = code == 1
+        elif code in (7, 27):
+            reverse = code == 7
         elif code in (38, 48, 39, 49) or 30 <= code <= 47 or 90 <= code <= 107:
             colour, used = _sgr_colour(codes[i:])
             if 30 <= code <= 39 or 90 <= code <= 97:
@@ -347,7 +352,7 @@ def _apply_sgr(params, fg, bg, bold):
                 bg = colour
             i += used - 1
         i += 1
-    return fg, bg, bold
+    return fg, bg, bold, reverse
 
 
 def _sgr_colour(codes):

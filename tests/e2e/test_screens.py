@@ -90,6 +90,19 @@ class TitleScreenTest(unittest.TestCase):
                 if (x, y) not in drawn:
                     self.assertEqual((" ", NORMAL), (cell.ch, cell.attr()), (x, y))
 
+    def test_title_blocks_without_utf8_are_reversed_spaces(self):
+        # xterm draws the line-drawing set's '0' as a zero, not a block.
+        title_up = (lambda rows: rows[18].endswith("Version 1.1"), "the title")
+        with Terminal(ZOBIRA) as unicode, Terminal(ZOBIRA, locale="C", term="xterm") as plain:
+            blocks = {place for place, cell in
+                      title_cells(unicode.wait_until(*title_up) and unicode.cells()).items()
+                      if cell.ch == "█"}
+            shown = title_cells(plain.wait_until(*title_up) and plain.cells())
+            self.assertTrue(blocks)
+            self.assertEqual(blocks, {place for place, cell in shown.items()
+                                      if cell.ch == "█" or cell.ch == " " and cell.reverse})
+            self.assertNotIn("0", {cell.ch for cell in shown.values()})
+
     def test_title_in_time_then_typed_ahead_answers_and_the_closing_screen(self):
         with Terminal(ZOBIRA) as t:
             t.wait_until(lambda rows: rows[1].endswith("Congratulations!")
@@ -141,8 +154,14 @@ class TitleScreenTest(unittest.TestCase):
             t.press("Enter")
             t.wait_for(GOOD_LUCK)
             self.assertEqual((27, 20), t.cursor())
+            closing = t.cells()
             self.assertEqual(0, t.wait_exit())
-            check_closing_screen(self, t.screen_after_exit())
+            # The closing screen stays whole where it was, the shell's next
+            # line below it.
+            after = t.cells()
+            self.assertEqual(closing[:20], after[:20])
+            check_closing_screen(self, after[:20])
+            self.assertEqual(after[:20], t.screen_after_exit())
             self.assertEqual("", t.stderr())
 
 

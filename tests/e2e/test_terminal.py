@@ -70,7 +70,7 @@ class GlyphTest(unittest.TestCase):
         cases = [  # byte, what tmux shows in a locale without UTF-8
             (0xC4, "─"), (0xB3, "│"), (0xDA, "┌"), (0xBF, "┐"), (0xC0, "└"), (0xD9, "┘"),
             (0xC5, "┼"), (0xC3, "├"), (0xB4, "┤"), (0xC2, "┬"), (0xC1, "┴"),
-            (0xCD, "─"), (0xBA, "│"), (0xC9, "┌"), (0xBC, "┘"), (0xB1, "▒"), (0xDB, "█"),
+            (0xCD, "─"), (0xBA, "│"), (0xC9, "┌"), (0xBC, "┘"), (0xB1, "▒"), (0xDB, " "),
             (0xF8, "°"), (0xF1, "±"), (0x82, "e"), (0x8E, "A"), (0x41, "A"), (0x01, "o"),
             (0x00, " "), (0x7F, "^"), (0xFF, " "),
         ]
@@ -78,7 +78,9 @@ class GlyphTest(unittest.TestCase):
             t.wait_for("READY")
             live = t.cells()
             for byte, shown in cases:
-                self.assertEqual(shown, live[byte // 16][byte % 16].ch, f"byte {byte:#04x}")
+                cell = live[byte // 16][byte % 16]
+                self.assertEqual(shown, cell.ch, f"byte {byte:#04x}")
+                self.assertEqual(byte == 0xDB, cell.reverse, f"byte {byte:#04x}")
             for byte, _, cell in glyph_cells(live):
                 self.assertTrue(cell.ch.isascii() and cell.ch.isprintable() or cell.ch in "─│┌┐└┘┼├┤┬┴▒█°±·←→↑↓◆≤≥π£",
                                 f"byte {byte:#04x} shows {cell.ch!r}")
