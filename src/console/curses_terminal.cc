@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -62,20 +63,14 @@ bool CursesTerminal::interactive() { return isatty(STDIN_FILENO) && isatty(STDOU
 CursesTerminal::CursesTerminal(Waiting& waiting) : waiting_(waiting) {
   if (!interactive()) throw std::runtime_error("needs an interactive terminal");
   std::setlocale(LC_CTYPE, "");
+  check_terminal_type(std::getenv("TERM"));
+  errno = 0;
   curses_ = newterm(nullptr, stdout, stdin);
-  const char* type = std::getenv("TERM");
   if (curses_ == nullptr) {
-    throw std::runtime_error(type == nullptr
-                                 ? std::string("TERM is not set")
-                                 : "can't use the terminal type '" + std::string(type) + "'");
+    if (errno == ENOMEM) throw std::bad_alloc();
+    throw std::runtime_error("can't set up the terminal");
   }
   TerminalCodes codes = terminal_codes();
-  if (codes.move.empty()) {
-    endwin();
-    delscreen(curses_);
-    throw std::runtime_error("the terminal type '" + std::string(type ? type : "") +
-                             "' can't move the cursor");
-  }
   open_ = true;
   raw();
   noecho();

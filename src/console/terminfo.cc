@@ -1,12 +1,18 @@
 #include "console/terminfo.h"
 
+#include <curses.h>
 #include <term.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "console/cp437.h"
+#include "outside_text.h"
 
 namespace zobira {
 namespace {
@@ -75,6 +81,23 @@ char line_drawing_character(char letter) {
 }
 
 }  // namespace
+
+void check_terminal_type(const char* type) {
+  if (type == nullptr || *type == '\0') throw std::runtime_error("TERM is not set");
+  const std::string named = "the terminal type '" + printable(type) + "'";
+  TERMINAL* const before = cur_term;
+  int found = 0;
+  errno = 0;
+  if (setupterm(type, STDOUT_FILENO, &found) != OK) {
+    if (errno == ENOMEM) throw std::bad_alloc();
+    throw std::runtime_error("can't use " + named);
+  }
+  const char* move = capability("cup");
+  const bool moves = move != nullptr && *move != '\0';
+  del_curterm(cur_term);
+  set_curterm(before);
+  if (!moves) throw std::runtime_error(named + " can't move the cursor");
+}
 
 TerminalCodes terminal_codes() {
   TerminalCodes codes;

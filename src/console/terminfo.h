@@ -10,6 +10,12 @@
 
 namespace zobira {
 
+// Before curses sets the terminal up: throws std::runtime_error when the
+// terminal type `type` (TERM, may be null) is not set, is not known, or
+// cannot move the cursor to a place, so that it cannot show the screen;
+// std::bad_alloc when memory ran out while looking it up.
+void check_terminal_type(const char* type);
+
 // The painter's codes, "" for those the terminal lacks.
 TerminalCodes terminal_codes();
 

@@ -77,6 +77,11 @@ echo $status > "$ZOBIRA_E2E/status.new"
 mv "$ZOBIRA_E2E/status.new" "$ZOBIRA_E2E/status"
 """
 
+# Runs the program in a shell that keeps the pane open once it has ended,
+# until Enter, so that the screen and the cursor it left can be read before
+# tmux notes the end; the exit status is the program's.
+HOLD = '"$@"{stderr}; status=$?; : > "$ZOBIRA_E2E/ended"; read line; exit $status'
+
 TMUX_CONFIG = """set -g escape-time 0
 set -g status off
 set -g remain-on-exit on
@@ -122,12 +127,14 @@ class Terminal:
     read instead of the terminal. env: more environment for the program.
     cwd: the folder to start in instead of the one with the files. path:
     folders for PATH after the stand-in lp's (by default PATH holds only
-    that one).
+    that one). hold: keep the pane open after the program (see wait_ended
+    and release). stderr_on_screen: with hold, the program's standard error
+    goes to the terminal, as in a shell, instead of to stderr().
     """
 
     def __init__(self, program, *args, files=None, width=80, height=25,
                  term="tmux-256color", locale=UTF8, lp="keeps", stdin=None,
-                 env=None, cwd=None, path=()):
+                 env=None, cwd=None, path=(), hold=False, stderr_on_screen=False):
         self.dir = Path(tempfile.mkdtemp(prefix="zobira-e2e-"))
         self.work = self.dir / "work"
         self.work.mkdir()
@@ -140,6 +147,10 @@ class Terminal:
             _write_script(bin_dir / "lp", LP.get(lp, lp))
         program_env = {"PATH": ":".join([str(bin_dir), *map(str, path)]), "LC_ALL": locale,
                        "ZOBIRA_E2E": str(self.dir), **(env or {})}
+        if hold:
+            stderr = " 2>/dev/tty" if stderr_on_screen else ""
+            args = ("-c", HOLD.format(stderr=stderr), "sh", program, *args)
+            program = "/bin/sh"
         command = " ".join(["/usr/bin/env"] +
                            [shlex.quote(f"{k}={v}") for k, v in program_env.items()] +
                            [shlex.quote(str(a)) for a in (program, *args)])
@@ -214,6 +225,10 @@ class Terminal:
             rows.pop()
         return rows[-25:]
 
+    def title(self):
+        """The pane's title, as the program's output may set it."""
+        return self._tmux("display", "-p", "-t", "e2e", "#{pane_title}").rstrip("\n")
+
     def wait_for(self, text, timeout=TIMEOUT, poll=0.02, max_poll=0.25):
         """Waits until `text` is on the screen; returns the rows."""
         return self.wait_until(lambda rows: text in "\n".join(rows), f"{text!r} on the screen",
@@ -246,6 +261,15 @@ class Terminal:
         path = self.dir / "pid"
         self._wait_for_file(path, "the program's pid")
         return int(path.read_text())
+
+    def wait_ended(self, timeout=TIMEOUT):
+        """With hold: waits until the program has ended, its pane still open."""
+        self._wait_for_file(self.dir / "ended", "the program's end", timeout)
+
+    def release(self, timeout=TIMEOUT):
+        """With hold: lets the pane close; returns the program's exit status."""
+        self.press("Enter")
+        return self.wait_exit(timeout)
 
     def exited(self):
         return (self.dir / "status").exists()

@@ -2,6 +2,7 @@
 greetings in time and in their colours; keys typed meanwhile answering the
 questions; and the closing screen left on the terminal after the program."""
 
+import os
 import time
 import unittest
 
@@ -104,7 +105,7 @@ class TitleScreenTest(unittest.TestCase):
             self.assertNotIn("0", {cell.ch for cell in shown.values()})
 
     def test_title_in_time_then_typed_ahead_answers_and_the_closing_screen(self):
-        with Terminal(ZOBIRA) as t:
+        with Terminal(ZOBIRA, hold=True) as t:
             t.wait_until(lambda rows: rows[1].endswith("Congratulations!")
                          and rows[18].endswith("Version 1.1") and rows[20],
                          "the title", poll=0.01, max_poll=0.01)
@@ -136,7 +137,8 @@ class TitleScreenTest(unittest.TestCase):
             self.assertEqual((30, 17), t.cursor())
 
             # Answers typed during the title's last pause wait for the
-            # questions; neither list opens in an empty folder.
+            # questions; neither list opens in an empty folder, which is
+            # told once the terminal is back.
             t.type("j\r \rsmith\rm\ry\rs\r")
             t.wait_for(HAND_OVER)
             questions = {15: asked(FIRST, "j"), 16: asked(MIDDLE, " "), 18: asked(LAST, "smith"),
@@ -155,14 +157,16 @@ class TitleScreenTest(unittest.TestCase):
             t.wait_for(GOOD_LUCK)
             self.assertEqual((27, 20), t.cursor())
             closing = t.cells()
-            self.assertEqual(0, t.wait_exit())
-            # The closing screen stays whole where it was, the shell's next
-            # line below it.
+            # The closing screen stays whole where it was, with the shell's
+            # next line below it.
+            t.wait_ended()
             after = t.cells()
             self.assertEqual(closing[:20], after[:20])
+            self.assertEqual((1, 21), t.cursor())
             check_closing_screen(self, after[:20])
-            self.assertEqual(after[:20], t.screen_after_exit())
-            self.assertEqual("", t.stderr())
+            self.assertEqual(1, t.release())
+            self.assertEqual("zobira: can't open the name lists 'Jname-m.dat' and '-name-m.dat'"
+                             f" in the folder '{os.path.realpath(t.work)}'\n", t.stderr())
 
 
 if __name__ == "__main__":
