@@ -71,15 +71,21 @@ std::string ScreenPainter::hand_back() {
   return out;
 }
 
-std::string ScreenPainter::print_back(const Screen& screen, int first, int last) {
+std::string ScreenPainter::print_back(const Screen& screen, int first) {
   forget();
+  int last = std::max(first, screen.cursor_y);
+  for (int y = last + 1; y <= kRows; ++y) {
+    for (int x = 1; x <= kColumns; ++x) {
+      if (!glyphs_[screen.at(x, y).ch].blank()) last = y;
+    }
+  }
   std::string out;
   const int width = std::min(kColumns, width_);
   for (int y = first; y <= last; ++y) {
     for (int x = 1; x <= width; ++x) {
       const Cell cell = screen.at(x, y);
       const Glyph& glyph = glyphs_[cell.ch];
-      set_look(out, colours_.look(cell.attr));
+      set_look(out, look_of(cell));
       set_line_drawing(out, glyph.line_drawing);
       out += glyph.bytes;
     }
@@ -97,18 +103,18 @@ bool ScreenPainter::looks_same(Cell a, Cell b) const {
   const Glyph& glyph_a = glyphs_[a.ch];
   const Glyph& glyph_b = glyphs_[b.ch];
   return glyph_a.bytes == glyph_b.bytes && glyph_a.line_drawing == glyph_b.line_drawing &&
-         colours_.look(a.attr) == colours_.look(b.attr);
+         look_of(a) == look_of(b);
 }
 
 // Erases row `y` from column `x` on when the rest of it is blank in one
 // look and erasing is shorter than writing what changed there.
 bool ScreenPainter::erase_rest(std::string& out, const Screen& next, int x, int y) {
   if (codes_.erase_line.empty() || !codes_.erases_in_colour || width_ != kColumns) return false;
-  const TerminalLook look = colours_.look(next.at(x + 1, y + 1).attr);
+  const TerminalLook look = look_of(next.at(x + 1, y + 1));
   size_t changed = 0;
   for (int k = x; k < kColumns; ++k) {
     const Cell cell = next.at(k + 1, y + 1);
-    if (!glyphs_[cell.ch].blank() || !(colours_.look(cell.attr) == look)) return false;
+    if (!glyphs_[cell.ch].blank() || !(look_of(cell) == look)) return false;
     if (!known_ || !looks_same(shown_.at(k + 1, y + 1), cell)) ++changed;
   }
   if (changed <= codes_.erase_line.size()) return false;
@@ -179,7 +185,7 @@ std::optional<std::string> ScreenPainter::rewrite(int from, int to, int y,
   for (int x = from; x < to; ++x) {
     const Cell cell = next.at(x + 1, y + 1);
     const Glyph& glyph = glyphs_[cell.ch];
-    if (!looks_same(shown_.at(x + 1, y + 1), cell) || !writes_as_is(glyph, cell.attr)) {
+    if (!looks_same(shown_.at(x + 1, y + 1), cell) || !writes_as_is(cell)) {
       return std::nullopt;
     }
     bytes += glyph.bytes;
@@ -187,14 +193,21 @@ std::optional<std::string> ScreenPainter::rewrite(int from, int to, int y,
   return bytes;
 }
 
-bool ScreenPainter::writes_as_is(const Glyph& glyph, uint8_t attr) const {
-  if (uses_line_drawing_ && line_drawing_ != glyph.line_drawing) return false;
-  return look_ && *look_ == colours_.look(attr);
+TerminalLook ScreenPainter::look_of(Cell cell) const {
+  TerminalLook look = colours_.look(cell.attr);
+  look.reverse = glyphs_[cell.ch].reverse;
+  return look;
+}
+
+bool ScreenPainter::writes_as_is(Cell cell) const {
+  if (uses_line_drawing_ && line_drawing_ != glyphs_[cell.ch].line_drawing) return false;
+  return look_ && *look_ == look_of(cell);
 }
 
 void ScreenPainter::set_look(std::string& out, const TerminalLook& look) {
   if (look_ && *look_ == look) return;
-  const bool reset = !look_ || (look_->bold && !look.bold) || (look_->blink && !look.blink);
+  const bool reset = !look_ || (look_->bold && !look.bold) || (look_->blink && !look.blink) ||
+                     (look_->reverse && !look.reverse);
   if (reset) {
     out += codes_.normal;
     line_drawing_.reset();
@@ -203,6 +216,7 @@ void ScreenPainter::set_look(std::string& out, const TerminalLook& look) {
   if (look.bg >= 0 && (reset || look_->bg != look.bg)) out += fill(codes_.background, look.bg);
   if (look.bold && (reset || !look_->bold)) out += codes_.bold;
   if (look.blink && (reset || !look_->blink)) out += codes_.blink;
+  if (look.reverse && (reset || !look_->reverse)) out += codes_.reverse;
   look_ = look;
 }
 
@@ -216,7 +230,7 @@ void ScreenPainter::set_line_drawing(std::string& out, bool on) {
 // last column of the terminal the cursor's place is not known.
 void ScreenPainter::put(std::string& out, int x, int y, Cell cell) {
   const Glyph& glyph = glyphs_[cell.ch];
-  set_look(out, colours_.look(cell.attr));
+  set_look(out, look_of(cell));
   set_line_drawing(out, glyph.line_drawing);
   out += glyph.bytes;
   shown_.at(x + 1, y + 1) = cell;

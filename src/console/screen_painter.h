@@ -36,6 +36,7 @@ struct TerminalCodes {
   std::string background;  // setab: colour
   std::string bold;
   std::string blink;
+  std::string reverse;            // rev
   std::string line_drawing_on;    // smacs
   std::string line_drawing_off;   // rmacs
   bool erases_in_colour = false;  // bce: erasing fills with the current background
@@ -43,12 +44,14 @@ struct TerminalCodes {
   bool scrolls_at_last_cell = false;
 };
 
-// How a code page 437 byte goes to the terminal: its bytes, and whether they
-// are taken from the line-drawing set.
+// How a code page 437 byte goes to the terminal: its bytes, whether they
+// are taken from the line-drawing set, and whether they are shown in
+// reverse video (a full block as a reversed space).
 struct Glyph {
   std::string bytes = " ";
   bool line_drawing = false;
-  bool blank() const { return bytes == " "; }
+  bool reverse = false;
+  bool blank() const { return bytes == " " && !reverse; }
 };
 
 class ScreenPainter {
@@ -77,10 +80,13 @@ class ScreenPainter {
   // set with the cursor at the top left, for whoever draws next; forgets.
   std::string hand_back();
 
-  // The bytes that print rows `first` to `last` of `screen` as text at the
-  // cursor, in their colours, each row ended by the normal colours and CR
-  // LF: the screen once more on the terminal's normal screen after the end.
-  std::string print_back(const Screen& screen, int first, int last);
+  // The bytes that print the rows of `screen` from `first` on as text at
+  // the cursor, in their colours, each row ended by the normal colours and
+  // CR LF: the screen once more on the terminal's normal screen after the
+  // end. They go down to the last row that shows anything or the cursor's
+  // row, whichever is lower (at least row `first`), so that blank rows below
+  // push nothing off the top and what comes next starts on the row below.
+  std::string print_back(const Screen& screen, int first);
 
  private:
   bool looks_same(Cell a, Cell b) const;
@@ -89,7 +95,8 @@ class ScreenPainter {
   std::string along_row(int from, int to, int y, const Screen& next) const;
   std::optional<std::string> rightwards(int from, int to, int y, const Screen& next) const;
   std::optional<std::string> rewrite(int from, int to, int y, const Screen& next) const;
-  bool writes_as_is(const Glyph& glyph, uint8_t attr) const;
+  TerminalLook look_of(Cell cell) const;
+  bool writes_as_is(Cell cell) const;
   void set_look(std::string& out, const TerminalLook& look);
   void set_line_drawing(std::string& out, bool on);
   void put(std::string& out, int x, int y, Cell cell);
