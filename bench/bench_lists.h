@@ -39,9 +39,12 @@ class AnyKeyTerminal : public Terminal {
   uint64_t keys = 0;
 };
 
+// Loads the terminal database's entry for `term`, for the look-ups of
+// console/terminfo.h; throws std::runtime_error where there is none.
+void load_terminal_type(const char* term);
+
 // The painter as the curses terminal makes it for an 80x25 terminal of type
-// `term` in a UTF-8 locale, from the terminal database's entry (which stays
-// loaded); throws std::runtime_error where there is none.
+// `term` in a UTF-8 locale (its entry stays loaded).
 ScreenPainter painter_for(const char* term);
 
 // A terminal of type `term` on the terminal device `fd` that draws every
