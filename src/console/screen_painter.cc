@@ -41,12 +41,7 @@ ScreenPainter::ScreenPainter(TerminalCodes codes, const std::array<Glyph, 256>& 
       {&TerminalCodes::move, kRows, kColumns},         {&TerminalCodes::column, kColumns, 1},
       {&TerminalCodes::row, kRows, 1},                 {&TerminalCodes::right, kColumns, 1},
       {&TerminalCodes::foreground, kColourLimit, 1}, {&TerminalCodes::background, kColourLimit, 1}};
-  for (FilledCode table : filled) {
-    const auto size = static_cast<size_t>(table.first_limit * table.second_limit);
-    table.text.resize(size);
-    table.filled.resize(size);
-    filled_.push_back(std::move(table));
-  }
+  filled_.assign(std::begin(filled), std::end(filled));
   for (int k = 0; k < 256; ++k) {
     looks_[k] = colours_.look(static_cast<uint8_t>(k));
     blank_[k] = glyphs_[k].blank();
@@ -270,6 +265,10 @@ const std::string& ScreenPainter::fill(Code which, int first, int second) const 
     if (table.code != which) continue;
     if (first < 0 || first >= table.first_limit || second < 0 || second >= table.second_limit) {
       break;
+    }
+    if (table.text.empty()) {  // made on first use: a run may never paint
+      table.text.resize(static_cast<size_t>(table.first_limit * table.second_limit));
+      table.filled.resize(table.text.size());
     }
     const size_t at = static_cast<size_t>(first * table.second_limit + second);
     if (!table.filled[at]) {
