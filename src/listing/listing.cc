@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ascii.h"
 #include "listing/name_list.h"
@@ -44,6 +46,8 @@ class Listing {
     std::memcpy(lastname_, answers.lastname, sizeof answers.lastname);
   }
 
+  const std::vector<std::string>& missing() const { return missing_; }
+
   void run() {
     console_.cprintf("%s", kHandOver);
     console_.delay(kHandOverMs);
@@ -74,9 +78,13 @@ class Listing {
       f1size = read_count(*FILEPOINTER1, buffer);
     } else {
       console_.standard_output("Can't open file 1\n");
+      missing_.push_back(firstfile);
     }
     FILEPOINTER2 = open_list(secondfile, directory_);
-    if (!FILEPOINTER2) console_.standard_output("Can't open file 2\n");
+    if (!FILEPOINTER2) {
+      console_.standard_output("Can't open file 2\n");
+      missing_.push_back(secondfile);
+    }
   }
 
   // Every first name with every middle name, the middle-name list read
@@ -135,10 +143,15 @@ class Listing {
 
   // name3 (the first name, a space, the middle name, a space) followed by
   // the last name, cut or filled with spaces to exactly a column's width.
+  // (Written out rather than formatted: it is the listing's inner loop, and
+  // formatting took more than half of a listing's time.)
   void build_column(column& side) const {
-    char combination[2 * kTextSize + sizeof lastname_];
-    std::snprintf(combination, sizeof combination, "%s %s %s", name1, name2, lastname_);
-    std::snprintf(side, sizeof side, "%-39.39s", combination);
+    int width = 0;
+    for (const char* part : {name1, " ", name2, " ", static_cast<const char*>(lastname_)}) {
+      while (*part != '\0' && width < kColumnWidth) side[width++] = *part++;
+    }
+    std::memset(side + width, ' ', static_cast<size_t>(kColumnWidth - width));
+    side[kColumnWidth] = '\0';
   }
 
   // The screen's page prompt; false when its key is ESC.
@@ -189,6 +202,7 @@ class Listing {
   const choice& answers_;
   const char* directory_;
   const bool to_printer_;
+  std::vector<std::string> missing_;
   char lastname_[sizeof choice::lastname + 1] = {};  // zero-ended whatever the record holds
 
   file_name firstfile = {};
@@ -211,8 +225,11 @@ class Listing {
 
 }  // namespace
 
-void listing(Console& console, Printer& printer, const choice& answers, const char* directory) {
-  Listing(console, printer, answers, directory).run();
+std::vector<std::string> listing(Console& console, Printer& printer, const choice& answers,
+                                 const char* directory) {
+  Listing work(console, printer, answers, directory);
+  work.run();
+  return work.missing();
 }
 
 }  // namespace zobira

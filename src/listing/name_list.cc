@@ -73,23 +73,27 @@ std::vector<std::string> candidates(const char* file, const std::string& directo
 
 name_list::~name_list() { ::close(fd_); }
 
-// The next byte of the file, or EOF at its end or on a read error. A read
-// cut short by a signal is not tried again: only a signal that ends the
-// session gets through outside the waits, and a read that never answers
-// must not hold that end up.
-int name_list::next_byte() {
-  if (next_ == size_) {
-    const ssize_t got = ::read(fd_, bytes_, sizeof bytes_);
-    if (got <= 0) return EOF;
-    size_ = static_cast<int>(got);
-    next_ = 0;
-  }
+// Reads the next bytes of the file into the buffer; false at its end or on
+// a read error. A read cut short by a signal is not tried again: only a
+// signal that ends the session gets through outside the waits, and a read
+// that never answers must not hold that end up.
+bool name_list::refill() {
+  const ssize_t got = ::read(fd_, bytes_, sizeof bytes_);
+  if (got <= 0) return false;
+  size_ = static_cast<int>(got);
+  next_ = 0;
+  return true;
+}
+
+// The next byte of the file, or EOF at its end or on a read error.
+inline int name_list::next_byte() {
+  if (next_ == size_ && !refill()) return EOF;
   return static_cast<unsigned char>(bytes_[next_++]);
 }
 
 // The next character of the text, or EOF when none is left: the end of the
 // file, a Ctrl-Z, or a read error. CR bytes never arrive.
-int name_list::next_char() {
+inline int name_list::next_char() {
   if (at_end_ || marked_end_) return EOF;
   for (;;) {
     const int c = next_byte();

@@ -17,9 +17,11 @@
 //       print:T   writes T to the printer (escapes as for text), opening it
 //                 first, with "Can't open printer" when it cannot be opened
 //       status:N  ends with exit status N
+//       nomemory  fails as when memory runs out (std::bad_alloc)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +120,8 @@ int steps(const std::vector<std::string_view>& steps, Console& console, Printer&
       printer.text(unescape(value));
     } else if (name == "status") {
       return std::stoi(value);
+    } else if (name == "nomemory") {
+      throw std::bad_alloc();
     } else {
       std::fprintf(stderr, "terminal_probe: unknown step %.*s\n", static_cast<int>(name.size()),
                    name.data());
@@ -134,6 +138,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "glyphs") return zobira::glyphs(args.size() > 1);
   return zobira::run_session([&](zobira::Console& console, zobira::Printer& printer) {
-    return zobira::steps(args, console, printer);
+    return zobira::Outcome{zobira::steps(args, console, printer), ""};
   });
 }
