@@ -1,0 +1,135 @@
+#include "console/cups_client.h"
+
+#include <cups/cups.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace zobira {
+namespace {
+
+// Job options for a page of 80 columns on A4 and on Letter: 12 characters
+// to the inch make 6.7 inches of text, and 6 lines to the inch hold a
+// double-spaced sheet of 26 rows in 9 inches; the margins leave room for
+// the paper's edges on either size.
+constexpr const char* kJobOptions[][2] = {
+    {"cpi", "12"},
+    {"lpi", "6"},
+    {"page-left", "54"},
+    {"page-top", "54"},
+};
+constexpr char kFormat[] = "text/plain;charset=utf-8";
+constexpr int kConnectTimeoutMs = 30000;
+
+struct DestFree {
+  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
+struct InfoFree {
+  void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+};
+struct HttpClose {
+  void operator()(http_t* http) const { httpClose(http); }
+};
+using Dest = std::unique_ptr<cups_dest_t, DestFree>;
+
+// Whether the print server takes connections; `why` says why not.
+bool server_reachable(std::string& why) {
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              kConnectTimeoutMs, nullptr);
+  if (http != nullptr) {
+    httpClose(http);
+    return true;
+  }
+  why = std::string("the print server is not running (") + std::strerror(errno) + ")";
+  return false;
+}
+
+// The destination lp would use, or nothing with `why` saying why not.
+Dest find_destination(std::string& why) {
+  Dest dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
+  if (dest || !server_reachable(why)) return dest;
+  const char* name = std::getenv("LPDEST");
+  if (name == nullptr) name = std::getenv("PRINTER");
+  if (name != nullptr && *name != '\0') {
+    why = std::string("printer ") + name + " does not exist";
+  } else {
+    why = "no default printer (lpoptions -d chooses one)";
+  }
+  return nullptr;
+}
+
+std::string dest_option(const cups_dest_t& dest, const char* name) {
+  const char* value = cupsGetOption(name, dest.num_options, dest.options);
+  return value ? value : "";
+}
+
+// The printer's own message, when it gave one, after `line`.
+std::string with_state_message(const cups_dest_t& dest, std::string line) {
+  const std::string message = dest_option(dest, "printer-state-message");
+  if (!message.empty()) line += " (" + message + ")";
+  return line;
+}
+
+}  // namespace
+
+DestinationCheck check_destination() {
+  DestinationCheck check;
+  const Dest dest = find_destination(check.problem);
+  if (!dest) {
+    check.takes_job = false;
+    return check;
+  }
+  const std::string name = dest->name;
+  if (dest_option(*dest, "printer-is-accepting-jobs") == "false") {
+    check.takes_job = false;
+    check.problem = with_state_message(*dest, "printer " + name + " is not accepting jobs");
+  } else if (dest_option(*dest, "printer-state") == std::to_string(IPP_PSTATE_STOPPED)) {
+    check.problem = "printer " + name + " is paused: the listing waits in its queue";
+  }
+  return check;
+}
+
+std::string print_document_file(int document, const std::string& title) {
+  std::string why;
+  const Dest dest = find_destination(why);
+  if (!dest) return why;
+  const std::unique_ptr<http_t, HttpClose> http(cupsConnectDest(
+      dest.get(), CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr, nullptr, 0, nullptr, nullptr));
+  if (!http) return std::string("can't reach the print server: ") + cupsLastErrorString();
+  const std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(http.get(), dest.get()));
+  int num_options = 0;
+  cups_option_t* options = nullptr;
+  for (const auto& option : kJobOptions) {
+    num_options = cupsAddOption(option[0], option[1], num_options, &options);
+  }
+  int job = 0;
+  if (cupsCreateDestJob(http.get(), dest.get(), info.get(), &job, title.c_str(), num_options,
+                        options) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    cupsFreeOptions(num_options, options);
+    return cupsLastErrorString();
+  }
+  bool sent = cupsStartDestDocument(http.get(), dest.get(), info.get(), job, title.c_str(), kFormat,
+                                    num_options, options, 1) == HTTP_STATUS_CONTINUE;
+  cupsFreeOptions(num_options, options);
+  char buffer[64 * 1024];
+  ssize_t length = 0;
+  lseek(document, 0, SEEK_SET);
+  while (sent && (length = read(document, buffer, sizeof buffer)) != 0) {
+    if (length < 0 && errno == EINTR) continue;
+    if (length < 0) why = std::string("can't read the listing: ") + std::strerror(errno);
+    sent = length > 0 && cupsWriteRequestData(http.get(), buffer, static_cast<size_t>(length)) ==
+                             HTTP_STATUS_CONTINUE;
+  }
+  if (cupsFinishDestDocument(http.get(), dest.get(), info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE &&
+      sent) {
+    return "";
+  }
+  if (why.empty()) why = cupsLastErrorString();
+  cupsCancelDestJob(http.get(), dest.get(), job);
+  return why;
+}
+
+}  // namespace zobira

@@ -1,0 +1,186 @@
+#include "console/cups_printer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "console/cups_client.h"
+
+namespace zobira {
+namespace {
+
+constexpr size_t kBatch = 64 * 1024;  // document bytes held at most before the file gets them
+constexpr size_t kLineLimit = 76;     // a problem fits one row of the screen
+constexpr char kTakesJob = '+';
+constexpr char kRefusesJob = '-';
+
+// `text` in printable ASCII, every other byte as '?', cut to `limit`.
+std::string printable(std::string_view text, size_t limit = kLineLimit) {
+  std::string line;
+  for (const char ch : text.substr(0, limit)) line += ch >= 0x20 && ch < 0x7F ? ch : '?';
+  return line;
+}
+
+// The look-up's answer through the helper's pipe: whether the job can go,
+// then the problem.
+std::string look_up_answer() {
+  const DestinationCheck check = check_destination();
+  return (check.takes_job ? kTakesJob : kRefusesJob) + check.problem;
+}
+
+std::string temporary_folder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder != nullptr && folder[0] == '/' ? folder : "/tmp";
+}
+
+// A file of our own that has no name, so that nothing is left behind
+// whatever way the program ends.
+int unnamed_file() {
+  const std::string folder = temporary_folder();
+  int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != ENOENT)) return fd;
+  std::string name = folder + "/zobira-XXXXXX";
+  fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) unlink(name.c_str());
+  return fd;
+}
+
+}  // namespace
+
+CupsPrinter::CupsPrinter(Waiting& waiting, milliseconds look_up)
+    : waiting_(waiting), look_up_patience_(look_up) {}
+
+CupsPrinter::~CupsPrinter() {
+  if (file_ >= 0) close(file_);
+}
+
+void CupsPrinter::prepare(std::string_view title) {
+  if (state_ != State::kIdle) return;
+  title_ = utf8_glyphs(title);
+  helper_ = std::make_unique<HelperProcess>(HelperProcess::Bond::kAttached, look_up_answer);
+  state_ = State::kLookingUp;
+}
+
+std::optional<std::string> CupsPrinter::open() {
+  if (state_ == State::kIdle) prepare(title_);
+  if (state_ != State::kLookingUp) return std::nullopt;
+  const std::string answer = wait_for_look_up();
+  helper_.reset();
+  if (answer.empty()) {
+    problem_ = "the print server does not answer";
+  } else {
+    problem_ = printable(std::string_view(answer).substr(1));
+  }
+  if (answer.empty() || answer[0] != kTakesJob) {
+    fail("can't print: " + problem_);
+  } else {
+    open_file();
+  }
+  if (problem_.empty()) return std::nullopt;
+  return problem_;
+}
+
+// The look-up's answer, or nothing when it has not come in time.
+std::string CupsPrinter::wait_for_look_up() {
+  const Waiting::Clock::time_point deadline = Waiting::Clock::now() + look_up_patience_;
+  while (!helper_->read_answer()) {
+    if (Waiting::Clock::now() >= deadline) return "";
+    waiting_.wait(helper_->answer_fd(), POLLIN, deadline);
+  }
+  return helper_->answer();
+}
+
+void CupsPrinter::open_file() {
+  file_ = unnamed_file();
+  if (file_ < 0) {
+    problem_ = printable(std::string("can't make a file for the job: ") + std::strerror(errno));
+    fail("can't print: " + problem_);
+    return;
+  }
+  state_ = State::kWriting;
+}
+
+void CupsPrinter::text(std::string_view bytes) {
+  if (state_ != State::kWriting) return;
+  document_.text(bytes);
+  if (document_.ready().size() >= kBatch) flush();
+}
+
+void CupsPrinter::layout(std::string_view bytes) {
+  if (state_ == State::kWriting) document_.layout(bytes);
+}
+
+void CupsPrinter::hand_over() {
+  if (state_ == State::kWriting) flush();
+}
+
+void CupsPrinter::job_complete() {
+  if (state_ != State::kWriting) return;
+  // A signal that came while the listing was written ends the run here,
+  // before anything is sent.
+  waiting_.wait(-1, 0, Waiting::Clock::now());
+  document_.end();
+  flush();
+  if (state_ != State::kWriting) return;
+  if (!document_.has_text()) {
+    state_ = State::kDone;
+    return;
+  }
+  const int file = file_;
+  const std::string title = title_;
+  helper_ = std::make_unique<HelperProcess>(
+      HelperProcess::Bond::kDetached, [file, title] { return print_document_file(file, title); });
+  close(file_);
+  file_ = -1;
+  state_ = State::kSending;
+}
+
+// Writes what the document has ready to the file.
+void CupsPrinter::flush() {
+  const std::string& bytes = document_.ready();
+  for (size_t at = 0; at < bytes.size();) {
+    const ssize_t written = write(file_, bytes.data() + at, bytes.size() - at);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) {
+      fail(std::string("printing failed: can't write the job: ") + std::strerror(errno));
+      return;
+    }
+    at += static_cast<size_t>(written);
+  }
+  document_.taken();
+}
+
+void CupsPrinter::fail(std::string why) {
+  failure_ = std::move(why);
+  state_ = State::kFailed;
+  if (file_ >= 0) close(file_);
+  file_ = -1;
+}
+
+std::optional<std::string> CupsPrinter::finish(milliseconds patience) {
+  if (state_ == State::kSending) {
+    pollfd answer{helper_->answer_fd(), POLLIN, 0};
+    const auto deadline = Waiting::Clock::now() + patience;
+    while (!helper_->read_answer() && Waiting::Clock::now() < deadline) {
+      const auto left = std::chrono::ceil<milliseconds>(deadline - Waiting::Clock::now());
+      poll(&answer, 1, static_cast<int>(left.count()));
+    }
+    if (!helper_->done()) {
+      failure_ = "the print server had not taken the job after " +
+                 std::to_string(patience.count() / 1000) + " s; it goes on in the background";
+    } else if (!helper_->answer().empty()) {
+      failure_ = "printing failed: " + printable(helper_->answer(), 200);
+    }
+    state_ = State::kDone;
+  }
+  if (failure_.empty() && !problem_.empty()) failure_ = "printing: " + problem_;
+  if (failure_.empty()) return std::nullopt;
+  return failure_;
+}
+
+}  // namespace zobira

@@ -1,0 +1,175 @@
+"""A private CUPS print server for the printing tests: its own cupsd with
+its own configuration, spool, cache, state and logs in a folder of its own,
+listening only on a unix socket in that folder. It never touches the
+machine's own print server: CUPS_SERVER in the tests' environment names its
+socket. It works as root (cupsd then runs its filters as lp) and as a
+normal user (cupsd runs as that user).
+
+As a script it is the ctest fixture that the printing tests share:
+    print_server.py start STATE_FILE    starts a server in a new temporary
+                                        folder and writes the folder's name
+                                        to STATE_FILE
+    print_server.py stop STATE_FILE     stops it and removes the folder
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+PPD = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd"
+TIMEOUT = float(os.environ.get("ZOBIRA_E2E_TIMEOUT", "60"))
+
+CUPSD_CONF = """Listen {folder}/cups.sock
+LogLevel debug
+MaxLogSize 0
+WebInterface No
+Browsing No
+DefaultAuthType None
+PreserveJobHistory Yes
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+"""
+
+CUPS_FILES_CONF = """ServerRoot {folder}/etc
+RequestRoot {folder}/spool
+CacheDir {folder}/cache
+StateDir {folder}/state
+TempDir {folder}/spool/tmp
+ErrorLog {folder}/log/error_log
+AccessLog {folder}/log/access_log
+PageLog {folder}/log/page_log
+Printcap {folder}/printcap
+FileDevice Yes
+Sandboxing Relaxed
+{user}"""
+
+
+class PrintServer:
+    """A cupsd of the test's own in `folder` (made if missing)."""
+
+    def __init__(self, folder):
+        self.folder = Path(folder)
+        self.socket = self.folder / "cups.sock"
+        self.out = self.folder / "out"
+
+    def env(self):
+        """The environment that makes CUPS's clients use this server."""
+        return {"CUPS_SERVER": str(self.socket)}
+
+    def start(self):
+        for sub in ("etc", "spool/tmp", "cache", "state", "log", "out"):
+            (self.folder / sub).mkdir(parents=True, exist_ok=True)
+        # cupsd runs its filters as lp when it runs as root: they need a way in.
+        for path in (self.folder, self.out):
+            path.chmod(0o755 if os.getuid() == 0 else 0o700)
+        user = "" if os.getuid() == 0 else f"User {os.getuid()}\nGroup {os.getgid()}\n"
+        (self.folder / "etc/cupsd.conf").write_text(CUPSD_CONF.format(folder=self.folder))
+        (self.folder / "etc/cups-files.conf").write_text(
+            CUPS_FILES_CONF.format(folder=self.folder, user=user))
+        with open(self.folder / "log/cupsd.out", "ab") as log:
+            process = subprocess.Popen(
+                ["cupsd", "-f", "-c", str(self.folder / "etc/cupsd.conf"),
+                 "-s", str(self.folder / "etc/cups-files.conf")],
+                stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
+        (self.folder / "cupsd.pid").write_text(str(process.pid))
+        self._wait(lambda: self.run("lpstat", "-r", check=False).returncode == 0,
+                   "the print server answering")
+
+    def pid(self):
+        return int((self.folder / "cupsd.pid").read_text())
+
+    def stop(self):
+        """Stops the server (a stopped one too) and waits for it to end."""
+        try:
+            pid = self.pid()
+            os.kill(pid, signal.SIGCONT)
+            os.kill(pid, signal.SIGTERM)
+        except (FileNotFoundError, ProcessLookupError):
+            return
+        self._wait(lambda: _ended(pid), "the print server's end")
+
+    def run(self, *command, check=True):
+        """Runs a CUPS command (lpadmin, lpstat, ...) against this server."""
+        result = subprocess.run(command, capture_output=True, text=True, check=False,
+                                env={**os.environ, **self.env()})
+        if check and result.returncode != 0:
+            raise RuntimeError(f"{' '.join(command)}: {result.stderr}")
+        return result
+
+    def add_queue(self, name, paper=None):
+        """A queue that prints into the file out/NAME: as it is (a raw
+        queue) or, with `paper` ("A4", "Letter"), through CUPS's text filter
+        to PDF on that paper. Returns the file's path."""
+        output = self.out / name
+        driver = ["-P", PPD, "-o", f"PageSize={paper}"] if paper else []
+        self.run("lpadmin", "-p", name, "-v", f"file://{output}", *driver, "-E")
+        return output
+
+    def jobs(self, name, which="not-completed"):
+        """Lines of `lpstat -W WHICH -o NAME`: the queue's jobs."""
+        return self.run("lpstat", "-W", which, "-o", name).stdout.splitlines()
+
+    def wait_printed(self, output, timeout=TIMEOUT):
+        """Waits until the queue writing `output` has finished its jobs;
+        returns the file's bytes."""
+        name = Path(output).name
+        self._wait(lambda: not self.jobs(name) and Path(output).exists(),
+                   f"a finished job in {name}", timeout)
+        return Path(output).read_bytes()
+
+    def _wait(self, done, what, timeout=TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while not done():
+            if time.monotonic() > deadline:
+                log = self.folder / "log/error_log"
+                raise AssertionError(f"no {what} after {timeout} s; the server's log:\n"
+                                     + (log.read_text() if log.exists() else ""))
+            time.sleep(0.05)
+
+
+def _ended(pid):
+    try:
+        finished, _ = os.waitpid(pid, os.WNOHANG)
+        return finished == pid
+    except ChildProcessError:
+        return not Path(f"/proc/{pid}").exists() or \
+            Path(f"/proc/{pid}/stat").read_text().split()[2] == "Z"
+
+
+def shared_server():
+    """The server of the ctest fixture, None when there is none."""
+    state = os.environ.get("ZOBIRA_PRINT_SERVER")
+    if not state or not Path(state).exists():
+        return None
+    return PrintServer(Path(state).read_text().strip())
+
+
+def main(action, state_file):
+    state = Path(state_file)
+    if action == "start":
+        if state.exists():
+            main("stop", state_file)
+        server = PrintServer(tempfile.mkdtemp(prefix="zobira-cups-"))
+        server.start()
+        state.write_text(str(server.folder))
+    elif action == "stop" and state.exists():
+        server = PrintServer(state.read_text().strip())
+        server.stop()
+        shutil.rmtree(server.folder, ignore_errors=True)
+        state.unlink()
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:])
