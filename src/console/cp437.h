@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace zobira {
 
@@ -16,6 +17,12 @@ char32_t cp437_to_unicode(uint8_t byte);
 // The byte 0x80 to 0xFF whose glyph is `ch`, if there is one. The glyphs of
 // the control codes are not looked up: typing them gives no control code.
 std::optional<uint8_t> cp437_from_unicode(char32_t ch);
+
+// Appends `ch` to `out` in UTF-8.
+void append_utf8(std::string& out, char32_t ch);
+
+// The glyph of `byte` in UTF-8.
+std::string cp437_glyph_utf8(uint8_t byte);
 
 // A printable ASCII character that looks most like the glyph of `byte`.
 char cp437_to_ascii(uint8_t byte);

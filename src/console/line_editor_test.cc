@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/test_terminal.h"
+#include "scripted_terminal.h"
 
 namespace zobira {
 namespace {
 
 // A script is a list of steps: plain text typed as it stands, or a key name
 // in angle brackets, such as "<Left>".
-void play(TestTerminal& terminal, const std::vector<std::string>& script) {
+void play(ScriptedTerminal& terminal, const std::vector<std::string>& script) {
   for (const std::string& step : script) {
     if (step.size() > 2 && step.front() == '<' && step.back() == '>') {
       terminal.press(step.substr(1, step.size() - 2));
@@ -96,7 +96,7 @@ TEST(LineEditorTest, KeystrokeScripts) {
        0},
   };
   for (const Case& c : cases) {
-    TestTerminal terminal;
+    ScriptedTerminal terminal;
     Console console(terminal);
     console.textattr(0x1E);
     console.clrscr();
@@ -118,7 +118,7 @@ TEST(LineEditorTest, KeystrokeScripts) {
 }
 
 TEST(LineEditorTest, ErasedCharacterCellIsBlankInTheCurrentAttribute) {
-  TestTerminal terminal;
+  ScriptedTerminal terminal;
   Console console(terminal);
   console.textattr(0x17);
   console.clrscr();

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/colours.h"
+
 namespace zobira {
 namespace {
 
@@ -30,8 +32,8 @@ TerminalCodes test_codes(bool erases_in_colour) {
   codes.right = "\x1b[%1C";
   codes.left_one = "\b";
   codes.down_one = "\n";
-  codes.carriage_return = "\r";
-  codes.tab = "\t";
+  codes.line_start = "\r";
+  codes.next_tab = "\t";
   codes.erase_line = "\x1b[K";
   codes.normal = "\x1b[m";
   codes.foreground = "\x1b[38;5;%1m";
@@ -64,7 +66,7 @@ class FakeTerminal {
   struct Seen {
     char ch = ' ';
     bool line_drawing = false;
-    CursesLook look;
+    TerminalLook look;
     bool erased = true;  // blank by erasing, in the background alone
   };
 
@@ -124,8 +126,8 @@ class FakeTerminal {
     if (p == std::vector<int>{1}) look_.bold = true;
     if (p == std::vector<int>{5}) look_.blink = true;
   }
-  CursesLook blank_look() const {
-    CursesLook look;
+  TerminalLook blank_look() const {
+    TerminalLook look;
     if (bce_) look.bg = look_.bg;
     return look;
   }
@@ -154,12 +156,12 @@ class FakeTerminal {
   bool pending_wrap_ = false;
   bool line_drawing_ = false;
   bool scrolled_ = false;
-  CursesLook look_;
+  TerminalLook look_;
 };
 
 struct PainterWorld {
   explicit PainterWorld(bool bce = true)
-      : painter(test_codes(bce), glyphs, colours, kColumns), terminal(bce) {}
+      : painter(test_codes(bce), glyphs, colours, kColumns, kRows), terminal(bce) {}
 
   // Paints `screen`, checks that the terminal shows it, and gives the bytes.
   std::string show(const Screen& screen) {
@@ -174,7 +176,7 @@ struct PainterWorld {
       for (int x = 0; x < kColumns; ++x) {
         const Cell cell = screen.at(x + 1, y + 1);
         const Glyph& glyph = glyphs[cell.ch];
-        const CursesLook look = colours.look(cell.attr);
+        const TerminalLook look = colours.look(cell.attr);
         const FakeTerminal::Seen& seen = terminal.at(x, y);
         const std::string where =
             "column " + std::to_string(x + 1) + ", row " + std::to_string(y + 1);
@@ -196,7 +198,7 @@ struct PainterWorld {
   }
 
   std::array<Glyph, 256> glyphs = test_glyphs();
-  ColourScheme colours{16, 256};
+  ColourScheme colours{16};
   ScreenPainter painter;
   FakeTerminal terminal;
 };
@@ -267,7 +269,7 @@ TEST(ScreenPainterTest, ErasesTheBlankEndOfARowOnlyWhereErasingKeepsTheColour) {
 }
 
 TEST(ScreenPainterTest, BoldAndBlinkAreTurnedOffByStartingAfresh) {
-  ScreenPainter painter(test_codes(true), test_glyphs(), ColourScheme(8, 64), kColumns);
+  ScreenPainter painter(test_codes(true), test_glyphs(), ColourScheme(8), kColumns, kRows);
   FakeTerminal terminal(true);
   Screen screen = blank(kNormalAttr);
   write(screen, 1, 1, "A", 0x9E);  // blinking yellow: bold on eight colours

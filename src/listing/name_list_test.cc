@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "listing/test_lists.h"
+#include "test_folder.h"
 
 namespace zobira {
 namespace {
@@ -40,7 +40,7 @@ class NameListTest : public ::testing::Test {
     lists_.write("Aname-m.dat", bytes);
     return open_list("Aname-m.dat", lists_.dir());
   }
-  TestLists lists_;
+  TestFolder lists_;
 };
 
 TEST_F(NameListTest, ReadsCountsAndEntriesInTextMode) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/test_terminal.h"
 #include "screens/screens.h"
+#include "scripted_terminal.h"
 
 namespace zobira {
 namespace {
@@ -42,7 +42,7 @@ class TitleScreenTest : public ::testing::Test {
   const Screen& first_frame() const { return terminal.frames().front().screen; }
   const Screen& screen() const { return console.screen(); }
 
-  TestTerminal terminal;
+  ScriptedTerminal terminal;
   Console console;
 };
 
@@ -77,7 +77,7 @@ TEST_F(TitleScreenTest, FirstFrameHoldsTitleCreditAndFirstGreeting) {
 }
 
 TEST_F(TitleScreenTest, EveryFrameIsBlueFromCornerToCorner) {
-  for (const TestTerminal::Frame& frame : terminal.frames()) {
+  for (const ScriptedTerminal::Frame& frame : terminal.frames()) {
     for (int y = 1; y <= kRows; ++y) {
       for (int x = 1; x <= kColumns; ++x) {
         ASSERT_EQ(1, frame.screen.at(x, y).attr >> 4)

@@ -1,4 +1,4 @@
-#include "console/svg_screen.h"
+#include "svg_screen.h"
 
 #include <array>
 
@@ -22,21 +22,6 @@ constexpr int kFrameHeight = kRows * kSvgCellHeight + 2 * kSvgBorder;
 
 constexpr uint8_t kFullBlock = 0xDB;
 
-std::string utf8(char32_t code) {
-  std::string out;
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-  return out;
-}
-
 // The markup characters as XML references; every other byte as it is.
 std::string xml_escaped(char c) {
   switch (c) {
@@ -58,7 +43,7 @@ std::string xml_escaped(std::string_view text) {
 
 // The glyph of a screen cell as XML character data.
 std::string xml_glyph(uint8_t byte) {
-  const std::string glyph = cp437_glyph(byte);
+  const std::string glyph = cp437_glyph_utf8(byte);
   return glyph.size() == 1 ? xml_escaped(glyph[0]) : glyph;
 }
 
@@ -172,8 +157,6 @@ std::string opening(std::string_view title) {
 }  // namespace
 
 std::string svg_color(int color) { return kPalette[color & 0x0F]; }
-
-std::string cp437_glyph(uint8_t byte) { return utf8(cp437_to_unicode(byte)); }
 
 std::string svg_screen(const Screen& screen, std::string_view title) {
   const int under = main_paint(screen);
