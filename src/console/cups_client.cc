@@ -30,9 +30,6 @@ struct DestFree {
 struct InfoFree {
   void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
 };
-struct HttpClose {
-  void operator()(http_t* http) const { httpClose(http); }
-};
 using Dest = std::unique_ptr<cups_dest_t, DestFree>;
 
 // Whether the print server takes connections; `why` says why not.
@@ -96,22 +93,23 @@ std::string print_document_file(int document, const std::string& title) {
   std::string why;
   const Dest dest = find_destination(why);
   if (!dest) return why;
-  const std::unique_ptr<http_t, HttpClose> http(cupsConnectDest(
-      dest.get(), CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr, nullptr, 0, nullptr, nullptr));
-  if (!http) return std::string("can't reach the print server: ") + cupsLastErrorString();
-  const std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(http.get(), dest.get()));
+  // The server that CUPS_SERVER or the configuration names, as lp uses it:
+  // a queue's own address may name another host.
+  http_t* const http = CUPS_HTTP_DEFAULT;
+  const std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(http, dest.get()));
+  if (!info) return cupsLastErrorString();
   int num_options = 0;
   cups_option_t* options = nullptr;
   for (const auto& option : kJobOptions) {
     num_options = cupsAddOption(option[0], option[1], num_options, &options);
   }
   int job = 0;
-  if (cupsCreateDestJob(http.get(), dest.get(), info.get(), &job, title.c_str(), num_options,
-                        options) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+  if (cupsCreateDestJob(http, dest.get(), info.get(), &job, title.c_str(), num_options, options) >
+      IPP_STATUS_OK_EVENTS_COMPLETE) {
     cupsFreeOptions(num_options, options);
     return cupsLastErrorString();
   }
-  bool sent = cupsStartDestDocument(http.get(), dest.get(), info.get(), job, title.c_str(), kFormat,
+  bool sent = cupsStartDestDocument(http, dest.get(), info.get(), job, title.c_str(), kFormat,
                                     num_options, options, 1) == HTTP_STATUS_CONTINUE;
   cupsFreeOptions(num_options, options);
   char buffer[64 * 1024];
@@ -120,15 +118,15 @@ std::string print_document_file(int document, const std::string& title) {
   while (sent && (length = read(document, buffer, sizeof buffer)) != 0) {
     if (length < 0 && errno == EINTR) continue;
     if (length < 0) why = std::string("can't read the listing: ") + std::strerror(errno);
-    sent = length > 0 && cupsWriteRequestData(http.get(), buffer, static_cast<size_t>(length)) ==
-                             HTTP_STATUS_CONTINUE;
+    sent = length > 0 &&
+           cupsWriteRequestData(http, buffer, static_cast<size_t>(length)) == HTTP_STATUS_CONTINUE;
   }
-  if (cupsFinishDestDocument(http.get(), dest.get(), info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE &&
+  if (cupsFinishDestDocument(http, dest.get(), info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE &&
       sent) {
     return "";
   }
   if (why.empty()) why = cupsLastErrorString();
-  cupsCancelDestJob(http.get(), dest.get(), job);
+  cupsCancelDestJob(http, dest.get(), job);
   return why;
 }
 
