@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/cups_printer.h"
 #include "console/curses_terminal.h"
-#include "console/spool_printer.h"
 #include "console/waiting.h"
 
 namespace zobira {
@@ -53,16 +53,17 @@ int run_session(const SessionBody& body) {
     return kFailure;
   }
   Console console(*terminal);
-  SpoolPrinter printer(waiting);
+  CupsPrinter printer(waiting);
   console.before_each_wait([&printer] { printer.hand_over(); });
   std::string error;
   bool cut_short = false;
   int status = play(body, console, printer, error, cut_short);
   terminal->restore();
   if (!error.empty()) complain(error);
-  if (cut_short) {
-    printer.abandon();  // the job stops where it was; lp is not waited for
-  } else if (const std::optional<std::string> failure = printer.finish()) {
+  // A session cut short does not wait for the print server: a complete job
+  // goes on by itself, one that is not complete is dropped.
+  if (cut_short) return status;
+  if (const std::optional<std::string> failure = printer.finish()) {
     complain(*failure);
     if (status == 0) status = kFailure;
   }

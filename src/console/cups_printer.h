@@ -21,11 +21,12 @@
 
 #include "console/helper_process.h"
 #include "console/print_document.h"
+#include "console/printer.h"
 #include "console/waiting.h"
 
 namespace zobira {
 
-class CupsPrinter {
+class CupsPrinter : public Printer {
  public:
   using milliseconds = std::chrono::milliseconds;
   static constexpr milliseconds kLookUpPatience{3000};
@@ -33,17 +34,17 @@ class CupsPrinter {
 
   // `waiting` must outlive the printer; open() waits at most `look_up`.
   explicit CupsPrinter(Waiting& waiting, milliseconds look_up = kLookUpPatience);
-  ~CupsPrinter();
+  ~CupsPrinter() override;
   CupsPrinter(const CupsPrinter&) = delete;
   CupsPrinter& operator=(const CupsPrinter&) = delete;
 
   // `title` is the job's title, in the listing's own bytes.
-  void prepare(std::string_view title);
-  std::optional<std::string> open();
-  void text(std::string_view bytes);
-  void layout(std::string_view bytes);
-  void hand_over();
-  void job_complete();
+  void prepare(std::string_view title) override;
+  std::optional<std::string> open() override;
+  void text(std::string_view bytes) override;
+  void layout(std::string_view bytes) override;
+  void hand_over() override;
+  void job_complete() override;
 
   // What became of the job, waiting for the server's answer at most
   // `patience`: one line when it could not be printed or had not been

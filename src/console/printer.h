@@ -16,6 +16,10 @@ class Printer {
  public:
   virtual ~Printer() = default;
 
+  // Called when a listing to the printer begins, before its hand-over pause,
+  // with the job's title in the listing's own bytes: a printer may start
+  // looking for where it prints, so that open() need not wait as long.
+  virtual void prepare(std::string_view title) { (void)title; }
   // Called once before the first byte of a listing to the printer. Nothing
   // when the printer can take the job; otherwise why it cannot, in one short
   // line a person can read, and the bytes that follow are dropped.
@@ -28,6 +32,10 @@ class Printer {
   // printer holds back goes on to where it prints, so that nothing waits
   // for the person.
   virtual void hand_over() {}
+  // Called when the listing has written its last line, before its end
+  // prompt: the job is complete and may go to print. What follows is the
+  // closing page end alone.
+  virtual void job_complete() {}
 };
 
 }  // namespace zobira

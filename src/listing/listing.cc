@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "ascii.h"
 #include "listing/name_list.h"
@@ -45,12 +47,13 @@ class Listing {
   }
 
   void run() {
+    if (to_printer_) printer_.prepare(job_title());
     console_.cprintf("%s", kHandOver);
     console_.delay(kHandOverMs);
     console_.clrscr();
     LC = 0;
     open_lists();
-    if (to_printer_ && printer_.open()) console_.standard_output(kCantOpenPrinter);
+    if (to_printer_) open_printer();
     if (!FILEPOINTER2) {
       put_layout(kLineEnd);
     } else if (!combinations()) {
@@ -58,6 +61,7 @@ class Listing {
     }
     close_list(FILEPOINTER2);
     close_list(FILEPOINTER1);
+    if (to_printer_) printer_.job_complete();
     console_.cprintf("%s", kEndPrompt);
     console_.getch();
     if (to_printer_) put_page_end();
@@ -77,6 +81,23 @@ class Listing {
     }
     FILEPOINTER2 = open_list(secondfile, directory_);
     if (!FILEPOINTER2) console_.standard_output("Can't open file 2\n");
+  }
+
+  // "Can't open printer" on standard output when the printer cannot take
+  // the job, and why on a line of its own.
+  void open_printer() {
+    const std::optional<std::string> why = printer_.open();
+    if (!why) return;
+    console_.standard_output(kCantOpenPrinter);
+    console_.standard_output((*why + "\n").c_str());
+  }
+
+  // The print job's title: "Zobira", the initials, the last name and
+  // whether these are boys' or girls' names.
+  std::string job_title() const {
+    std::string title = std::string("Zobira ") + answers_.firstinitial + ' ';
+    if (answers_.middleinitial != dash) title += std::string(1, answers_.middleinitial) + ' ';
+    return title + lastname_ + (answers_.sex == 'F' ? " girls" : " boys");
   }
 
   // Every first name with every middle name, the middle-name list read

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "console/printer.h"
 
@@ -13,19 +15,31 @@ namespace zobira {
 
 class MemoryPrinter : public Printer {
  public:
+  // open() answers `why` from now on.
+  void refuse(std::string why) { refusal_ = std::move(why); }
+
+  void prepare(std::string_view title) override { title_ = title; }
   std::optional<std::string> open() override {
     ++opened_;
-    return std::nullopt;
+    return refusal_;
   }
   void text(std::string_view bytes) override { bytes_.append(bytes); }
   void layout(std::string_view bytes) override { bytes_.append(bytes); }
+  void job_complete() override { complete_at_.push_back(bytes_.size()); }
 
   const std::string& bytes() const { return bytes_; }
   int opened() const { return opened_; }
+  // The title prepare() was given.
+  const std::string& title() const { return title_; }
+  // How many bytes had been written at each job_complete().
+  const std::vector<size_t>& complete_at() const { return complete_at_; }
 
  private:
   std::string bytes_;
   int opened_ = 0;
+  std::optional<std::string> refusal_;
+  std::string title_;
+  std::vector<size_t> complete_at_;
 };
 
 }  // namespace zobira
