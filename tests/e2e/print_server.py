@@ -12,6 +12,8 @@ As a script it is the ctest fixture that the printing tests share:
     print_server.py stop STATE_FILE     stops it and removes the folder
 """
 
+import atexit
+import itertools
 import os
 import shutil
 import signal
@@ -21,11 +23,42 @@ import tempfile
 import time
 from pathlib import Path
 
-PPD = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd"
+# A printer that makes PDF, for the queues that print text on paper of a size.
+PDF_PPD = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd"
+# A printer that takes text as it comes: the job goes to the queue's file
+# byte for byte (through a filter that copies what is not compressed, since
+# a queue with no filter at all writes nothing to a file).
+PASS_THROUGH_PPD = """*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "PASS.PPD"
+*Manufacturer: "Zobira tests"
+*Product: "(Pass-through)"
+*ModelName: "Pass-through"
+*ShortNickName: "Pass-through"
+*NickName: "Pass-through"
+*PSVersion: "(3010.000) 0"
+*cupsFilter2: "text/plain application/vnd.cups-raw 0 gziptoany"
+*OpenUI *PageSize/Page Size: PickOne
+*DefaultPageSize: A4
+*PageSize A4/A4: ""
+*CloseUI: *PageSize
+*OpenUI *PageRegion/Page Region: PickOne
+*DefaultPageRegion: A4
+*PageRegion A4/A4: ""
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "0 0 595 842"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+"""
 TIMEOUT = float(os.environ.get("ZOBIRA_E2E_TIMEOUT", "60"))
 
 CUPSD_CONF = """Listen {folder}/cups.sock
-LogLevel debug
+LogLevel info
+AccessLogLevel all
 MaxLogSize 0
 WebInterface No
 Browsing No
@@ -64,9 +97,17 @@ class PrintServer:
         self.socket = self.folder / "cups.sock"
         self.out = self.folder / "out"
 
-    def env(self):
-        """The environment that makes CUPS's clients use this server."""
-        return {"CUPS_SERVER": str(self.socket)}
+    def env(self, destination=None):
+        """The environment that makes CUPS's clients use this server, and
+        `destination` as their printer when it is given."""
+        return {"CUPS_SERVER": str(self.socket),
+                **({"LPDEST": destination} if destination else {})}
+
+    def new_queue(self, paper=None):
+        """A queue of its own for the calling test (see add_queue): its
+        name and the path of its file."""
+        name = f"q{os.getpid()}_{next(_queue_numbers)}"
+        return name, self.add_queue(name, paper)
 
     def start(self):
         for sub in ("etc", "spool/tmp", "cache", "state", "log", "out"):
@@ -109,13 +150,23 @@ class PrintServer:
         return result
 
     def add_queue(self, name, paper=None):
-        """A queue that prints into the file out/NAME: as it is (a raw
-        queue) or, with `paper` ("A4", "Letter"), through CUPS's text filter
-        to PDF on that paper. Returns the file's path."""
+        """A queue that prints into the file out/NAME: the job as it is or,
+        with `paper` ("A4", "Letter"), through CUPS's text filter to PDF on
+        that paper. Returns the file's path."""
         output = self.out / name
-        driver = ["-P", PPD, "-o", f"PageSize={paper}"] if paper else []
+        if paper:
+            driver = ["-P", PDF_PPD, "-o", f"PageSize={paper}"]
+        else:
+            ppd = self.folder / "pass-through.ppd"
+            ppd.write_text(PASS_THROUGH_PPD)
+            driver = ["-P", str(ppd)]
         self.run("lpadmin", "-p", name, "-v", f"file://{output}", *driver, "-E")
         return output
+
+    def requests(self):
+        """The requests the server has answered so far, one line each."""
+        log = self.folder / "log/access_log"
+        return log.read_text().splitlines() if log.exists() else []
 
     def jobs(self, name, which="not-completed"):
         """Lines of `lpstat -W WHICH -o NAME`: the queue's jobs."""
@@ -148,12 +199,22 @@ def _ended(pid):
             Path(f"/proc/{pid}/stat").read_text().split()[2] == "Z"
 
 
+_queue_numbers = itertools.count()
+_own_server = []
+
+
 def shared_server():
-    """The server of the ctest fixture, None when there is none."""
+    """The server of the ctest fixture; for a test run on its own, a server
+    of this process's own, stopped when it ends."""
     state = os.environ.get("ZOBIRA_PRINT_SERVER")
-    if not state or not Path(state).exists():
-        return None
-    return PrintServer(Path(state).read_text().strip())
+    if state and Path(state).exists():
+        return PrintServer(Path(state).read_text().strip())
+    if not _own_server:
+        server = PrintServer(tempfile.mkdtemp(prefix="zobira-cups-"))
+        server.start()
+        atexit.register(lambda: (server.stop(), shutil.rmtree(server.folder, True)))
+        _own_server.append(server)
+    return _own_server[0]
 
 
 def main(action, state_file):

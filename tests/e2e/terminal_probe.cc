@@ -14,12 +14,16 @@
 //       clear     clrscr         wait      getch
 //       pause:MS  delay, then "slept N ms" with the time really slept
 //       keys      echoes keys as "#N code scan" until q
-//       print:T   writes T to the printer (escapes as for text), opening it
-//                 first, with "Can't open printer" when it cannot be opened
+//       print:T   writes T to the printer as text (escapes as for text),
+//                 opening it first, with "Can't open printer" and the
+//                 reason on the next line when it cannot be opened
+//       layout:T  writes T to the printer as layout, the same way
+//       complete  tells the printer that the job is complete
 //       status:N  ends with exit status N
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +95,13 @@ void echo_keys(Console& console) {
   }
 }
 
+void open_printer(Console& console, Printer& printer) {
+  if (const std::optional<std::string> why = printer.open()) {
+    console.standard_output("Can't open printer\n");
+    console.standard_output((*why + "\n").c_str());
+  }
+}
+
 int steps(const std::vector<std::string_view>& steps, Console& console, Printer& printer) {
   bool printer_open = false;
   for (const std::string_view step : steps) {
@@ -112,10 +123,16 @@ int steps(const std::vector<std::string_view>& steps, Console& console, Printer&
       console.cprintf("slept %s ms\n\r", std::to_string(ms_since(start)).c_str());
     } else if (name == "keys") {
       echo_keys(console);
-    } else if (name == "print") {
-      if (!printer_open && printer.open()) console.standard_output("Can't open printer\n");
+    } else if (name == "print" || name == "layout") {
+      if (!printer_open) open_printer(console, printer);
       printer_open = true;
-      printer.text(unescape(value));
+      if (name == "print") {
+        printer.text(unescape(value));
+      } else {
+        printer.layout(unescape(value));
+      }
+    } else if (name == "complete") {
+      printer.job_complete();
     } else if (name == "status") {
       return std::stoi(value);
     } else {
