@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "console/colours.h"
 #include "console/cp437.h"
 
 namespace zobira {
@@ -50,14 +51,17 @@ std::string xml_glyph(uint8_t byte) {
 // Cells that show nothing but their background.
 bool blank(uint8_t byte) { return byte == 0x00 || byte == ' ' || byte == 0xFF; }
 
-int foreground(const Cell& cell) { return cell.attr & 0x0F; }
+int foreground(const Cell& cell) { return foreground_of(cell.attr); }
 // The blink bit is left out: a picture does not blink.
-int background(const Cell& cell) { return (cell.attr >> 4) & 0x07; }
+int background(const Cell& cell) { return background_of(cell.attr); }
 
 // Tenths of a pixel as an SVG length: "96" for 9.6 px, "480" for 48 px.
 std::string tenths(int value) {
   std::string out = std::to_string(value / 10);
-  if (value % 10 != 0) out += "." + std::to_string(value % 10);
+  if (value % 10 != 0) {
+    out += '.';
+    out += std::to_string(value % 10);
+  }
   return out;
 }
 
@@ -162,7 +166,7 @@ std::string svg_screen(const Screen& screen, std::string_view title) {
   const int under = main_paint(screen);
   std::string out = opening(title);
   out += "<g shape-rendering=\"crispEdges\">\n";
-  const std::string border = "-" + std::to_string(kSvgBorder);
+  const std::string border = std::to_string(-kSvgBorder);
   out += rect(border, border, tenths(kFrameWidthTenths), kFrameHeight, 0);
   out += rect("0", "0", cells_width(kColumns), kRows * kSvgCellHeight, under);
   out += paint_runs(screen, under);

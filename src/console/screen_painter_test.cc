@@ -16,34 +16,35 @@ namespace {
 // The codes of a terminal like xterm, with 0-based places; "%1" and "%2"
 // stand for the parameters.
 TerminalCodes test_codes(bool erases_in_colour) {
-  TerminalCodes codes;
-  codes.fill = [](const std::string& code, int first, int second) {
-    std::string out = code;
-    out.replace(out.find("%1"), 2, std::to_string(first));
-    if (const size_t at = out.find("%2"); at != std::string::npos) {
-      out.replace(at, 2, std::to_string(second));
-    }
-    return out;
+  return {
+      .fill =
+          [](const std::string& code, int first, int second) {
+            std::string out = code;
+            out.replace(out.find("%1"), 2, std::to_string(first));
+            if (const size_t at = out.find("%2"); at != std::string::npos) {
+              out.replace(at, 2, std::to_string(second));
+            }
+            return out;
+          },
+      .move = "\x1b[%1;%2H",
+      .home = "\x1b[H",
+      .column = "\x1b[%1G",
+      .row = "\x1b[%1d",
+      .right = "\x1b[%1C",
+      .left_one = "\b",
+      .down_one = "\n",
+      .line_start = "\r",
+      .next_tab = "\t",
+      .erase_line = "\x1b[K",
+      .normal = "\x1b[m",
+      .foreground = "\x1b[38;5;%1m",
+      .background = "\x1b[48;5;%1m",
+      .bold = "\x1b[1m",
+      .blink = "\x1b[5m",
+      .line_drawing_on = "\x0e",
+      .line_drawing_off = "\x0f",
+      .erases_in_colour = erases_in_colour,
   };
-  codes.move = "\x1b[%1;%2H";
-  codes.home = "\x1b[H";
-  codes.column = "\x1b[%1G";
-  codes.row = "\x1b[%1d";
-  codes.right = "\x1b[%1C";
-  codes.left_one = "\b";
-  codes.down_one = "\n";
-  codes.line_start = "\r";
-  codes.next_tab = "\t";
-  codes.erase_line = "\x1b[K";
-  codes.normal = "\x1b[m";
-  codes.foreground = "\x1b[38;5;%1m";
-  codes.background = "\x1b[48;5;%1m";
-  codes.bold = "\x1b[1m";
-  codes.blink = "\x1b[5m";
-  codes.line_drawing_on = "\x0e";
-  codes.line_drawing_off = "\x0f";
-  codes.erases_in_colour = erases_in_colour;
-  return codes;
 }
 
 // ASCII as itself, 0xC4 as the line-drawing 'q', every other byte as a

@@ -1,6 +1,6 @@
 // The listing on list files that are damaged, strange or not files at all,
 // each in the place of the middle-name list and of the first-name list: it
-// lists what the reading rules give, or reports the list that cannot be
+// lists what the list reader makes of them, or reports the list that cannot be
 // opened, and always ends with its end-of-listing prompt.
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -90,8 +90,8 @@ choice answers(char dest, char middle = 'B') { return {'A', middle, "SMITH", 'M'
 
 class ListingTest : public ::testing::Test, protected World {
  protected:
-  // The worked example's lists: Adam and Alan, Ben, Bill and Bob.
-  void write_example_lists() {
+  // Two small lists: Adam and Alan, Ben, Bill and Bob.
+  void write_small_lists() {
     lists.write_names("Aname-m.dat", {"Adam", "Alan"});
     lists.write_names("Bname-m.dat", {"Ben", "Bill", "Bob"});
   }
@@ -99,7 +99,7 @@ class ListingTest : public ::testing::Test, protected World {
 };
 
 TEST_F(ListingTest, WorkedExampleOnTheScreen) {
-  write_example_lists();
+  write_small_lists();
   console.gotoxy(12, 24);  // where the dialog leaves the cursor
   run('S');
 
@@ -121,7 +121,7 @@ TEST_F(ListingTest, WorkedExampleOnTheScreen) {
 }
 
 TEST_F(ListingTest, WorkedExampleOnThePrinter) {
-  write_example_lists();
+  write_small_lists();
   run('P');
   EXPECT_EQ(printed_line("Adam Ben SMITH|Adam Bill SMITH") + printed_line("Adam Bob SMITH") +
                 printed_line("Alan Ben SMITH|Alan Bill SMITH") + printed_line("Alan Bob SMITH") +

@@ -28,7 +28,11 @@ std::string trace(name_list& list, std::string_view ops) {
       continue;
     }
     if (op == 'c') out += std::to_string(read_count(list, buffer));
-    if (op == 'e') read_entry(list, entry), out += "'" + std::string(entry) + "'";
+    if (op == 'e') {
+      read_entry(list, entry);
+      (out += '\'') += entry;
+      out += '\'';
+    }
     if (at_end(list)) out += '*';
   }
   return out;
