@@ -5,36 +5,33 @@
 //   ListingToPrinter/N  the listing to a CountingPrinter (bytes/s), against
 //                       the same bytes handed to the same kind of printer in
 //                       writes of 64 KiB;
-//   ListingToSpooler/N  the listing through the real print path, the spooler
-//                       printer starting a stand-in lp that runs
-//                       `cat >/dev/null`, against the same stand-in given the
-//                       same bytes through the same kind of pipe in writes of
-//                       128 KiB, cat's own buffer size;
+//   ListingToJobFile/N  the listing through the real print path, the CUPS
+//                       printer writing its document to an unlinked file and
+//                       handing the job to a server that takes it at once,
+//                       against the same bytes written to an unlinked file in
+//                       writes of 64 KiB;
 //   ListingToScreen/N   the listing to the screen model (pages/s), a key
 //                       answering every page prompt at once.
 //
 //   build/zobira_bench [--benchmark_repetitions=5 ...]
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "bench_lists.h"
-#include "console/spool_printer.h"
+#include "console/cups_printer.h"
 #include "memory_printer.h"
 
 namespace zobira {
 namespace {
 
 constexpr size_t kCopyChunk = 64 * 1024;
-constexpr size_t kCatChunk = 128 * 1024;
 
 // Generated lists of range(0) names each, and the bytes their listing prints.
 struct Lists {
@@ -49,38 +46,12 @@ struct Lists {
   MemoryPrinter printed;
 };
 
-// A stand-in lp in a folder of its own: a shell script that runs
-// `cat >/dev/null` whatever its arguments.
-class StandInSpooler {
+// A print server that takes every job at once without reading it: the
+// printer's own work, the document in its temporary file, is what counts.
+class TakesEveryJob : public PrintService {
  public:
-  StandInSpooler() {
-    const std::filesystem::path path = folder_.path() / "lp";
-    std::ofstream(path) << "#!/bin/sh\nexec cat >/dev/null\n";
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    path_ = path.string();
-  }
-  const std::string& path() const { return path_; }
-
-  // Starts it with a pipe on its standard input; returns the pipe's end.
-  int start(pid_t& pid) const {
-    int job[2];
-    if (pipe(job) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, job[0], STDIN_FILENO);
-    posix_spawn_file_actions_addclose(&actions, job[1]);
-    char* const argv[] = {const_cast<char*>(path_.c_str()), nullptr};
-    const int error = posix_spawn(&pid, path_.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(job[0]);
-    if (error == 0) return job[1];
-    close(job[1]);
-    return -1;
-  }
-
- private:
-  TestFolder folder_;
-  std::string path_;
+  DestinationCheck check_destination() const override { return {}; }
+  std::string print(int, const std::string&) const override { return ""; }
 };
 
 // Writes all of `bytes` to `fd` in writes of at most `chunk` bytes.
@@ -144,11 +115,13 @@ void BM_ListingToPrinter(benchmark::State& state) {
       });
 }
 
-// The listing through the spooler printer to a stand-in lp, against the
-// same stand-in given the same bytes by plain writes of 128 KiB.
-void BM_ListingToSpooler(benchmark::State& state) {
+// The listing through the CUPS printer, up to the job handed to a server
+// that takes it at once, against the same bytes written by plain writes of
+// 64 KiB to an unlinked file in the same folder.
+void BM_ListingToJobFile(benchmark::State& state) {
   const Lists lists(state);
-  const StandInSpooler lp;
+  const TakesEveryJob server;
+  const std::string folder = std::filesystem::temp_directory_path().string();
   compare(
       state, lists.bytes().size(),
       [&] {
@@ -156,18 +129,15 @@ void BM_ListingToSpooler(benchmark::State& state) {
         Console console(terminal);
         console.textattr(kNormalAttr);
         Waiting waiting;
-        SpoolPrinter printer(waiting, lp.path());
+        CupsPrinter printer(waiting, server);
         listing(console, printer, generated_choice('P'), lists.lists.dir());
-        if (printer.finish()) state.SkipWithError("the stand-in spooler failed");
+        if (printer.finish()) state.SkipWithError("the job was not printed");
       },
       [&] {
-        pid_t pid = -1;
-        const int input = lp.start(pid);
-        const bool written = input >= 0 && write_all(input, lists.bytes(), kCatChunk);
-        if (input >= 0) close(input);
-        int status = 0;
-        if (pid > 0) waitpid(pid, &status, 0);
-        if (!written || status != 0) state.SkipWithError("the stand-in spooler failed");
+        const int file = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        const bool written = file >= 0 && write_all(file, lists.bytes(), kCopyChunk);
+        if (file >= 0) close(file);
+        if (!written) state.SkipWithError("can't write the job file");
       });
 }
 
@@ -191,7 +161,7 @@ void list_sizes(benchmark::internal::Benchmark* benchmark) {
 }
 
 BENCHMARK(BM_ListingToPrinter)->Apply(list_sizes)->UseManualTime();
-BENCHMARK(BM_ListingToSpooler)->Apply(list_sizes)->UseManualTime();
+BENCHMARK(BM_ListingToJobFile)->Apply(list_sizes)->UseManualTime();
 BENCHMARK(BM_ListingToScreen)->Arg(100)->Arg(999)->Unit(benchmark::kMillisecond);
 
 }  // namespace

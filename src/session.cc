@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/cups_client.h"
 #include "console/cups_printer.h"
 #include "console/curses_terminal.h"
 #include "console/waiting.h"
@@ -53,7 +54,8 @@ int run_session(const SessionBody& body) {
     return kFailure;
   }
   Console console(*terminal);
-  CupsPrinter printer(waiting);
+  const CupsClient cups;
+  CupsPrinter printer(waiting, cups);
   console.before_each_wait([&printer] { printer.hand_over(); });
   std::string error;
   bool cut_short = false;
@@ -63,9 +65,9 @@ int run_session(const SessionBody& body) {
   // A session cut short does not wait for the print server: a complete job
   // goes on by itself, one that is not complete is dropped.
   if (cut_short) return status;
-  if (const std::optional<std::string> failure = printer.finish()) {
-    complain(*failure);
-    if (status == 0) status = kFailure;
+  if (const std::optional<CupsPrinter::Report> report = printer.finish()) {
+    complain(report->line);
+    if (report->failed && status == 0) status = kFailure;
   }
   return status;
 }

@@ -72,7 +72,7 @@ std::string with_state_message(const cups_dest_t& dest, std::string line) {
 
 }  // namespace
 
-DestinationCheck check_destination() {
+DestinationCheck CupsClient::check_destination() const {
   DestinationCheck check;
   const Dest dest = find_destination(check.problem);
   if (!dest) {
@@ -89,7 +89,7 @@ DestinationCheck check_destination() {
   return check;
 }
 
-std::string print_document_file(int document, const std::string& title) {
+std::string CupsClient::print(int document, const std::string& title) const {
   std::string why;
   const Dest dest = find_destination(why);
   if (!dest) return why;

@@ -20,6 +20,9 @@ constexpr char kTakesJob = '+';
 constexpr char kRefusesJob = '-';
 
 // `text` in printable ASCII, every other byte as '?', cut to `limit`.
+// OUTSIDE TEXT: the program's one printable() for text from outside is to
+// take this one's place, for standard error at least; the screen shows code
+// page 437 and keeps to ASCII.
 std::string printable(std::string_view text, size_t limit = kLineLimit) {
   std::string line;
   for (const char ch : text.substr(0, limit)) line += ch >= 0x20 && ch < 0x7F ? ch : '?';
@@ -28,8 +31,8 @@ std::string printable(std::string_view text, size_t limit = kLineLimit) {
 
 // The look-up's answer through the helper's pipe: whether the job can go,
 // then the problem.
-std::string look_up_answer() {
-  const DestinationCheck check = check_destination();
+std::string look_up_answer(const PrintService& service) {
+  const DestinationCheck check = service.check_destination();
   return (check.takes_job ? kTakesJob : kRefusesJob) + check.problem;
 }
 
@@ -52,8 +55,8 @@ int unnamed_file() {
 
 }  // namespace
 
-CupsPrinter::CupsPrinter(Waiting& waiting, milliseconds look_up)
-    : waiting_(waiting), look_up_patience_(look_up) {}
+CupsPrinter::CupsPrinter(Waiting& waiting, const PrintService& service, milliseconds look_up)
+    : waiting_(waiting), service_(service), look_up_patience_(look_up) {}
 
 CupsPrinter::~CupsPrinter() {
   if (file_ >= 0) close(file_);
@@ -62,7 +65,8 @@ CupsPrinter::~CupsPrinter() {
 void CupsPrinter::prepare(std::string_view title) {
   if (state_ != State::kIdle) return;
   title_ = utf8_glyphs(title);
-  helper_ = std::make_unique<HelperProcess>(HelperProcess::Bond::kAttached, look_up_answer);
+  helper_ = std::make_unique<HelperProcess>(HelperProcess::Bond::kAttached,
+                                            [this] { return look_up_answer(service_); });
   state_ = State::kLookingUp;
 }
 
@@ -131,10 +135,8 @@ void CupsPrinter::job_complete() {
     state_ = State::kDone;
     return;
   }
-  const int file = file_;
-  const std::string title = title_;
-  helper_ = std::make_unique<HelperProcess>(
-      HelperProcess::Bond::kDetached, [file, title] { return print_document_file(file, title); });
+  helper_ = std::make_unique<HelperProcess>(HelperProcess::Bond::kDetached,
+                                            [this] { return service_.print(file_, title_); });
   close(file_);
   file_ = -1;
   state_ = State::kSending;
@@ -162,7 +164,7 @@ void CupsPrinter::fail(std::string why) {
   file_ = -1;
 }
 
-std::optional<std::string> CupsPrinter::finish(milliseconds patience) {
+std::optional<CupsPrinter::Report> CupsPrinter::finish(milliseconds patience) {
   if (state_ == State::kSending) {
     pollfd answer{helper_->answer_fd(), POLLIN, 0};
     const auto deadline = Waiting::Clock::now() + patience;
@@ -178,9 +180,9 @@ std::optional<std::string> CupsPrinter::finish(milliseconds patience) {
     }
     state_ = State::kDone;
   }
-  if (failure_.empty() && !problem_.empty()) failure_ = "printing: " + problem_;
-  if (failure_.empty()) return std::nullopt;
-  return failure_;
+  if (!failure_.empty()) return Report{failure_, true};
+  if (!problem_.empty()) return Report{"printing: " + problem_, false};
+  return std::nullopt;
 }
 
 }  // namespace zobira

@@ -1,5 +1,6 @@
-// The printer as a CUPS print queue: the one lp would use (LPDEST, PRINTER,
-// the user's lpoptions, the server's default; CUPS_SERVER names the server).
+// The printer as a print queue: the one lp would use (LPDEST, PRINTER, the
+// user's lpoptions, the server's default; CUPS_SERVER names the server),
+// through a PrintService (CupsClient in the program).
 //
 // prepare() starts looking the queue up in a helper process, and open()
 // waits for the answer for a few seconds at most, in the program's own
@@ -21,6 +22,7 @@
 
 #include "console/helper_process.h"
 #include "console/print_document.h"
+#include "console/print_service.h"
 #include "console/printer.h"
 #include "console/waiting.h"
 
@@ -32,8 +34,10 @@ class CupsPrinter : public Printer {
   static constexpr milliseconds kLookUpPatience{3000};
   static constexpr milliseconds kPatience{5000};
 
-  // `waiting` must outlive the printer; open() waits at most `look_up`.
-  explicit CupsPrinter(Waiting& waiting, milliseconds look_up = kLookUpPatience);
+  // `waiting` and `service` must outlive the printer; open() waits at most
+  // `look_up`.
+  CupsPrinter(Waiting& waiting, const PrintService& service,
+              milliseconds look_up = kLookUpPatience);
   ~CupsPrinter() override;
   CupsPrinter(const CupsPrinter&) = delete;
   CupsPrinter& operator=(const CupsPrinter&) = delete;
@@ -46,11 +50,17 @@ class CupsPrinter : public Printer {
   void hand_over() override;
   void job_complete() override;
 
-  // What became of the job, waiting for the server's answer at most
-  // `patience`: one line when it could not be printed or had not been
-  // taken by then (it is then left to go on its own), nothing when it was
-  // taken or there was nothing to print.
-  std::optional<std::string> finish(milliseconds patience = kPatience);
+  // What became of the job, in one line for standard error.
+  struct Report {
+    std::string line;
+    bool failed;  // the job was not printed, or may not be
+  };
+  // Waits for the server's answer at most `patience`: a failed report when
+  // the job could not be printed or had not been taken by then (it is then
+  // left to go on its own); a report that has not failed when it was taken
+  // into a paused queue; nothing when it was taken or there was nothing to
+  // print.
+  std::optional<Report> finish(milliseconds patience = kPatience);
 
  private:
   enum class State { kIdle, kLookingUp, kWriting, kSending, kDone, kFailed };
@@ -61,6 +71,7 @@ class CupsPrinter : public Printer {
   void fail(std::string why);
 
   Waiting& waiting_;
+  const PrintService& service_;
   milliseconds look_up_patience_;
   State state_ = State::kIdle;
   std::string title_ = "Zobira";

@@ -5,13 +5,18 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
+#include "console/cups_client.h"
+#include "console/terminal.h"
 #include "test_folder.h"
 
 namespace zobira {
 namespace {
+
+using std::chrono::milliseconds;
 
 // A unix socket that takes connections into its backlog and never answers,
 // as a print server that has been stopped does.
@@ -30,16 +35,137 @@ class SilentServer {
   int fd_;
 };
 
+// A print server that answers the look-up as it is told and keeps each job
+// it prints in the folder: the document in "job", its title in "title".
+// Both run in the printer's helper processes, so they leave files behind.
+class KeepingServer : public PrintService {
+ public:
+  DestinationCheck check_destination() const override { return check; }
+  std::string print(int document, const std::string& title) const override {
+    std::string bytes;
+    char buffer[4096];
+    lseek(document, 0, SEEK_SET);
+    for (ssize_t n; (n = read(document, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+    folder.write("job", bytes);
+    folder.write("title", title);
+    return refusal;
+  }
+
+  DestinationCheck check;
+  std::string refusal;  // what print() answers
+  TestFolder folder;
+};
+
 class CupsPrinterTest : public ::testing::Test {
  protected:
   void SetUp() override { setenv("CUPS_SERVER", socket_.c_str(), 1); }
   void TearDown() override { unsetenv("CUPS_SERVER"); }
 
+  // A listing of two lines, the first page end and the closing one.
+  void write_listing(CupsPrinter& printer) {
+    printer.text("Adam Ben SMITH ");
+    printer.layout("\n\r\n\r");
+    printer.hand_over();
+    printer.text("Tab\there");
+    printer.layout("\n\r\f\n\n\r");
+    printer.job_complete();
+    printer.layout("\f\n");
+  }
+
   TestFolder folder_;
   const std::string socket_ = (folder_.path() / "cups.sock").string();
   Waiting waiting_;
+  KeepingServer server_;
 };
 
+TEST_F(CupsPrinterTest, ACompleteJobGoesAsItsDocumentWithItsTitle) {
+  CupsPrinter printer(waiting_, server_);
+  printer.prepare("Zobira A M\x9aLLER girls");
+  EXPECT_EQ(std::nullopt, printer.open());
+  write_listing(printer);
+  EXPECT_FALSE(printer.finish().has_value());
+  EXPECT_EQ("Adam Ben SMITH \n\r\n\rTab○here\n\r\f", server_.folder.read("job"));
+  EXPECT_EQ("Zobira A MÜLLER girls", server_.folder.read("title"));
+}
+
+TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
+  struct Case {
+    const char* what;
+    DestinationCheck check;
+    std::string refusal;
+    std::optional<std::string> on_screen;
+    std::string report;
+    bool failed;
+    bool printed;
+  } cases[] = {
+      {"not accepting",
+       {false, "printer P is not accepting jobs"},
+       "",
+       "printer P is not accepting jobs",
+       "can't print: printer P is not accepting jobs",
+       true,
+       false},
+      {"paused",
+       {true, "printer P is paused"},
+       "",
+       "printer P is paused",
+       "printing: printer P is paused",
+       false,
+       true},
+      {"refused when sent",
+       {},
+       "client-error-document-format-not-supported",
+       std::nullopt,
+       "printing failed: client-error-document-format-not-supported",
+       true,
+       true},
+      {"control bytes in the server's words",
+       {false, "printer \x1b[2J\tP"},
+       "",
+       "printer ?[2J?P",
+       "can't print: printer ?[2J?P",
+       true,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeepingServer server;
+    server.check = c.check;
+    server.refusal = c.refusal;
+    CupsPrinter printer(waiting_, server);
+    printer.prepare("Zobira A B SMITH boys");
+    EXPECT_EQ(c.on_screen, printer.open());
+    write_listing(printer);
+    const std::optional<CupsPrinter::Report> report = printer.finish();
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(c.report, report->line);
+    EXPECT_EQ(c.failed, report->failed);
+    EXPECT_EQ(c.printed, server.folder.exists("job"));
+  }
+}
+
+// Nothing is sent for a listing that printed nothing, nor for one that a
+// signal ended before it was complete.
+TEST_F(CupsPrinterTest, NoJobForAnEmptyListingOrOneCutShort) {
+  {
+    CupsPrinter printer(waiting_, server_);
+    EXPECT_EQ(std::nullopt, printer.open());
+    printer.layout("\n\r");
+    printer.job_complete();
+    printer.layout("\f\n");
+    EXPECT_FALSE(printer.finish().has_value());
+  }
+  {
+    CupsPrinter printer(waiting_, server_);
+    EXPECT_EQ(std::nullopt, printer.open());
+    printer.text("Adam Ben SMITH ");
+    std::raise(SIGHUP);  // held back until the printer waits
+    EXPECT_THROW(printer.job_complete(), SessionEnded);
+  }
+  EXPECT_FALSE(server_.folder.exists("job"));
+}
+
+// The real client against a server that is not there or does not answer.
 TEST_F(CupsPrinterTest, AServerThatCannotBeReachedIsToldAndNothingIsSent) {
   struct Case {
     const char* what;
@@ -49,20 +175,22 @@ TEST_F(CupsPrinterTest, AServerThatCannotBeReachedIsToldAndNothingIsSent) {
       {"not running", false, "the print server is not running"},
       {"not answering", true, "the print server does not answer"},
   };
+  const CupsClient cups;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::optional<SilentServer> server;
     if (c.listening) server.emplace(socket_);
-    CupsPrinter printer(waiting_, std::chrono::milliseconds(300));
+    CupsPrinter printer(waiting_, cups, milliseconds(300));
     printer.prepare("Zobira J A SMITH boys");
     const std::optional<std::string> problem = printer.open();
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(0u, problem->find(c.problem)) << *problem;
     EXPECT_LE(problem->size(), 76u);
-    printer.text("JOHN A SMITH");
-    printer.layout("\n\r");
-    printer.job_complete();
-    EXPECT_EQ("can't print: " + *problem, printer.finish(std::chrono::milliseconds(0)));
+    write_listing(printer);
+    const std::optional<CupsPrinter::Report> report = printer.finish(milliseconds(0));
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ("can't print: " + *problem, report->line);
+    EXPECT_TRUE(report->failed);
     server.reset();
     unlink(socket_.c_str());
   }

@@ -159,7 +159,7 @@ TEST_F(ListingTest, TheJobIsTitledAfterTheChoiceAndCompleteBeforeTheEndPrompt) {
 }
 
 TEST_F(ListingTest, APrinterThatCannotTakeTheJobIsToldWithTheReason) {
-  write_example_lists();
+  write_small_lists();
   printer.refuse("printer PDF is not accepting jobs");
   run('P');
   EXPECT_EQ(rows_of({"Can't open printer", "printer PDF is not accepting jobs", kEndPrompt}),
