@@ -40,7 +40,7 @@ bool server_reachable(std::string& why) {
     httpClose(http);
     return true;
   }
-  why = std::string("the print server is not running (") + std::strerror(errno) + ")";
+  why = "the print server is not running";
   return false;
 }
 
@@ -63,9 +63,26 @@ std::string dest_option(const cups_dest_t& dest, const char* name) {
   return value ? value : "";
 }
 
+// The printer's own message ("out of paper"), which the destination's
+// options do not hold; empty when it has none.
+std::string state_message(const cups_dest_t& dest) {
+  const std::string uri = dest_option(dest, "printer-uri-supported");
+  if (uri.empty()) return "";
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "printer-state-message");
+  ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");  // frees the request
+  const char* message =
+      ippGetString(ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT), 0, nullptr);
+  std::string text = message != nullptr ? message : "";
+  ippDelete(response);
+  return text;
+}
+
 // The printer's own message, when it gave one, after `line`.
 std::string with_state_message(const cups_dest_t& dest, std::string line) {
-  const std::string message = dest_option(dest, "printer-state-message");
+  const std::string message = state_message(dest);
   if (!message.empty()) line += " (" + message + ")";
   return line;
 }
@@ -84,7 +101,8 @@ DestinationCheck CupsClient::check_destination() const {
     check.takes_job = false;
     check.problem = with_state_message(*dest, "printer " + name + " is not accepting jobs");
   } else if (dest_option(*dest, "printer-state") == std::to_string(IPP_PSTATE_STOPPED)) {
-    check.problem = "printer " + name + " is paused: the listing waits in its queue";
+    check.problem =
+        with_state_message(*dest, "printer " + name + " is paused, the listing waits in its queue");
   }
   return check;
 }

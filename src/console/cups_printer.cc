@@ -70,9 +70,9 @@ void CupsPrinter::prepare(std::string_view title) {
   state_ = State::kLookingUp;
 }
 
-std::optional<std::string> CupsPrinter::open() {
+Printer::Opening CupsPrinter::open() {
   if (state_ == State::kIdle) prepare(title_);
-  if (state_ != State::kLookingUp) return std::nullopt;
+  if (state_ != State::kLookingUp) return {};
   const std::string answer = wait_for_look_up();
   helper_.reset();
   if (answer.empty()) {
@@ -85,8 +85,7 @@ std::optional<std::string> CupsPrinter::open() {
   } else {
     open_file();
   }
-  if (problem_.empty()) return std::nullopt;
-  return problem_;
+  return {state_ == State::kWriting, problem_};
 }
 
 // The look-up's answer, or nothing when it has not come in time.

@@ -44,7 +44,7 @@ class CupsPrinter : public Printer {
 
   // `title` is the job's title, in the listing's own bytes.
   void prepare(std::string_view title) override;
-  std::optional<std::string> open() override;
+  Opening open() override;
   void text(std::string_view bytes) override;
   void layout(std::string_view bytes) override;
   void hand_over() override;

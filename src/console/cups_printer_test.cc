@@ -81,51 +81,48 @@ class CupsPrinterTest : public ::testing::Test {
 TEST_F(CupsPrinterTest, ACompleteJobGoesAsItsDocumentWithItsTitle) {
   CupsPrinter printer(waiting_, server_);
   printer.prepare("Zobira A M\x9aLLER girls");
-  EXPECT_EQ(std::nullopt, printer.open());
+  EXPECT_TRUE(printer.open().takes_job);
   write_listing(printer);
   EXPECT_FALSE(printer.finish().has_value());
   EXPECT_EQ("Adam Ben SMITH \n\r\n\rTab○here\n\r\f", server_.folder.read("job"));
   EXPECT_EQ("Zobira A MÜLLER girls", server_.folder.read("title"));
 }
 
+// What the look-up finds is told before the listing; a job goes to the
+// server when the destination takes it, and the report says how it went.
 TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
   struct Case {
     const char* what;
     DestinationCheck check;
-    std::string refusal;
-    std::optional<std::string> on_screen;
-    std::string report;
+    std::string refusal;  // what the server says to the job
+    const char* problem;  // as open() tells it
+    const char* report;
     bool failed;
-    bool printed;
   } cases[] = {
       {"not accepting",
        {false, "printer P is not accepting jobs"},
        "",
        "printer P is not accepting jobs",
        "can't print: printer P is not accepting jobs",
-       true,
-       false},
+       true},
       {"paused",
        {true, "printer P is paused"},
        "",
        "printer P is paused",
        "printing: printer P is paused",
-       false,
-       true},
+       false},
       {"refused when sent",
        {},
-       "client-error-document-format-not-supported",
-       std::nullopt,
-       "printing failed: client-error-document-format-not-supported",
-       true,
+       "Unsupported document-format",
+       "",
+       "printing failed: Unsupported document-format",
        true},
       {"control bytes in the server's words",
        {false, "printer \x1b[2J\tP"},
        "",
        "printer ?[2J?P",
        "can't print: printer ?[2J?P",
-       true,
-       false},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -134,13 +131,15 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
     server.refusal = c.refusal;
     CupsPrinter printer(waiting_, server);
     printer.prepare("Zobira A B SMITH boys");
-    EXPECT_EQ(c.on_screen, printer.open());
+    const Printer::Opening opening = printer.open();
+    EXPECT_EQ(c.check.takes_job, opening.takes_job);
+    EXPECT_EQ(c.problem, opening.problem);
     write_listing(printer);
     const std::optional<CupsPrinter::Report> report = printer.finish();
     ASSERT_TRUE(report.has_value());
     EXPECT_EQ(c.report, report->line);
     EXPECT_EQ(c.failed, report->failed);
-    EXPECT_EQ(c.printed, server.folder.exists("job"));
+    EXPECT_EQ(c.check.takes_job, server.folder.exists("job"));
   }
 }
 
@@ -149,7 +148,7 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
 TEST_F(CupsPrinterTest, NoJobForAnEmptyListingOrOneCutShort) {
   {
     CupsPrinter printer(waiting_, server_);
-    EXPECT_EQ(std::nullopt, printer.open());
+    EXPECT_TRUE(printer.open().takes_job);
     printer.layout("\n\r");
     printer.job_complete();
     printer.layout("\f\n");
@@ -157,7 +156,7 @@ TEST_F(CupsPrinterTest, NoJobForAnEmptyListingOrOneCutShort) {
   }
   {
     CupsPrinter printer(waiting_, server_);
-    EXPECT_EQ(std::nullopt, printer.open());
+    EXPECT_TRUE(printer.open().takes_job);
     printer.text("Adam Ben SMITH ");
     std::raise(SIGHUP);  // held back until the printer waits
     EXPECT_THROW(printer.job_complete(), SessionEnded);
@@ -182,14 +181,14 @@ TEST_F(CupsPrinterTest, AServerThatCannotBeReachedIsToldAndNothingIsSent) {
     if (c.listening) server.emplace(socket_);
     CupsPrinter printer(waiting_, cups, milliseconds(300));
     printer.prepare("Zobira J A SMITH boys");
-    const std::optional<std::string> problem = printer.open();
-    ASSERT_TRUE(problem.has_value());
-    EXPECT_EQ(0u, problem->find(c.problem)) << *problem;
-    EXPECT_LE(problem->size(), 76u);
+    const Printer::Opening opening = printer.open();
+    EXPECT_FALSE(opening.takes_job);
+    EXPECT_EQ(0u, opening.problem.find(c.problem)) << opening.problem;
+    EXPECT_LE(opening.problem.size(), 76u);
     write_listing(printer);
     const std::optional<CupsPrinter::Report> report = printer.finish(milliseconds(0));
     ASSERT_TRUE(report.has_value());
-    EXPECT_EQ("can't print: " + *problem, report->line);
+    EXPECT_EQ("can't print: " + opening.problem, report->line);
     EXPECT_TRUE(report->failed);
     server.reset();
     unlink(socket_.c_str());

@@ -84,12 +84,11 @@ class Listing {
   }
 
   // "Can't open printer" on standard output when the printer cannot take
-  // the job, and why on a line of its own.
+  // the job, and what stands in the way, if anything, on a line of its own.
   void open_printer() {
-    const std::optional<std::string> why = printer_.open();
-    if (!why) return;
-    console_.standard_output(kCantOpenPrinter);
-    console_.standard_output((*why + "\n").c_str());
+    const Printer::Opening opening = printer_.open();
+    if (!opening.takes_job) console_.standard_output(kCantOpenPrinter);
+    if (!opening.problem.empty()) console_.standard_output((opening.problem + "\n").c_str());
   }
 
   // The print job's title: "Zobira", the initials, the last name and

@@ -158,13 +158,26 @@ TEST_F(ListingTest, TheJobIsTitledAfterTheChoiceAndCompleteBeforeTheEndPrompt) {
   }
 }
 
-TEST_F(ListingTest, APrinterThatCannotTakeTheJobIsToldWithTheReason) {
-  write_small_lists();
-  printer.refuse("printer PDF is not accepting jobs");
-  run('P');
-  EXPECT_EQ(rows_of({"Can't open printer", "printer PDF is not accepting jobs", kEndPrompt}),
-            rows(console.screen()));
-  EXPECT_EQ(1, printer.opened());
+// What stands in the way of the printer is told above the end prompt, after
+// "Can't open printer" when it does not take the job.
+TEST_F(ListingTest, APrinterProblemIsToldWithTheReason) {
+  const struct {
+    Printer::Opening opening;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {{false, "printer PDF is not accepting jobs"},
+       rows_of({"Can't open printer", "printer PDF is not accepting jobs", kEndPrompt})},
+      {{true, "printer PDF is paused"}, rows_of({"printer PDF is paused", kEndPrompt})},
+  };
+  for (const auto& c : cases) {
+    World w;
+    w.lists.write_names("Aname-m.dat", {"Adam", "Alan"});
+    w.lists.write_names("Bname-m.dat", {"Ben", "Bill", "Bob"});
+    w.printer.answer(c.opening);
+    w.list(answers('P'));
+    EXPECT_EQ(c.rows, rows(w.console.screen())) << c.opening.problem;
+    EXPECT_EQ(1, w.printer.opened());
+  }
 }
 
 // How the counts and the comparison of columns act, on the screen.

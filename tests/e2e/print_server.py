@@ -25,10 +25,14 @@ from pathlib import Path
 
 # A printer that makes PDF, for the queues that print text on paper of a size.
 PDF_PPD = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd"
-# A printer that takes text as it comes: the job goes to the queue's file
+# A printer of the tests' own, `filter` its one cupsFilter2 line. As
+# PASS_THROUGH it takes text as it comes: the job goes to the queue's file
 # byte for byte (through a filter that copies what is not compressed, since
-# a queue with no filter at all writes nothing to a file).
-PASS_THROUGH_PPD = """*PPD-Adobe: "4.3"
+# a queue with no filter at all writes nothing to a file). As NO_TEXT it
+# takes only a kind of document that nothing turns text into.
+PASS_THROUGH = "text/plain application/vnd.cups-raw 0 gziptoany"
+NO_TEXT = "image/x-xbitmap application/vnd.cups-raw 0 -"
+OWN_PPD = """*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
 *LanguageVersion: English
@@ -40,7 +44,7 @@ PASS_THROUGH_PPD = """*PPD-Adobe: "4.3"
 *ShortNickName: "Pass-through"
 *NickName: "Pass-through"
 *PSVersion: "(3010.000) 0"
-*cupsFilter2: "text/plain application/vnd.cups-raw 0 gziptoany"
+*cupsFilter2: "{filter}"
 *OpenUI *PageSize/Page Size: PickOne
 *DefaultPageSize: A4
 *PageSize A4/A4: ""
@@ -59,6 +63,7 @@ TIMEOUT = float(os.environ.get("ZOBIRA_E2E_TIMEOUT", "60"))
 CUPSD_CONF = """Listen {folder}/cups.sock
 LogLevel info
 AccessLogLevel all
+PageLogFormat %p %j %{{job-name}}
 MaxLogSize 0
 WebInterface No
 Browsing No
@@ -96,6 +101,7 @@ class PrintServer:
         self.folder = Path(folder)
         self.socket = self.folder / "cups.sock"
         self.out = self.folder / "out"
+        self._process = None  # the server, when this object started it
 
     def env(self, destination=None):
         """The environment that makes CUPS's clients use this server, and
@@ -103,11 +109,11 @@ class PrintServer:
         return {"CUPS_SERVER": str(self.socket),
                 **({"LPDEST": destination} if destination else {})}
 
-    def new_queue(self, paper=None):
-        """A queue of its own for the calling test (see add_queue): its
-        name and the path of its file."""
+    def new_queue(self, **kind):
+        """A queue of its own for the calling test (`kind` as for
+        add_queue): its name and the path of its file."""
         name = f"q{os.getpid()}_{next(_queue_numbers)}"
-        return name, self.add_queue(name, paper)
+        return name, self.add_queue(name, **kind)
 
     def start(self):
         for sub in ("etc", "spool/tmp", "cache", "state", "log", "out"):
@@ -125,8 +131,12 @@ class PrintServer:
                  "-s", str(self.folder / "etc/cups-files.conf")],
                 stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
         (self.folder / "cupsd.pid").write_text(str(process.pid))
-        self._wait(lambda: self.run("lpstat", "-r", check=False).returncode == 0,
-                   "the print server answering")
+        self._process = process
+        self._wait(lambda: self.answers(), "the print server answering")
+
+    def answers(self):
+        """Whether the server answers (lpstat -r exits 0 either way)."""
+        return self.run("lpstat", "-r", check=False).stdout.strip() == "scheduler is running"
 
     def pid(self):
         return int((self.folder / "cupsd.pid").read_text())
@@ -139,7 +149,10 @@ class PrintServer:
             os.kill(pid, signal.SIGTERM)
         except (FileNotFoundError, ProcessLookupError):
             return
-        self._wait(lambda: _ended(pid), "the print server's end")
+        if self._process:
+            self._process.wait(TIMEOUT)
+        else:
+            self._wait(lambda: _ended(pid), "the print server's end")
 
     def run(self, *command, check=True):
         """Runs a CUPS command (lpadmin, lpstat, ...) against this server."""
@@ -149,24 +162,26 @@ class PrintServer:
             raise RuntimeError(f"{' '.join(command)}: {result.stderr}")
         return result
 
-    def add_queue(self, name, paper=None):
-        """A queue that prints into the file out/NAME: the job as it is or,
-        with `paper` ("A4", "Letter"), through CUPS's text filter to PDF on
-        that paper. Returns the file's path."""
+    def add_queue(self, name, paper=None, own=PASS_THROUGH):
+        """A queue that prints into the file out/NAME: with `paper` ("A4",
+        "Letter"), through CUPS's text filter to PDF on that paper;
+        otherwise on a printer of the tests' own, by default one that
+        prints the job as it is. Returns the file's path."""
         output = self.out / name
         if paper:
             driver = ["-P", PDF_PPD, "-o", f"PageSize={paper}"]
         else:
-            ppd = self.folder / "pass-through.ppd"
-            ppd.write_text(PASS_THROUGH_PPD)
+            ppd = self.folder / f"{name}.ppd"
+            ppd.write_text(OWN_PPD.format(filter=own))
             driver = ["-P", str(ppd)]
         self.run("lpadmin", "-p", name, "-v", f"file://{output}", *driver, "-E")
         return output
 
-    def requests(self):
-        """The requests the server has answered so far, one line each."""
-        log = self.folder / "log/access_log"
-        return log.read_text().splitlines() if log.exists() else []
+    def titles(self, name):
+        """The titles of the jobs that the queue has finished, in order."""
+        log = self.folder / "log/page_log"
+        lines = log.read_text().splitlines() if log.exists() else []
+        return [line.split(" ", 2)[2] for line in lines if line.split(" ", 1)[0] == name]
 
     def jobs(self, name, which="not-completed"):
         """Lines of `lpstat -W WHICH -o NAME`: the queue's jobs."""

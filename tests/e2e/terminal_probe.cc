@@ -1,5 +1,5 @@
 // A test program that draws through the real terminal, for the end-to-end
-// tests of the terminal, the session and the printer.
+// tests of the terminal and the session.
 //
 //   terminal_probe glyphs [wait]
 //     Shows all 256 code page 437 glyphs on the terminal itself, twice: at
@@ -14,16 +14,10 @@
 //       clear     clrscr         wait      getch
 //       pause:MS  delay, then "slept N ms" with the time really slept
 //       keys      echoes keys as "#N code scan" until q
-//       print:T   writes T to the printer as text (escapes as for text),
-//                 opening it first, with "Can't open printer" and the
-//                 reason on the next line when it cannot be opened
-//       layout:T  writes T to the printer as layout, the same way
-//       complete  tells the printer that the job is complete
 //       status:N  ends with exit status N
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,15 +89,7 @@ void echo_keys(Console& console) {
   }
 }
 
-void open_printer(Console& console, Printer& printer) {
-  if (const std::optional<std::string> why = printer.open()) {
-    console.standard_output("Can't open printer\n");
-    console.standard_output((*why + "\n").c_str());
-  }
-}
-
-int steps(const std::vector<std::string_view>& steps, Console& console, Printer& printer) {
-  bool printer_open = false;
+int steps(const std::vector<std::string_view>& steps, Console& console) {
   for (const std::string_view step : steps) {
     const std::string_view name = step.substr(0, step.find(':'));
     const std::string value(step.size() > name.size() ? step.substr(name.size() + 1) : "");
@@ -123,16 +109,6 @@ int steps(const std::vector<std::string_view>& steps, Console& console, Printer&
       console.cprintf("slept %s ms\n\r", std::to_string(ms_since(start)).c_str());
     } else if (name == "keys") {
       echo_keys(console);
-    } else if (name == "print" || name == "layout") {
-      if (!printer_open) open_printer(console, printer);
-      printer_open = true;
-      if (name == "print") {
-        printer.text(unescape(value));
-      } else {
-        printer.layout(unescape(value));
-      }
-    } else if (name == "complete") {
-      printer.job_complete();
     } else if (name == "status") {
       return std::stoi(value);
     } else {
@@ -150,7 +126,7 @@ int steps(const std::vector<std::string_view>& steps, Console& console, Printer&
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "glyphs") return zobira::glyphs(args.size() > 1);
-  return zobira::run_session([&](zobira::Console& console, zobira::Printer& printer) {
-    return zobira::steps(args, console, printer);
+  return zobira::run_session([&](zobira::Console& console, zobira::Printer&) {
+    return zobira::steps(args, console);
   });
 }

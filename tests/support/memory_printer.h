@@ -3,7 +3,6 @@
 #ifndef ZOBIRA_TESTS_SUPPORT_MEMORY_PRINTER_H_
 #define ZOBIRA_TESTS_SUPPORT_MEMORY_PRINTER_H_
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,13 +14,13 @@ namespace zobira {
 
 class MemoryPrinter : public Printer {
  public:
-  // open() answers `why` from now on.
-  void refuse(std::string why) { refusal_ = std::move(why); }
+  // open() answers `opening` from now on.
+  void answer(Opening opening) { opening_ = std::move(opening); }
 
   void prepare(std::string_view title) override { title_ = title; }
-  std::optional<std::string> open() override {
+  Opening open() override {
     ++opened_;
-    return refusal_;
+    return opening_;
   }
   void text(std::string_view bytes) override { bytes_.append(bytes); }
   void layout(std::string_view bytes) override { bytes_.append(bytes); }
@@ -37,7 +36,7 @@ class MemoryPrinter : public Printer {
  private:
   std::string bytes_;
   int opened_ = 0;
-  std::optional<std::string> refusal_;
+  Opening opening_;
   std::string title_;
   std::vector<size_t> complete_at_;
 };
