@@ -7,8 +7,8 @@ the figures as a Markdown table with the date and the machine.
 First the benchmark (DIR/zobira_bench, five repetitions, medians): the
 listing's rates as shares of their baselines. Then whole runs of DIR/zobira
 side by side, each on a pseudo-terminal of 80x25 of its own and driven with
-keys, with a stand-in `lp` first on PATH that counts the bytes of the print
-job:
+keys, printing to a CUPS print server of the script's own (the tests'
+print_server.py) whose queues write each job to a file:
 
 - printer runs under /usr/bin/time -v, three on generated lists of 2 names
   and three on lists of 999 (DIR/zobira_bench_lists write): the median peak
@@ -65,21 +65,22 @@ LISTS = {"shipped J, none": ("j", " ", "shipped"), "shipped J, A": ("j", "a", "s
 TERMS = ("xterm-256color", "tmux-256color")
 TYPICAL = "shipped J, none"
 
-LP = """#!/bin/sh
-exec wc -c > "$ZOBIRA_MEASURE/job.bytes"
-"""
+sys.path.insert(0, str(SOURCE / "tests/e2e"))
+from print_server import PrintServer  # noqa: E402
 
 
 class Run:
     """One program on a pseudo-terminal of its own: its output with the time
     each piece came, and keys typed while it waits."""
 
-    def __init__(self, argv, folder, term, program_pid_is_child=False):
+    def __init__(self, argv, folder, term, program_pid_is_child=False, printer=None):
         self.folder = folder
         master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        env = {"PATH": f"{folder}/bin:/usr/bin:/bin", "TERM": term, "LANG": "C.UTF-8",
-               "LC_ALL": "C.UTF-8", "HOME": str(folder), "ZOBIRA_MEASURE": str(folder)}
+        # No print server but the one given, never the machine's own.
+        env = {"PATH": "/usr/bin:/bin", "TERM": term, "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8",
+               "HOME": str(folder), "TMPDIR": str(folder),
+               "CUPS_SERVER": str(folder / "no-print-server.sock"), **(printer or {})}
         self.master = master
         self.chunks = []  # (seconds since start, bytes)
         self.start = time.monotonic()
@@ -185,13 +186,10 @@ def answers(first, middle, dest):
 
 
 def make_folder(root, name, lists_tool, lists):
-    """A folder for one run: the lists (the shipped ones, or generated ones
-    of `lists` names) and the stand-in lp in bin/."""
+    """A folder for one run that holds its lists: the shipped ones, or
+    generated ones of `lists` names."""
     folder = Path(root) / name
-    (folder / "bin").mkdir(parents=True)
-    lp = folder / "bin" / "lp"
-    lp.write_text(LP)
-    lp.chmod(0o755)
+    folder.mkdir(parents=True)
     if lists == "shipped":
         for path in (SOURCE / "data").glob("*.dat"):
             (folder / path.name).write_bytes(path.read_bytes())
@@ -206,14 +204,15 @@ def page_cells(lists_tool, folder, first, middle):
     return [int(line.split()[1]) for line in out.splitlines()]
 
 
-def printer_run(build, folder, results, key):
+def printer_run(build, server, folder, results, key):
     report = folder / "time.txt"
+    queue, output = server.new_queue()
     run = Run(["/usr/bin/time", "-v", "-o", str(report), str(build / "zobira")], folder,
-              "xterm-256color", program_pid_is_child=True)
+              "xterm-256color", program_pid_is_child=True, printer=server.env(queue))
     run.answer(*answers("a", "b", "p"), "x")  # the last key answers the end prompt
     status = run.finish()
     peak = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", report.read_text())[1])
-    job = int((folder / "job.bytes").read_text())
+    job = len(server.wait_printed(output, TIMEOUT))
     results[key] = {"status": status, "peak_kib": peak, "job_bytes": job}
 
 
@@ -253,29 +252,39 @@ def title_run(build, folder, term):
 
 def whole_runs(build):
     tool = str(build / "zobira_bench_lists")
-    results, cells, jobs = {}, {}, []
     with tempfile.TemporaryDirectory(prefix="zobira-measure-") as root:
-        folder = make_folder(root, "title", tool, 2)
+        os.chmod(root, 0o755)  # the server's filters run as lp when it runs as root
+        server = PrintServer(Path(root) / "print-server")
+        server.start()
+        try:
+            return measure_runs(build, tool, root, server)
+        finally:
+            server.stop()
+
+
+def measure_runs(build, tool, root, server):
+    results, cells, jobs = {}, {}, []
+    folder = make_folder(root, "title", tool, 2)
+    for term in TERMS:
+        times = sorted(title_run(build, folder, term) for _ in range(3))
+        results[("title", term)] = times[1]
+    for n, k in itertools.product((2, 999), range(3)):
+        folder = make_folder(root, f"p{n}-{k}", tool, n)
+        jobs.append((printer_run, (server, folder, results, (f"{n}x{n}", k))))
+    for number, (name, (first, middle, lists)) in enumerate(LISTS.items()):
         for term in TERMS:
-            times = sorted(title_run(build, folder, term) for _ in range(3))
-            results[("title", term)] = times[1]
-        for n, k in itertools.product((2, 999), range(3)):
-            folder = make_folder(root, f"p{n}-{k}", tool, n)
-            jobs.append((printer_run, (folder, results, (f"{n}x{n}", k))))
-        for number, (name, (first, middle, lists)) in enumerate(LISTS.items()):
-            for term in TERMS:
-                folder = make_folder(root, f"s{number}-{term}", tool, lists)
-                cells[name] = page_cells(tool, folder, first, middle)
-                jobs.append((screen_run, (folder, term, first, middle, name == TYPICAL, results,
-                                          (name, term))))
-        threads = [threading.Thread(target=job, args=(build, *args)) for job, args in jobs]
-        for thread in threads:
-            thread.start()
-        for thread in threads:
-            thread.join()
-        missing = [str(args[-1]) for _, args in jobs if args[-1] not in results]
-        if missing:
-            raise RuntimeError(f"runs that failed: {', '.join(missing)}")
+            folder = make_folder(root, f"s{number}-{term}", tool, lists)
+            cells[name] = page_cells(tool, folder, first, middle)
+            jobs.append((screen_run, (folder, term, first, middle, name == TYPICAL, results,
+                                      (name, term))))
+    threads = [threading.Thread(target=job, args=(build, *args)) for job, args in jobs]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    missing = [str(args[-1]) for _, args in jobs if args[-1] not in results]
+    if missing:
+        raise RuntimeError(f"runs that failed: {', '.join(missing)}")
     return results, cells
 
 
@@ -313,7 +322,7 @@ def table(bench, runs, cells):
     if bench:
         for n in (2, 100, 999):
             for name, baseline, goal in (("ListingToPrinter", "plain copy", 0.25),
-                                         ("ListingToSpooler", "cat through the pipe", 0.5)):
+                                         ("ListingToJobFile", "plain writes to a file", 0.5)):
                 b = bench[f"BM_{name}/{n}"]
                 share = b["of_baseline"]
                 row(f"{name}/{n}: listing vs {baseline}",
@@ -333,7 +342,7 @@ def table(bench, runs, cells):
         f"all: {peaks['2x2']} / {peaks['999x999']}", "≤ +5%, < 8 MB",
         large <= small * 1.05 and large < 8 * 1024)
     row("print job bytes 2x2 / 999x999", f"{jobs['2x2']} / {jobs['999x999']}",
-        "166 / 40958463", jobs == {"2x2": {166}, "999x999": {40958463}})
+        "164 / 40958461", jobs == {"2x2": {164}, "999x999": {40958461}})
     for name in LISTS:
         for term in TERMS:
             result = runs[(name, term)]
