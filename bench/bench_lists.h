@@ -1,18 +1,23 @@
-// Shared by the benchmarks and the measuring tools: a printer that looks at
-// every byte it is given, a terminal that answers every key read at once, and
-// a listing of generated lists on them.
+// Shared by the benchmarks and the measuring tools: terminals that answer
+// every key read at once (one that keeps nothing, one that paints every
+// frame with the program's screen painter), the painter set up for a
+// terminal type from the terminal database, and a listing of generated
+// lists on them.
 #ifndef ZOBIRA_BENCH_BENCH_LISTS_H_
 #define ZOBIRA_BENCH_BENCH_LISTS_H_
 
+#include <unistd.h>
+
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "choice.h"
+#include "console/colour_scheme.h"
 #include "console/console.h"
 #include "console/printer.h"
+#include "console/screen_painter.h"
 #include "console/terminal.h"
 #include "listing/listing.h"
 #include "listing_support.h"
@@ -20,49 +25,48 @@
 
 namespace zobira {
 
-// A printer that does with each byte what a real one must at the least: it
-// looks at it. It counts the bytes, the line feeds (lines fed) and the form
-// feeds (pages fed), one byte at a time, so that every byte written costs
-// the same whoever writes it, and a listing cannot look fast merely because
-// each call is cheap.
-class CountingPrinter : public Printer {
- public:
-  void text(std::string_view bytes) override { write(bytes); }
-  void layout(std::string_view bytes) override { write(bytes); }
-  void write(std::string_view bytes) {
-    uint64_t lines = 0;
-    uint64_t pages = 0;
-    for (const char c : bytes) {
-      lines += c == '\n';
-      pages += c == '\f';
-    }
-    lines_ += lines;
-    pages_ += pages;
-    count_ += bytes.size();
-  }
-  uint64_t count() const { return count_; }
-  uint64_t lines() const { return lines_; }
-  uint64_t pages() const { return pages_; }
-
- private:
-  uint64_t count_ = 0;
-  uint64_t lines_ = 0;
-  uint64_t pages_ = 0;
-};
-
 // A terminal that keeps nothing, never waits and answers every key read
-// with 'x'; it counts the frames shown and the keys read.
+// with 'x'; it counts the keys read.
 class AnyKeyTerminal : public Terminal {
  public:
-  void show(const Screen&) override { ++frames; }
+  void show(const Screen&) override {}
   Key read_key() override {
     ++keys;
     return {'x', 0};
   }
   void sleep_ms(int) override {}
   void bell() override {}
-  uint64_t frames = 0;
   uint64_t keys = 0;
+};
+
+// Loads the terminal database's entry for `term`, for the look-ups of
+// console/terminfo.h; throws std::runtime_error where there is none.
+void load_terminal_type(const char* term);
+
+// The painter as the curses terminal makes it for an 80x25 terminal of type
+// `term` in a UTF-8 locale (its entry stays loaded).
+ScreenPainter painter_for(const char* term);
+
+// A terminal of type `term` on the terminal device `fd` that draws every
+// frame as the curses terminal does, with the painter; it never waits and
+// answers every key read with 'x'.
+class PaintingTerminal : public AnyKeyTerminal {
+ public:
+  PaintingTerminal(const char* term, int fd) : painter_(painter_for(term)), fd_(fd) {}
+  void show(const Screen& screen) override {
+    model_ = screen;
+    const std::string frame = painter_.paint(model_);
+    for (std::string_view left = frame; !left.empty();) {
+      const ssize_t written = ::write(fd_, left.data(), left.size());
+      if (written <= 0) throw std::runtime_error("the terminal took no more bytes");
+      left.remove_prefix(static_cast<size_t>(written));
+    }
+  }
+
+ private:
+  ScreenPainter painter_;
+  int fd_;
+  Screen model_;
 };
 
 // One whole listing of the generated lists in `lists` to `dest` ('P' or

@@ -5,10 +5,12 @@ the figures as a Markdown table with the date and the machine.
     bench/measure.py [--build DIR] [--no-bench]
 
 First the benchmark (DIR/zobira_bench, five repetitions, medians): the
-listing's rates as shares of their baselines. Then whole runs of DIR/zobira
-side by side, each on a pseudo-terminal of 80x25 of its own and driven with
-keys, printing to a CUPS print server of the script's own (the tests'
-print_server.py) whose queues write each job to a file:
+listing's rates as shares of the yardsticks measured beside them (memcpy,
+write(2) to a file like the print job's, cat through a pseudo-terminal).
+Then whole runs of DIR/zobira side by side, each on a pseudo-terminal of
+80x25 of its own and driven with keys, printing to a CUPS print server of
+the script's own (the tests' print_server.py) whose queues write each job to
+a file:
 
 - printer runs under /usr/bin/time -v, three on generated lists of 2 names
   and three on lists of 999 (DIR/zobira_bench_lists write): the median peak
@@ -19,15 +21,17 @@ print_server.py) whose queues write each job to a file:
   every other row), the shipped lists for J and A (two columns, the first
   name the same on most rows), and the generated lists of 999 names (two
   columns of names that differ in a few letters). For each, the bytes
-  written to the terminal for the first two page turns, against the cells
-  that look different between the pages (DIR/zobira_bench_lists
-  page-cells). In the typical runs also the CPU time the process uses
-  while it waits 10 s at the third page prompt.
+  written to the terminal for the first two page turns, against the least
+  bytes that show the cells that look different between the pages
+  (DIR/zobira_bench_lists page-bytes: each such cell once, its colour codes,
+  and the cheapest cursor moves between them). In the typical runs also the
+  CPU time the process uses while it waits 10 s at the third page prompt.
 
 Before those, one run at a time (three for each terminal type, the median
 kept), the time from the start to the title screen's first frame: to the
 first byte on the terminal, and to the last byte of the output that comes
-before the title's first pause.
+before the title's first pause; and the same for a curses program that
+draws one 80x25 screen and pauses (DIR/zobira_bench_one_screen).
 
 The program is sent keys only while it waits for one: blocked in ppoll()
 with no timeout, as /proc/PID/syscall shows, and having gone back to sleep
@@ -39,7 +43,6 @@ import datetime
 import fcntl
 import itertools
 import json
-import math
 import os
 import platform
 import re
@@ -186,8 +189,8 @@ def answers(first, middle, dest):
 
 
 def make_folder(root, name, lists_tool, lists):
-    """A folder for one run that holds its lists: the shipped ones, or
-    generated ones of `lists` names."""
+    """A folder for one run: the lists (the shipped ones, or generated ones
+    of `lists` names)."""
     folder = Path(root) / name
     folder.mkdir(parents=True)
     if lists == "shipped":
@@ -198,10 +201,11 @@ def make_folder(root, name, lists_tool, lists):
     return folder
 
 
-def page_cells(lists_tool, folder, first, middle):
-    out = subprocess.run([lists_tool, "page-cells", str(folder), first, middle.strip() or "-"],
-                         check=True, capture_output=True, text=True).stdout
-    return [int(line.split()[1]) for line in out.splitlines()]
+def page_bytes(lists_tool, folder, first, middle, term):
+    """For the first two page turns: (cells that differ, least bytes)."""
+    out = subprocess.run([lists_tool, "page-bytes", str(folder), first, middle.strip() or "-",
+                          term], check=True, capture_output=True, text=True).stdout
+    return [tuple(int(word) for word in line.split()[1:]) for line in out.splitlines()]
 
 
 def printer_run(build, server, folder, results, key):
@@ -237,9 +241,9 @@ def screen_run(build, folder, term, first, middle, wait, results, key):
     results[key] = result
 
 
-def title_run(build, folder, term):
-    """Milliseconds to the title's first frame (first byte, frame whole)."""
-    run = Run([str(build / "zobira")], folder, term)
+def title_run(program, folder, term):
+    """Milliseconds to the first frame (first byte, frame whole)."""
+    run = Run([str(program)], folder, term)
     deadline = time.monotonic() + TIMEOUT
     while not run.chunks or time.monotonic() - run.start - run.chunks[-1][0] < FRAME_GAP:
         if time.monotonic() > deadline:
@@ -252,39 +256,37 @@ def title_run(build, folder, term):
 
 def whole_runs(build):
     tool = str(build / "zobira_bench_lists")
+    results, cells, jobs = {}, {}, []
     with tempfile.TemporaryDirectory(prefix="zobira-measure-") as root:
         os.chmod(root, 0o755)  # the server's filters run as lp when it runs as root
         server = PrintServer(Path(root) / "print-server")
         server.start()
         try:
-            return measure_runs(build, tool, root, server)
+            folder = make_folder(root, "title", tool, 2)
+            for term in TERMS:
+                for key, program in (("title", build / "zobira"),
+                                     ("one curses screen", build / "zobira_bench_one_screen")):
+                    times = sorted(title_run(program, folder, term) for _ in range(3))
+                    results[(key, term)] = times[1]
+            for n, k in itertools.product((2, 999), range(3)):
+                folder = make_folder(root, f"p{n}-{k}", tool, n)
+                jobs.append((printer_run, (server, folder, results, (f"{n}x{n}", k))))
+            for number, (name, (first, middle, lists)) in enumerate(LISTS.items()):
+                for term in TERMS:
+                    folder = make_folder(root, f"s{number}-{term}", tool, lists)
+                    cells[(name, term)] = page_bytes(tool, folder, first, middle, term)
+                    jobs.append((screen_run, (folder, term, first, middle, name == TYPICAL, results,
+                                              (name, term))))
+            threads = [threading.Thread(target=job, args=(build, *args)) for job, args in jobs]
+            for thread in threads:
+                thread.start()
+            for thread in threads:
+                thread.join()
+            missing = [str(args[-1]) for _, args in jobs if args[-1] not in results]
+            if missing:
+                raise RuntimeError(f"runs that failed: {', '.join(missing)}")
         finally:
             server.stop()
-
-
-def measure_runs(build, tool, root, server):
-    results, cells, jobs = {}, {}, []
-    folder = make_folder(root, "title", tool, 2)
-    for term in TERMS:
-        times = sorted(title_run(build, folder, term) for _ in range(3))
-        results[("title", term)] = times[1]
-    for n, k in itertools.product((2, 999), range(3)):
-        folder = make_folder(root, f"p{n}-{k}", tool, n)
-        jobs.append((printer_run, (server, folder, results, (f"{n}x{n}", k))))
-    for number, (name, (first, middle, lists)) in enumerate(LISTS.items()):
-        for term in TERMS:
-            folder = make_folder(root, f"s{number}-{term}", tool, lists)
-            cells[name] = page_cells(tool, folder, first, middle)
-            jobs.append((screen_run, (folder, term, first, middle, name == TYPICAL, results,
-                                      (name, term))))
-    threads = [threading.Thread(target=job, args=(build, *args)) for job, args in jobs]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
-    missing = [str(args[-1]) for _, args in jobs if args[-1] not in results]
-    if missing:
-        raise RuntimeError(f"runs that failed: {', '.join(missing)}")
     return results, cells
 
 
@@ -320,18 +322,23 @@ def table(bench, runs, cells):
         rows.append(f"| {what} | {figure} | {goal} | {'yes' if met else '**no**'} |")
 
     if bench:
-        for n in (2, 100, 999):
-            for name, baseline, goal in (("ListingToPrinter", "plain copy", 0.25),
-                                         ("ListingToJobFile", "plain writes to a file", 0.5)):
+        # (benchmark, sizes, yardstick the goal is held against, goal at 999, other yardsticks)
+        for name, sizes, against, goal, others in (
+                ("ListingToMemory", (2, 100, 999), "memcpy", None, ()),
+                ("ListingToJobFile", (2, 100, 999), "write", 0.5, ("memcpy",)),
+                ("ListingToScreen", (100, 999), "cat", 0.2, ("memcpy",)),
+                ("CursesToScreen", (100,), "cat", None, ("memcpy",))):
+            for n in sizes:
                 b = bench[f"BM_{name}/{n}"]
-                share = b["of_baseline"]
-                row(f"{name}/{n}: listing vs {baseline}",
-                    f"{mib(b['bytes_per_second'])} vs {mib(b['baseline_bytes_per_second'])}: "
-                    f"{share:.0%}", f"≥ {goal:.0%} at 999" if n == 999 else "(orientation)",
-                    share >= goal or n != 999)
-        for n in (100, 999):
-            b = bench[f"BM_ListingToScreen/{n}"]
-            row(f"ListingToScreen/{n}", f"{b['pages']:,.0f} pages/s", "(orientation)", True)
+                shares = ", ".join(f"{b['of_' + other]:.2%} of {other}" for other in others)
+                figure = (f"{mib(b['bytes_per_second'])} vs {against} "
+                          f"{mib(b[against + '_bytes_per_second'])}: {b['of_' + against]:.1%}"
+                          + (f" ({shares})" if shares else ""))
+                if "pages" in b:
+                    figure += f"; {b['pages']:,.0f} pages/s, {b['bytes_per_page']:,.0f} bytes a page"
+                judged = goal is not None and n == 999
+                row(f"{name}/{n}", figure, f"≥ {goal:.0%} of {against}" if judged else "(orientation)",
+                    not judged or b["of_" + against] >= goal)
     peaks, jobs = {}, {}
     for lists in ("2x2", "999x999"):
         peaks[lists] = sorted(runs[(lists, k)]["peak_kib"] for k in range(3))
@@ -346,10 +353,11 @@ def table(bench, runs, cells):
     for name in LISTS:
         for term in TERMS:
             result = runs[(name, term)]
-            for (turn, sent), differ in zip(enumerate(result["turn_bytes"], 1), cells[name]):
-                limit = math.floor(1.3 * differ + 64)
+            for (turn, sent), (differ, least) in zip(enumerate(result["turn_bytes"], 1),
+                                                     cells[(name, term)]):
                 row(f"page turn {turn}-{turn + 1}, {name}, {term}",
-                    f"{sent} bytes for {differ} cells", f"≤ {limit} bytes", sent <= limit)
+                    f"{sent} bytes for {differ} cells, least {least}: {sent / least:.2f}×",
+                    "≤ 1.05×", sent <= 1.05 * least)
             row(f"exit status, {name}, {term}", str(result["status"]), "0",
                 result["status"] == 0)
     for term in TERMS:
@@ -358,8 +366,10 @@ def table(bench, runs, cells):
         row(f"CPU over {CPU_WAIT} s at a page prompt, {term}",
             f"{ticks:.0f} ms (stat), {ns:.3f} ms (schedstat)", "0 ms", ticks == 0)
         first, last = runs[("title", term)]
+        _, curses_last = runs[("one curses screen", term)]
         row(f"start to the title's first frame, {term}",
-            f"first byte {first:.1f} ms, frame whole {last:.1f} ms", "< 30 ms", last < 30)
+            f"first byte {first:.1f} ms, frame whole {last:.1f} ms; one curses screen "
+            f"{curses_last:.1f} ms: {last / curses_last:.2f}×", "≤ 1.5×", last <= 1.5 * curses_last)
     header = [f"Measured {datetime.date.today().isoformat()} on {machine()}.", "",
               "| Figure | Measured | Goal | Met |", "|---|---|---|---|"]
     return "\n".join(header + rows)

@@ -1,7 +1,13 @@
 #!/bin/sh
-# Starts Zobira in the folder of the installed name lists, which it reads
-# from the current directory. Both are found relative to this launcher, so
-# the installation works under any prefix.
+# Starts Zobira with the installed name lists, unless the command line says
+# where to read lists with --lists. The program and the lists are found
+# relative to this launcher, so the installation works under any prefix and
+# from any folder.
 here=$(dirname "$(readlink -f "$0")")
-cd "$here/../share/zobira" || exit 1
-exec "$here/../libexec/zobira/zobira" "$@"
+program="$here/../libexec/zobira/zobira"
+for argument in "$@"; do
+  case $argument in
+    --lists | --lists=*) exec "$program" "$@" ;;
+  esac
+done
+exec "$program" --lists "$(readlink -f "$here/../share/zobira")" "$@"

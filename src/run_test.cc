@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "memory_printer.h"
@@ -24,9 +25,12 @@ class RunTest : public ::testing::Test {
     lists.write_names("-name-m.dat", {""});
   }
 
+  // The exit status of a run that gets `keys`.
   int run_with(const std::string& keys) {
     terminal.type(keys);
-    return run(console, printer, lists.dir());
+    outcome = run(console, printer, lists.dir());
+    EXPECT_EQ(outcome.status != 0, !outcome.complaint.empty()) << outcome.complaint;
+    return outcome.status;
   }
 
   // Whether any frame shown had `text` on one of its rows.
@@ -47,6 +51,7 @@ class RunTest : public ::testing::Test {
   }
 
   TestFolder lists;
+  Outcome outcome;
   ScriptedTerminal terminal;
   Console console;
   MemoryPrinter printer;
@@ -85,12 +90,25 @@ TEST_F(RunTest, PrinterRunEndsItsStreamWithAFormFeedBeforeTheClosingScreen) {
   EXPECT_NE(std::string::npos, bytes.find("John  SMITH"));
 }
 
-TEST_F(RunTest, ListsThatCannotBeOpenedStillReachTheClosingScreen) {
-  EXPECT_EQ(0, run_with("q\r \rsmith\rf\ry\rs\r"
-                        "\r"));
-  expect_closing_screen_last();
+// The run goes on to the closing screen, and ends with a line that names the
+// lists it could not open and the folder's full path.
+TEST_F(RunTest, ListsThatCannotBeOpenedStillReachTheClosingScreenAndAreNamed) {
+  const std::string folder = std::filesystem::canonical(lists.dir()).string();
+  const struct {
+    const char* keys;
+    std::string complaint;
+  } cases[] = {
+      {"q\r \rsmith\rf\ry\rs\r\r",
+       "can't open the name lists 'Qname-f.dat' and '-name-f.dat' in the folder '" + folder + "'"},
+      {"j\rq\rsmith\rm\ry\rs\r\r",
+       "can't open the name list 'Qname-m.dat' in the folder '" + folder + "'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(1, run_with(c.keys)) << c.keys;
+    EXPECT_EQ(c.complaint, outcome.complaint);
+    expect_closing_screen_last();
+  }
   EXPECT_TRUE(ever_shown("Can't open file 1"));
-  EXPECT_TRUE(ever_shown("Can't open file 2"));
 }
 
 TEST_F(RunTest, NoAtTheConfirmationAsksAllFourQuestionsAgain) {

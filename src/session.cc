@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,32 +11,34 @@
 #include "console/cups_printer.h"
 #include "console/curses_terminal.h"
 #include "console/waiting.h"
+#include "outside_text.h"
 
 namespace zobira {
 namespace {
 
 constexpr int kFailure = 1;
-
-void complain(const std::string& what) { std::fprintf(stderr, "zobira: %s\n", what.c_str()); }
+constexpr char kOutOfMemory[] = "out of memory";
 
 // Runs `body` to its end, or to the end of the session, when `cut_short`
 // is set. What went wrong, if anything, goes to `error`, to be told once the
 // terminal is back.
-int play(const SessionBody& body, Console& console, Printer& printer, std::string& error,
-         bool& cut_short) {
+Outcome play(const SessionBody& body, Console& console, Printer& printer, std::string& error,
+             bool& cut_short) {
   try {
-    const int status = body(console, printer);
+    Outcome outcome = body(console, printer);
     console.present();
-    return status;
+    return outcome;
   } catch (const SessionEnded& ended) {
     cut_short = true;
-    return ended.exit_status();
+    return {ended.exit_status(), ""};
+  } catch (const std::bad_alloc&) {
+    error = kOutOfMemory;
   } catch (const std::exception& failure) {
     error = failure.what();
   } catch (...) {
     error = "unexpected failure";
   }
-  return kFailure;
+  return {kFailure, ""};
 }
 
 }  // namespace
@@ -59,9 +62,11 @@ int run_session(const SessionBody& body) {
   console.before_each_wait([&printer] { printer.hand_over(); });
   std::string error;
   bool cut_short = false;
-  int status = play(body, console, printer, error, cut_short);
+  const Outcome outcome = play(body, console, printer, error, cut_short);
+  int status = outcome.status;
   terminal->restore();
   if (!error.empty()) complain(error);
+  if (!outcome.complaint.empty()) complain(outcome.complaint);
   // A session cut short does not wait for the print server: a complete job
   // goes on by itself, one that is not complete is dropped.
   if (cut_short) return status;
@@ -70,6 +75,10 @@ int run_session(const SessionBody& body) {
     if (report->failed && status == 0) status = kFailure;
   }
   return status;
+}
+
+void complain(std::string_view what) {
+  std::fprintf(stderr, "zobira: %s\n", printable(what).c_str());
 }
 
 }  // namespace zobira

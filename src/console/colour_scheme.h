@@ -7,13 +7,15 @@
 
 namespace zobira {
 
-// The look of one attribute: the terminal's colour numbers (-1 on a
-// terminal without colours) and the bold and blink it needs.
+// The look of one cell: the terminal's colour numbers (-1 on a terminal
+// without colours), the bold and blink its attribute needs, and reverse
+// video for a glyph drawn as its background.
 struct TerminalLook {
   int fg = -1;
   int bg = -1;
   bool bold = false;
   bool blink = false;
+  bool reverse = false;
   bool operator==(const TerminalLook&) const = default;
 };
 

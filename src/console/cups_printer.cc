@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "console/cups_client.h"
+#include "outside_text.h"
 
 namespace zobira {
 namespace {
@@ -19,14 +19,10 @@ constexpr size_t kLineLimit = 76;     // a problem fits one row of the screen
 constexpr char kTakesJob = '+';
 constexpr char kRefusesJob = '-';
 
-// `text` in printable ASCII, every other byte as '?', cut to `limit`.
-// OUTSIDE TEXT: the program's one printable() for text from outside is to
-// take this one's place, for standard error at least; the screen shows code
-// page 437 and keeps to ASCII.
-std::string printable(std::string_view text, size_t limit = kLineLimit) {
-  std::string line;
-  for (const char ch : text.substr(0, limit)) line += ch >= 0x20 && ch < 0x7F ? ch : '?';
-  return line;
+// What the server said, for a line of the screen: the screen shows code
+// page 437, so only ASCII is shown as it is.
+std::string screen_line(std::string_view text) {
+  return printable(text.substr(0, kLineLimit), TextEncoding::kSingleByte);
 }
 
 // The look-up's answer through the helper's pipe: whether the job can go,
@@ -78,7 +74,7 @@ Printer::Opening CupsPrinter::open() {
   if (answer.empty()) {
     problem_ = "the print server does not answer";
   } else {
-    problem_ = printable(std::string_view(answer).substr(1));
+    problem_ = screen_line(std::string_view(answer).substr(1));
   }
   if (answer.empty() || answer[0] != kTakesJob) {
     fail("can't print: " + problem_);
@@ -101,7 +97,7 @@ std::string CupsPrinter::wait_for_look_up() {
 void CupsPrinter::open_file() {
   file_ = unnamed_file();
   if (file_ < 0) {
-    problem_ = printable(std::string("can't make a file for the job: ") + std::strerror(errno));
+    problem_ = screen_line(std::string("can't make a file for the job: ") + std::strerror(errno));
     fail("can't print: " + problem_);
     return;
   }
@@ -175,7 +171,7 @@ std::optional<CupsPrinter::Report> CupsPrinter::finish(milliseconds patience) {
       failure_ = "the print server had not taken the job after " +
                  std::to_string(patience.count() / 1000) + " s; it goes on in the background";
     } else if (!helper_->answer().empty()) {
-      failure_ = "printing failed: " + printable(helper_->answer(), 200);
+      failure_ = "printing failed: " + helper_->answer();  // made printable where it is told
     }
     state_ = State::kDone;
   }

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -62,20 +63,14 @@ bool CursesTerminal::interactive() { return isatty(STDIN_FILENO) && isatty(STDOU
 CursesTerminal::CursesTerminal(Waiting& waiting) : waiting_(waiting) {
   if (!interactive()) throw std::runtime_error("needs an interactive terminal");
   std::setlocale(LC_CTYPE, "");
+  check_terminal_type(std::getenv("TERM"));
+  errno = 0;
   curses_ = newterm(nullptr, stdout, stdin);
-  const char* type = std::getenv("TERM");
   if (curses_ == nullptr) {
-    throw std::runtime_error(type == nullptr
-                                 ? std::string("TERM is not set")
-                                 : "can't use the terminal type '" + std::string(type) + "'");
+    if (errno == ENOMEM) throw std::bad_alloc();
+    throw std::runtime_error("can't set up the terminal");
   }
   TerminalCodes codes = terminal_codes();
-  if (codes.move.empty()) {
-    endwin();
-    delscreen(curses_);
-    throw std::runtime_error("the terminal type '" + std::string(type ? type : "") +
-                             "' can't move the cursor");
-  }
   open_ = true;
   raw();
   noecho();
@@ -109,9 +104,9 @@ void CursesTerminal::restore() {
   // Curses leaves the alternate screen for the one the shell drew on, or,
   // without one, blanks the bottom row and leaves the cursor there.
   if (shown_ && alternate_screen_) {
-    send(painter_->print_back(model_, 1, kRows));
+    send(painter_->print_back(model_, 1));
   } else if (shown_ && !too_small_ && LINES == kRows) {
-    send(painter_->print_back(model_, kRows, kRows));
+    send(painter_->print_back(model_, kRows));
   }
   delscreen(curses_);
   curses_ = nullptr;

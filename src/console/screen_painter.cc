@@ -11,6 +11,7 @@ constexpr int kUnknown = -1;
 // one way; beyond that a move is shorter.
 constexpr int kStepLimit = 8;
 constexpr int kTabWidth = 8;
+constexpr int kColourLimit = 256;
 
 using Way = std::optional<std::string>;
 
@@ -36,6 +37,32 @@ ScreenPainter::ScreenPainter(TerminalCodes codes, const std::array<Glyph, 256>& 
                              const ColourScheme& colours, int width, int height)
     : codes_(std::move(codes)), glyphs_(glyphs), colours_(colours), width_(width), height_(height) {
   for (const Glyph& glyph : glyphs_) uses_line_drawing_ = uses_line_drawing_ || glyph.line_drawing;
+  const FilledCode filled[] = {
+      {&TerminalCodes::move, kRows, kColumns},         {&TerminalCodes::column, kColumns, 1},
+      {&TerminalCodes::row, kRows, 1},                 {&TerminalCodes::right, kColumns, 1},
+      {&TerminalCodes::foreground, kColourLimit, 1}, {&TerminalCodes::background, kColourLimit, 1}};
+  filled_.assign(std::begin(filled), std::end(filled));
+  for (int k = 0; k < 256; ++k) {
+    looks_[k] = colours_.look(static_cast<uint8_t>(k));
+    blank_[k] = glyphs_[k].blank();
+    // The first byte (attribute) that looks the same stands for all that do.
+    appearance_[k] = static_cast<uint8_t>(k);
+    look_class_[k] = static_cast<uint8_t>(k);
+    for (int first = 0; first < k; ++first) {
+      if (glyphs_[first].bytes == glyphs_[k].bytes &&
+          glyphs_[first].line_drawing == glyphs_[k].line_drawing &&
+          glyphs_[first].reverse == glyphs_[k].reverse) {
+        appearance_[k] = static_cast<uint8_t>(first);
+        break;
+      }
+    }
+    for (int first = 0; first < k; ++first) {
+      if (looks_[first] == looks_[k]) {
+        look_class_[k] = static_cast<uint8_t>(first);
+        break;
+      }
+    }
+  }
 }
 
 void ScreenPainter::forget() {
@@ -49,11 +76,15 @@ void ScreenPainter::forget() {
 std::string ScreenPainter::paint(const Screen& next) {
   std::string out;
   for (int y = 0; y < kRows; ++y) {
+    const auto row = next.cells.begin() + y * kColumns;
+    if (known_ && std::equal(row, row + kColumns, shown_.cells.begin() + y * kColumns)) continue;
+    int blank_end = -1;  // where the row's blank end begins, once needed
     for (int x = 0; x < kColumns; ++x) {
       const Cell cell = next.at(x + 1, y + 1);
       if (known_ && looks_same(shown_.at(x + 1, y + 1), cell)) continue;
       if (codes_.scrolls_at_last_cell && x == width_ - 1 && y == height_ - 1) continue;
-      if (erase_rest(out, next, x, y)) break;
+      if (blank_end < 0) blank_end = blank_end_of_row(next, y);
+      if (x >= blank_end && erase_rest(out, next, x, y)) break;
       move(out, x, y, next);
       put(out, x, y, cell);
     }
@@ -66,20 +97,26 @@ std::string ScreenPainter::paint(const Screen& next) {
 std::string ScreenPainter::hand_back() {
   std::string out = codes_.normal;
   if (uses_line_drawing_) out += codes_.line_drawing_off;
-  out += fill(codes_.move, 0, 0);
+  out += fill(&TerminalCodes::move, 0, 0);
   forget();
   return out;
 }
 
-std::string ScreenPainter::print_back(const Screen& screen, int first, int last) {
+std::string ScreenPainter::print_back(const Screen& screen, int first) {
   forget();
+  int last = std::max(first, screen.cursor_y);
+  for (int y = last + 1; y <= kRows; ++y) {
+    for (int x = 1; x <= kColumns; ++x) {
+      if (!blank_[screen.at(x, y).ch]) last = y;
+    }
+  }
   std::string out;
   const int width = std::min(kColumns, width_);
   for (int y = first; y <= last; ++y) {
     for (int x = 1; x <= width; ++x) {
       const Cell cell = screen.at(x, y);
       const Glyph& glyph = glyphs_[cell.ch];
-      set_look(out, colours_.look(cell.attr));
+      set_look(out, look_of(cell));
       set_line_drawing(out, glyph.line_drawing);
       out += glyph.bytes;
     }
@@ -91,24 +128,28 @@ std::string ScreenPainter::print_back(const Screen& screen, int first, int last)
   return out;
 }
 
-// Cells look the same with the same glyph in the same colours (attributes
-// that the terminal shows alike look the same).
-bool ScreenPainter::looks_same(Cell a, Cell b) const {
-  const Glyph& glyph_a = glyphs_[a.ch];
-  const Glyph& glyph_b = glyphs_[b.ch];
-  return glyph_a.bytes == glyph_b.bytes && glyph_a.line_drawing == glyph_b.line_drawing &&
-         colours_.look(a.attr) == colours_.look(b.attr);
+// The first column from which row `y` of `next` is blank in one look to its
+// end; kColumns where its last cell is not blank.
+int ScreenPainter::blank_end_of_row(const Screen& next, int y) const {
+  const uint8_t last = look_class_[next.at(kColumns, y + 1).attr];
+  int x = kColumns;
+  while (x > 0) {
+    const Cell cell = next.at(x, y + 1);
+    if (!blank_[cell.ch] || look_class_[cell.attr] != last) break;
+    --x;
+  }
+  return x;
 }
 
 // Erases row `y` from column `x` on when the rest of it is blank in one
 // look and erasing is shorter than writing what changed there.
 bool ScreenPainter::erase_rest(std::string& out, const Screen& next, int x, int y) {
   if (codes_.erase_line.empty() || !codes_.erases_in_colour || width_ != kColumns) return false;
-  const TerminalLook look = colours_.look(next.at(x + 1, y + 1).attr);
+  const TerminalLook look = look_of(next.at(x + 1, y + 1));
   size_t changed = 0;
   for (int k = x; k < kColumns; ++k) {
     const Cell cell = next.at(k + 1, y + 1);
-    if (!glyphs_[cell.ch].blank() || !(colours_.look(cell.attr) == look)) return false;
+    if (!blank_[cell.ch] || !(look_of(cell) == look)) return false;
     if (!known_ || !looks_same(shown_.at(k + 1, y + 1), cell)) ++changed;
   }
   if (changed <= codes_.erase_line.size()) return false;
@@ -121,12 +162,12 @@ bool ScreenPainter::erase_rest(std::string& out, const Screen& next, int x, int 
 
 void ScreenPainter::move(std::string& out, int x, int y, const Screen& next) {
   if (x == x_ && y == y_) return;
-  Way best = fill(codes_.move, y, x);
+  Way best = fill(&TerminalCodes::move, y, x);
   if (x == 0 && y == 0 && !codes_.home.empty()) consider(best, codes_.home);
   if (x_ != kUnknown && y == y_) {
     consider(best, along_row(x_, x, y, next));
   } else if (x_ != kUnknown) {
-    if (!codes_.row.empty()) consider(best, then(fill(codes_.row, y), along_row(x_, x, y, next)));
+    if (!codes_.row.empty()) consider(best, then(fill(&TerminalCodes::row, y), along_row(x_, x, y, next)));
     if (!codes_.down_one.empty() && y > y_ && y - y_ <= kStepLimit) {
       consider(best, then(repeat(codes_.down_one, y - y_), along_row(x_, x, y, next)));
     }
@@ -140,7 +181,7 @@ void ScreenPainter::move(std::string& out, int x, int y, const Screen& next) {
 std::string ScreenPainter::along_row(int from, int to, int y, const Screen& next) const {
   if (from == to) return "";
   Way best;
-  if (!codes_.column.empty()) best = fill(codes_.column, to);
+  if (!codes_.column.empty()) best = fill(&TerminalCodes::column, to);
   if (to > from) {
     consider(best, rightwards(from, to, y, next));
   } else {
@@ -151,7 +192,7 @@ std::string ScreenPainter::along_row(int from, int to, int y, const Screen& next
                to == 0 ? codes_.line_start : then(codes_.line_start, rightwards(0, to, y, next)));
     }
   }
-  return best ? *best : fill(codes_.move, y, to);
+  return best ? *best : fill(&TerminalCodes::move, y, to);
 }
 
 // The shortest way right from `from` to `to` on row `y` without an absolute
@@ -165,7 +206,7 @@ std::optional<std::string> ScreenPainter::rightwards(int from, int to, int y,
     const std::string tabs = repeat(codes_.next_tab, stop / kTabWidth - from / kTabWidth);
     consider(best, stop == to ? Way(tabs) : then(tabs, rightwards(stop, to, y, next)));
   }
-  if (!codes_.right.empty()) consider(best, fill(codes_.right, to - from));
+  if (!codes_.right.empty()) consider(best, fill(&TerminalCodes::right, to - from));
   consider(best, rewrite(from, to, y, next));
   return best;
 }
@@ -179,7 +220,7 @@ std::optional<std::string> ScreenPainter::rewrite(int from, int to, int y,
   for (int x = from; x < to; ++x) {
     const Cell cell = next.at(x + 1, y + 1);
     const Glyph& glyph = glyphs_[cell.ch];
-    if (!looks_same(shown_.at(x + 1, y + 1), cell) || !writes_as_is(glyph, cell.attr)) {
+    if (!looks_same(shown_.at(x + 1, y + 1), cell) || !writes_as_is(cell)) {
       return std::nullopt;
     }
     bytes += glyph.bytes;
@@ -187,22 +228,24 @@ std::optional<std::string> ScreenPainter::rewrite(int from, int to, int y,
   return bytes;
 }
 
-bool ScreenPainter::writes_as_is(const Glyph& glyph, uint8_t attr) const {
-  if (uses_line_drawing_ && line_drawing_ != glyph.line_drawing) return false;
-  return look_ && *look_ == colours_.look(attr);
+bool ScreenPainter::writes_as_is(Cell cell) const {
+  if (uses_line_drawing_ && line_drawing_ != glyphs_[cell.ch].line_drawing) return false;
+  return look_ && *look_ == look_of(cell);
 }
 
 void ScreenPainter::set_look(std::string& out, const TerminalLook& look) {
   if (look_ && *look_ == look) return;
-  const bool reset = !look_ || (look_->bold && !look.bold) || (look_->blink && !look.blink);
+  const bool reset = !look_ || (look_->bold && !look.bold) || (look_->blink && !look.blink) ||
+                     (look_->reverse && !look.reverse);
   if (reset) {
     out += codes_.normal;
     line_drawing_.reset();
   }
-  if (look.fg >= 0 && (reset || look_->fg != look.fg)) out += fill(codes_.foreground, look.fg);
-  if (look.bg >= 0 && (reset || look_->bg != look.bg)) out += fill(codes_.background, look.bg);
+  if (look.fg >= 0 && (reset || look_->fg != look.fg)) out += fill(&TerminalCodes::foreground, look.fg);
+  if (look.bg >= 0 && (reset || look_->bg != look.bg)) out += fill(&TerminalCodes::background, look.bg);
   if (look.bold && (reset || !look_->bold)) out += codes_.bold;
   if (look.blink && (reset || !look_->blink)) out += codes_.blink;
+  if (look.reverse && (reset || !look_->reverse)) out += codes_.reverse;
   look_ = look;
 }
 
@@ -216,7 +259,7 @@ void ScreenPainter::set_line_drawing(std::string& out, bool on) {
 // last column of the terminal the cursor's place is not known.
 void ScreenPainter::put(std::string& out, int x, int y, Cell cell) {
   const Glyph& glyph = glyphs_[cell.ch];
-  set_look(out, colours_.look(cell.attr));
+  set_look(out, look_of(cell));
   set_line_drawing(out, glyph.line_drawing);
   out += glyph.bytes;
   shown_.at(x + 1, y + 1) = cell;
@@ -224,8 +267,27 @@ void ScreenPainter::put(std::string& out, int x, int y, Cell cell) {
   y_ = x_ == kUnknown ? kUnknown : y;
 }
 
-std::string ScreenPainter::fill(const std::string& code, int first, int second) const {
-  return code.empty() ? std::string() : codes_.fill(code, first, second);
+const std::string& ScreenPainter::fill(Code which, int first, int second) const {
+  const std::string& code = codes_.*which;
+  if (code.empty()) return code;
+  for (FilledCode& table : filled_) {
+    if (table.code != which) continue;
+    if (first < 0 || first >= table.first_limit || second < 0 || second >= table.second_limit) {
+      break;
+    }
+    if (table.text.empty()) {  // made on first use: a run may never paint
+      table.text.resize(static_cast<size_t>(table.first_limit * table.second_limit));
+      table.filled.resize(table.text.size());
+    }
+    const size_t at = static_cast<size_t>(first * table.second_limit + second);
+    if (!table.filled[at]) {
+      table.text[at] = codes_.fill(code, first, second);
+      table.filled[at] = true;
+    }
+    return table.text[at];
+  }
+  scratch_ = codes_.fill(code, first, second);
+  return scratch_;
 }
 
 }  // namespace zobira

@@ -8,9 +8,11 @@
 #define ZOBIRA_CONSOLE_SCREEN_PAINTER_H_
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/colour_scheme.h"
 #include "console/screen.h"
@@ -36,6 +38,7 @@ struct TerminalCodes {
   std::string background;  // setab: colour
   std::string bold;
   std::string blink;
+  std::string reverse;            // rev
   std::string line_drawing_on;    // smacs
   std::string line_drawing_off;   // rmacs
   bool erases_in_colour = false;  // bce: erasing fills with the current background
@@ -43,12 +46,14 @@ struct TerminalCodes {
   bool scrolls_at_last_cell = false;
 };
 
-// How a code page 437 byte goes to the terminal: its bytes, and whether they
-// are taken from the line-drawing set.
+// How a code page 437 byte goes to the terminal: its bytes, whether they
+// are taken from the line-drawing set, and whether they are shown in
+// reverse video (a full block as a reversed space).
 struct Glyph {
   std::string bytes = " ";
   bool line_drawing = false;
-  bool blank() const { return bytes == " "; }
+  bool reverse = false;
+  bool blank() const { return bytes == " " && !reverse; }
 };
 
 class ScreenPainter {
@@ -77,28 +82,60 @@ class ScreenPainter {
   // set with the cursor at the top left, for whoever draws next; forgets.
   std::string hand_back();
 
-  // The bytes that print rows `first` to `last` of `screen` as text at the
-  // cursor, in their colours, each row ended by the normal colours and CR
-  // LF: the screen once more on the terminal's normal screen after the end.
-  std::string print_back(const Screen& screen, int first, int last);
+  // The bytes that print the rows of `screen` from `first` on as text at
+  // the cursor, in their colours, each row ended by the normal colours and
+  // CR LF: the screen once more on the terminal's normal screen after the
+  // end. They go down to the last row that shows anything or the cursor's
+  // row, whichever is lower (at least row `first`), so that blank rows below
+  // push nothing off the top and what comes next starts on the row below.
+  std::string print_back(const Screen& screen, int first);
 
  private:
-  bool looks_same(Cell a, Cell b) const;
+  bool looks_same(Cell a, Cell b) const { return appearance(a) == appearance(b); }
+  uint16_t appearance(Cell cell) const { return appearance_[cell.ch] << 8 | look_class_[cell.attr]; }
+  // The look a cell is drawn in: its attribute's, reversed for a glyph
+  // drawn as its background.
+  TerminalLook look_of(Cell cell) const {
+    TerminalLook look = looks_[cell.attr];
+    look.reverse = glyphs_[cell.ch].reverse;
+    return look;
+  }
+  int blank_end_of_row(const Screen& next, int y) const;
   bool erase_rest(std::string& out, const Screen& next, int x, int y);
   void move(std::string& out, int x, int y, const Screen& next);
   std::string along_row(int from, int to, int y, const Screen& next) const;
   std::optional<std::string> rightwards(int from, int to, int y, const Screen& next) const;
   std::optional<std::string> rewrite(int from, int to, int y, const Screen& next) const;
-  bool writes_as_is(const Glyph& glyph, uint8_t attr) const;
+  bool writes_as_is(Cell cell) const;
   void set_look(std::string& out, const TerminalLook& look);
   void set_line_drawing(std::string& out, bool on);
   void put(std::string& out, int x, int y, Cell cell);
-  std::string fill(const std::string& code, int first, int second = 0) const;
+  using Code = std::string TerminalCodes::*;
+  const std::string& fill(Code code, int first, int second = 0) const;
 
   TerminalCodes codes_;
   std::array<Glyph, 256> glyphs_;
   ColourScheme colours_;
   bool uses_line_drawing_ = false;
+  // Worked out once from the glyphs and colours, for the cell-by-cell
+  // comparisons: each byte's and each attribute's look, and numbers that
+  // are equal for bytes (attributes) that the terminal shows alike.
+  std::array<TerminalLook, 256> looks_;
+  std::array<uint8_t, 256> appearance_;
+  std::array<uint8_t, 256> look_class_;
+  std::array<bool, 256> blank_;
+  // The codes that take parameters, each filled once for each pair of
+  // parameters within the screen and the colours: the terminal library
+  // takes far longer to fill one than a cell costs otherwise.
+  struct FilledCode {
+    Code code;
+    int first_limit;   // the parameters kept are below these
+    int second_limit;
+    std::vector<std::string> text = {};  // by first * second_limit + second
+    std::vector<bool> filled = {};
+  };
+  mutable std::vector<FilledCode> filled_;
+  mutable std::string scratch_;  // a code filled beyond the tables
   int width_;
   int height_;
 

@@ -41,14 +41,15 @@ TerminalCodes test_codes(bool erases_in_colour) {
       .background = "\x1b[48;5;%1m",
       .bold = "\x1b[1m",
       .blink = "\x1b[5m",
+      .reverse = "\x1b[7m",
       .line_drawing_on = "\x0e",
       .line_drawing_off = "\x0f",
       .erases_in_colour = erases_in_colour,
   };
 }
 
-// ASCII as itself, 0xC4 as the line-drawing 'q', every other byte as a
-// letter.
+// ASCII as itself, 0xC4 as the line-drawing 'q', 0xDB as a reversed space,
+// every other byte as a letter.
 std::array<Glyph, 256> test_glyphs() {
   std::array<Glyph, 256> glyphs;
   for (int b = 0; b < 256; ++b) {
@@ -57,6 +58,7 @@ std::array<Glyph, 256> test_glyphs() {
         std::string(1, ascii ? static_cast<char>(b) : static_cast<char>('a' + b % 26));
   }
   glyphs[0xC4] = {"q", true};
+  glyphs[0xDB] = {" ", false, true};
   return glyphs;
 }
 
@@ -126,6 +128,7 @@ class FakeTerminal {
     if (p.size() == 3 && p[0] == 48) look_.bg = p[2];
     if (p == std::vector<int>{1}) look_.bold = true;
     if (p == std::vector<int>{5}) look_.blink = true;
+    if (p == std::vector<int>{7}) look_.reverse = true;
   }
   TerminalLook blank_look() const {
     TerminalLook look;
@@ -177,7 +180,8 @@ struct PainterWorld {
       for (int x = 0; x < kColumns; ++x) {
         const Cell cell = screen.at(x + 1, y + 1);
         const Glyph& glyph = glyphs[cell.ch];
-        const TerminalLook look = colours.look(cell.attr);
+        TerminalLook look = colours.look(cell.attr);
+        look.reverse = glyph.reverse;
         const FakeTerminal::Seen& seen = terminal.at(x, y);
         const std::string where =
             "column " + std::to_string(x + 1) + ", row " + std::to_string(y + 1);
@@ -191,6 +195,7 @@ struct PainterWorld {
         ASSERT_EQ(look.bg, seen.look.bg) << where;
         ASSERT_EQ(look.bold, seen.look.bold) << where;
         ASSERT_EQ(look.blink, seen.look.blink) << where;
+        ASSERT_EQ(look.reverse, seen.look.reverse) << where;
       }
     }
     EXPECT_EQ(screen.cursor_x - 1, terminal.x());
@@ -269,16 +274,25 @@ TEST(ScreenPainterTest, ErasesTheBlankEndOfARowOnlyWhereErasingKeepsTheColour) {
   }
 }
 
-TEST(ScreenPainterTest, BoldAndBlinkAreTurnedOffByStartingAfresh) {
+TEST(ScreenPainterTest, BoldBlinkAndReverseAreTurnedOffByStartingAfresh) {
   ScreenPainter painter(test_codes(true), test_glyphs(), ColourScheme(8), kColumns, kRows);
   FakeTerminal terminal(true);
   Screen screen = blank(kNormalAttr);
   write(screen, 1, 1, "A", 0x9E);  // blinking yellow: bold on eight colours
-  write(screen, 2, 1, "B", kNormalAttr);
+  write(screen, 2, 1,
+        "B\xDB\xDB"
+        "C",
+        kNormalAttr);
   terminal.take(painter.paint(screen));
   EXPECT_TRUE(terminal.at(0, 0).look.bold && terminal.at(0, 0).look.blink);
   EXPECT_FALSE(terminal.at(1, 0).look.bold || terminal.at(1, 0).look.blink);
   EXPECT_EQ(7, terminal.at(1, 0).look.fg);
+  for (int x : {2, 3}) {
+    EXPECT_TRUE(terminal.at(x, 0).look.reverse && terminal.at(x, 0).ch == ' ') << x;
+    EXPECT_EQ(7, terminal.at(x, 0).look.fg) << x;
+  }
+  EXPECT_FALSE(terminal.at(4, 0).look.reverse);
+  EXPECT_EQ(7, terminal.at(4, 0).look.fg);
 }
 
 TEST(ScreenPainterTest, TheLastColumnLeavesTheCursorToBeMovedAbsolutely) {
@@ -299,11 +313,55 @@ TEST(ScreenPainterTest, TheLastColumnLeavesTheCursorToBeMovedAbsolutely) {
   EXPECT_EQ("\x1b[0;79HY\x1b[0;78H", w.show(next));
 }
 
+// After the end the screen is printed again on the normal screen, down to
+// its last row with anything on it or the cursor's row, so that blank rows
+// push nothing off the top.
+TEST(ScreenPainterTest, PrintBackEndsBelowTheLastRowShownOrTheCursor) {
+  const struct {
+    const char* what;
+    int text_row;  // the lowest row with text, 0 for none
+    uint8_t glyph;
+    int cursor_y;
+    int rows;  // rows printed
+  } cases[] = {
+      {"text above the cursor", 20, 'G', 20, 20},
+      {"the cursor below the text", 3, 'G', 10, 10},
+      {"a blank screen in colour", 0, ' ', 1, 1},
+      {"a block drawn as a reversed space", 22, 0xDB, 4, 22},
+      {"the last row", 25, 'Z', 1, 25},
+  };
+  for (const auto& c : cases) {
+    Screen screen = blank(0x1A);
+    if (c.text_row > 0) {
+      write(screen, 1, 1, "Top", 0x1A);
+      screen.at(5, c.text_row) = {c.glyph, 0x1C};
+    }
+    screen.cursor_x = 27;
+    screen.cursor_y = c.cursor_y;
+    ScreenPainter painter(test_codes(true), test_glyphs(), ColourScheme(16), kColumns, kRows);
+    FakeTerminal terminal(true);
+    const std::string bytes = painter.print_back(screen, 1);
+    terminal.take(bytes);
+    EXPECT_EQ(c.rows, std::count(bytes.begin(), bytes.end(), '\n')) << c.what;
+    if (c.rows < kRows) {
+      EXPECT_FALSE(terminal.scrolled()) << c.what;
+      EXPECT_EQ(c.rows, terminal.y()) << c.what;  // the next row, counted from 0
+      EXPECT_EQ(0, terminal.x()) << c.what;
+      EXPECT_EQ(c.text_row > 0 ? 'T' : ' ', terminal.at(0, 0).ch) << c.what;
+    }
+    if (c.text_row > 0) {
+      const FakeTerminal::Seen& seen = terminal.at(4, c.text_row - 1);
+      EXPECT_EQ(test_glyphs()[c.glyph].reverse, seen.look.reverse) << c.what;
+      EXPECT_EQ(9, seen.look.fg) << c.what;  // light red
+    }
+  }
+}
+
 // Screens of random text, colours and line-drawing glyphs one after the
 // other, each shown exactly and handed back in between.
 TEST(ScreenPainterTest, EveryScreenIsShownWhateverCameBefore) {
   std::mt19937 random(7);
-  const uint8_t bytes[] = {' ', ' ', ' ', 'a', 'b', 'Z', 0xC4, 0xC4, 0x82};
+  const uint8_t bytes[] = {' ', ' ', ' ', 'a', 'b', 'Z', 0xC4, 0xC4, 0x82, 0xDB, 0xDB};
   const uint8_t attrs[] = {kNormalAttr, kNormalAttr, 0x1E, 0x9E, 0x07, 0x70, 0x17, 0x4F};
   for (const bool bce : {true, false}) {
     PainterWorld w(bce);

@@ -1,12 +1,18 @@
 #include "console/terminfo.h"
 
+#include <curses.h>
 #include <term.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "console/cp437.h"
+#include "outside_text.h"
 
 namespace zobira {
 namespace {
@@ -53,13 +59,15 @@ const CodeName kCodeNames[] = {
     {&TerminalCodes::background, "setab"},
     {&TerminalCodes::bold, "bold"},
     {&TerminalCodes::blink, "blink"},
+    {&TerminalCodes::reverse, "rev"},
     {&TerminalCodes::line_drawing_on, "smacs"},
     {&TerminalCodes::line_drawing_off, "rmacs"},
 };
 
 // The line-drawing set's character for a glyph, by its VT100 letter, in the
-// order of LineGlyph.
-constexpr std::string_view kLineDrawingLetters = " qxlkmjtuwvn0afg~,+-.yz{}`";
+// order of LineGlyph. The block has none: many terminals that list '0' as
+// the block draw a zero for it.
+constexpr std::string_view kLineDrawingLetters = " qxlkmjtuwvn afg~,+-.yz{}`";
 static_assert(kLineDrawingLetters.size() == static_cast<size_t>(LineGlyph::kDiamond) + 1);
 
 // The character the terminal draws for VT100 letter `letter` in its
@@ -73,6 +81,23 @@ char line_drawing_character(char letter) {
 }
 
 }  // namespace
+
+void check_terminal_type(const char* type) {
+  if (type == nullptr || *type == '\0') throw std::runtime_error("TERM is not set");
+  const std::string named = "the terminal type '" + printable(type) + "'";
+  TERMINAL* const before = cur_term;
+  int found = 0;
+  errno = 0;
+  if (setupterm(type, STDOUT_FILENO, &found) != OK) {
+    if (errno == ENOMEM) throw std::bad_alloc();
+    throw std::runtime_error("can't use " + named);
+  }
+  const char* move = capability("cup");
+  const bool moves = move != nullptr && *move != '\0';
+  del_curterm(cur_term);
+  set_curterm(before);
+  if (!moves) throw std::runtime_error(named + " can't move the cursor");
+}
 
 TerminalCodes terminal_codes() {
   TerminalCodes codes;
@@ -94,6 +119,8 @@ int terminal_colours() {
 
 std::array<Glyph, 256> terminal_glyphs(bool utf8) {
   std::array<Glyph, 256> glyphs;
+  const char* reverse = capability("rev");
+  const bool reverse_video = reverse != nullptr && *reverse != '\0';
   for (int byte = 0; byte < 256; ++byte) {
     const auto b = static_cast<uint8_t>(byte);
     Glyph& glyph = glyphs[b];
@@ -102,7 +129,11 @@ std::array<Glyph, 256> terminal_glyphs(bool utf8) {
       continue;
     }
     const LineGlyph line = cp437_line_glyph(b);
-    const char drawn = line == LineGlyph::kNone
+    if (line == LineGlyph::kBlock && reverse_video) {
+      glyph = {" ", false, true};
+      continue;
+    }
+    const char drawn = line == LineGlyph::kNone || line == LineGlyph::kBlock
                            ? '\0'
                            : line_drawing_character(kLineDrawingLetters[static_cast<size_t>(line)]);
     glyph.line_drawing = drawn != '\0';

@@ -10,6 +10,12 @@
 
 namespace zobira {
 
+// Before curses sets the terminal up: throws std::runtime_error when the
+// terminal type `type` (TERM, may be null) is not set, is not known, or
+// cannot move the cursor to a place, so that it cannot show the screen;
+// std::bad_alloc when memory ran out while looking it up.
+void check_terminal_type(const char* type);
+
 // The painter's codes, "" for those the terminal lacks.
 TerminalCodes terminal_codes();
 
@@ -17,8 +23,8 @@ TerminalCodes terminal_codes();
 int terminal_colours();
 
 // Every byte's glyph: in a UTF-8 locale its Unicode character; elsewhere a
-// character of the terminal's line-drawing set where one looks alike, or the
-// nearest ASCII character.
+// character of the terminal's line-drawing set where one looks alike, the
+// full block as a space in reverse video, or the nearest ASCII character.
 std::array<Glyph, 256> terminal_glyphs(bool utf8);
 
 }  // namespace zobira

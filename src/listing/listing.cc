@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "ascii.h"
 #include "listing/name_list.h"
@@ -46,6 +46,8 @@ class Listing {
     std::memcpy(lastname_, answers.lastname, sizeof answers.lastname);
   }
 
+  const std::vector<std::string>& missing() const { return missing_; }
+
   void run() {
     if (to_printer_) printer_.prepare(job_title());
     console_.cprintf("%s", kHandOver);
@@ -78,9 +80,13 @@ class Listing {
       f1size = read_count(*FILEPOINTER1, buffer);
     } else {
       console_.standard_output("Can't open file 1\n");
+      missing_.push_back(firstfile);
     }
     FILEPOINTER2 = open_list(secondfile, directory_);
-    if (!FILEPOINTER2) console_.standard_output("Can't open file 2\n");
+    if (!FILEPOINTER2) {
+      console_.standard_output("Can't open file 2\n");
+      missing_.push_back(secondfile);
+    }
   }
 
   // "Can't open printer" on standard output when the printer cannot take
@@ -209,6 +215,7 @@ class Listing {
   const choice& answers_;
   const char* directory_;
   const bool to_printer_;
+  std::vector<std::string> missing_;
   char lastname_[sizeof choice::lastname + 1] = {};  // zero-ended whatever the record holds
 
   file_name firstfile = {};
@@ -231,8 +238,11 @@ class Listing {
 
 }  // namespace
 
-void listing(Console& console, Printer& printer, const choice& answers, const char* directory) {
-  Listing(console, printer, answers, directory).run();
+std::vector<std::string> listing(Console& console, Printer& printer, const choice& answers,
+                                 const char* directory) {
+  Listing work(console, printer, answers, directory);
+  work.run();
+  return work.missing();
 }
 
 }  // namespace zobira

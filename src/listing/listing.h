@@ -3,6 +3,9 @@
 #ifndef ZOBIRA_LISTING_LISTING_H_
 #define ZOBIRA_LISTING_LISTING_H_
 
+#include <string>
+#include <vector>
+
 #include "choice.h"
 #include "console/console.h"
 #include "console/printer.h"
@@ -11,8 +14,10 @@ namespace zobira {
 
 // Lists the combinations for `answers` to the destination it names, with
 // the name lists looked for in `directory`; returns at the end of the lists
-// or after ESC at a page prompt.
-void listing(Console& console, Printer& printer, const choice& answers, const char* directory);
+// or after ESC at a page prompt, with the file names of the lists that could
+// not be opened (none when both were).
+std::vector<std::string> listing(Console& console, Printer& printer, const choice& answers,
+                                 const char* directory);
 
 }  // namespace zobira
 

@@ -71,7 +71,7 @@ struct World {
   // Runs the listing for `answers` with `keys` typed beforehand.
   void list(const choice& answers, std::string_view keys = "x") {
     terminal.type(keys);
-    listing(console, printer, answers, lists.dir());
+    missing = listing(console, printer, answers, lists.dir());
     if (answers.dest == 'S') {
       EXPECT_EQ("", printer.bytes()) << "a printer byte in a screen run";
     }
@@ -84,6 +84,7 @@ struct World {
   ScriptedTerminal terminal;
   Console console{terminal};
   std::vector<size_t> printed_at_key;
+  std::vector<std::string> missing;  // what the last listing could not open
 };
 
 choice answers(char dest, char middle = 'B') { return {'A', middle, "SMITH", 'M', dest}; }
@@ -394,6 +395,10 @@ TEST_F(ListingTest, AListThatCannotBeOpenedIsReportedAndTheListingEnds) {
     if (c.middle) w.lists.write_names("Bname-m.dat", {"Ben"});
     w.list(answers(c.dest));
     EXPECT_EQ(c.screen, rows(w.console.screen())) << c.what;
+    std::vector<std::string> missing;
+    if (!c.first) missing.push_back("Aname-m.dat");
+    if (!c.middle) missing.push_back("Bname-m.dat");
+    EXPECT_EQ(missing, w.missing) << c.what;
     EXPECT_EQ(c.bytes, w.printer.bytes()) << c.what;
     EXPECT_EQ(std::vector<size_t>{c.dest == 'P' ? c.bytes.size() - 2 : 0}, w.printed_at_key)
         << c.what << ": the last page end after the key";

@@ -62,7 +62,7 @@ struct PlacedText {
 
 // Light green, beside the lower word.
 constexpr PlacedText kCredit[] = {
-    {55, 17, kLightGreen, 0, "(C) Copyright 1993\n\r"},
+    {55, 17, kLightGreen, 0, "(C) Copyright 2026\n\r"},
     {55, 18, kLightGreen, 0, "    Quillmarch\n\r"},
     {55, 19, kLightGreen, 0, "    Version 1.1"},
 };

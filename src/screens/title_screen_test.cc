@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -29,6 +31,15 @@ std::string text_from(const Screen& screen, int x, int y) {
   return row.size() < static_cast<size_t>(x) ? "" : row.substr(x - 1);
 }
 
+// The year of the copyright line in LICENSE.
+std::string licence_year() {
+  std::ifstream licence("LICENSE");
+  const std::string text((std::istreambuf_iterator<char>(licence)), {});
+  std::smatch year;
+  if (!std::regex_search(text, year, std::regex("Copyright \\([cC]\\) ([0-9]{4})"))) return "?";
+  return year[1];
+}
+
 bool shows(const Screen& screen, int x, int y, std::string_view text) {
   return screen.row_bytes(y).substr(x - 1, text.size()) == text;
 }
@@ -56,9 +67,12 @@ TEST_F(TitleScreenTest, FirstFrameHoldsTitleCreditAndFirstGreeting) {
   for (int y = 3; y <= kRows; ++y)
     EXPECT_EQ(std::string(38, ' '), shown.row_bytes(y).substr(0, 38)) << y;
 
-  // Credit block beside the lower word: a notice naming the year, the maker, the version.
+  // Credit block beside the lower word: a notice naming the year of the
+  // licence, the maker, the version.
   const std::string notice = text_from(shown, 55, 17);
-  EXPECT_TRUE(std::regex_search(notice, std::regex("\\b(19|20)[0-9][0-9]\\b"))) << notice;
+  std::smatch year;
+  ASSERT_TRUE(std::regex_search(notice, year, std::regex("\\b(19|20)[0-9][0-9]\\b"))) << notice;
+  EXPECT_EQ(licence_year(), year.str());
   EXPECT_EQ(' ', shown.at(kColumns, 17).ch) << "the notice must end before column 80";
   EXPECT_EQ("    Quillmarch", text_from(shown, 55, 18));
   EXPECT_EQ("    Version 1.1", text_from(shown, 55, 19));

@@ -50,9 +50,10 @@ TMUX_KEYS = {
     **{f"F{n}": f"F{n}" for n in range(1, 13)},
 }
 
-# What tmux shows for the characters of the line-drawing set.
-LINE_DRAWING = dict(zip("+,-.0`afghjklmnqtuvwxyz{|}~",
-                        "→←↑↓█◆▒°±░┘┐┌└┼─├┤┴┬│≤≥π≠£·"))
+# What tmux shows for the characters of the line-drawing set. '0' is left
+# as it is: many terminals draw it as a zero, so the program must not send it.
+LINE_DRAWING = dict(zip("+,-.`afghjklmnqtuvwxyz{|}~",
+                        "→←↑↓◆▒°±░┘┐┌└┼─├┤┴┬│≤≥π≠£·"))
 
 # Runs the program, then notes how the terminal and the program ended.
 WRAPPER = """#!/bin/sh
@@ -63,6 +64,11 @@ stty -g > "$ZOBIRA_E2E/stty.after"
 echo $status > "$ZOBIRA_E2E/status.new"
 mv "$ZOBIRA_E2E/status.new" "$ZOBIRA_E2E/status"
 """
+
+# Runs the program in a shell that keeps the pane open once it has ended,
+# until Enter, so that the screen and the cursor it left can be read before
+# tmux notes the end; the exit status is the program's.
+HOLD = '"$@"{stderr}; status=$?; : > "$ZOBIRA_E2E/ended"; read line; exit $status'
 
 TMUX_CONFIG = """set -g escape-time 0
 set -g status off
@@ -75,11 +81,13 @@ set -g default-terminal {term}
 @dataclass(frozen=True)
 class Cell:
     """One cell as tmux shows it: its character, its colours as PC colour
-    numbers (None for the terminal's default) and whether it is bold."""
+    numbers (None for the terminal's default), whether it is bold and
+    whether it is in reverse video."""
     ch: str
     fg: int | None = None
     bg: int | None = None
     bold: bool = False
+    reverse: bool = False
 
     def pc_colours(self):
         """(foreground, background) as a PC shows them, bold meaning bright
@@ -106,12 +114,15 @@ class Terminal:
     server's (by default CUPS_SERVER names a socket that does not exist,
     and the CUPS client's configuration and lpoptions are the test's own,
     empty). cwd: the folder to start in instead of the one with the files.
-    path: folders for PATH (by default it is empty).
+    path: folders for PATH (by default it is empty). hold: keep the pane
+    open after the program (see wait_ended and release). stderr_on_screen:
+    with hold, the program's standard error goes to the terminal, as in a
+    shell, instead of to stderr().
     """
 
     def __init__(self, program, *args, files=None, width=80, height=25,
                  term="tmux-256color", locale=UTF8, stdin=None,
-                 env=None, cwd=None, path=()):
+                 env=None, cwd=None, path=(), hold=False, stderr_on_screen=False):
         self.dir = Path(tempfile.mkdtemp(prefix="zobira-e2e-"))
         self.work = self.dir / "work"
         self.work.mkdir()
@@ -123,6 +134,10 @@ class Terminal:
                        "ZOBIRA_E2E": str(self.dir), "HOME": str(self.dir),
                        "TMPDIR": str(self.dir), "CUPS_SERVERROOT": str(self.dir / "cups"),
                        "CUPS_SERVER": str(self.dir / "no-print-server.sock"), **(env or {})}
+        if hold:
+            stderr = " 2>/dev/tty" if stderr_on_screen else ""
+            args = ("-c", HOLD.format(stderr=stderr), "sh", program, *args)
+            program = "/bin/sh"
         command = " ".join(["/usr/bin/env"] +
                            [shlex.quote(f"{k}={v}") for k, v in program_env.items()] +
                            [shlex.quote(str(a)) for a in (program, *args)])
@@ -197,6 +212,10 @@ class Terminal:
             rows.pop()
         return rows[-25:]
 
+    def title(self):
+        """The pane's title, as the program's output may set it."""
+        return self._tmux("display", "-p", "-t", "e2e", "#{pane_title}").rstrip("\n")
+
     def wait_for(self, text, timeout=TIMEOUT, poll=0.02, max_poll=0.25):
         """Waits until `text` is on the screen; returns the rows."""
         return self.wait_until(lambda rows: text in "\n".join(rows), f"{text!r} on the screen",
@@ -229,6 +248,15 @@ class Terminal:
         path = self.dir / "pid"
         self._wait_for_file(path, "the program's pid")
         return int(path.read_text())
+
+    def wait_ended(self, timeout=TIMEOUT):
+        """With hold: waits until the program has ended, its pane still open."""
+        self._wait_for_file(self.dir / "ended", "the program's end", timeout)
+
+    def release(self, timeout=TIMEOUT):
+        """With hold: lets the pane close; returns the program's exit status."""
+        self.press("Enter")
+        return self.wait_exit(timeout)
 
     def exited(self):
         return (self.dir / "status").exists()
@@ -279,7 +307,7 @@ def parse_capture(text):
     """Rows of Cell from `tmux capture-pane -e` output: SGR colour and bold
     codes, and SO/SI for the line-drawing set; other attributes are left
     out. The state runs on from one row to the next, as tmux writes it."""
-    fg, bg, bold, line_drawing = None, None, False, False
+    fg, bg, bold, reverse, line_drawing = None, None, False, False, False
     rows, row = [], []
     for token in re.finditer(r"\x1b\[([0-9;:]*)m|\x0e|\x0f|\n|.", text, re.S):
         piece = token.group(0)
@@ -291,23 +319,25 @@ def parse_capture(text):
         elif piece == "\x0f":
             line_drawing = False
         elif token.group(1) is not None:
-            fg, bg, bold = _apply_sgr(token.group(1), fg, bg, bold)
+            fg, bg, bold, reverse = _apply_sgr(token.group(1), fg, bg, bold, reverse)
         else:
             ch = LINE_DRAWING.get(piece, piece) if line_drawing else piece
-            row.append(Cell(ch, fg, bg, bold))
+            row.append(Cell(ch, fg, bg, bold, reverse))
     rows.append(row)
     return rows
 
 
-def _apply_sgr(params, fg, bg, bold):
+def _apply_sgr(params, fg, bg, bold, reverse):
     codes = [int(p) if p else 0 for p in re.split("[;:]", params)]
     i = 0
     while i < len(codes):
         code = codes[i]
         if code == 0:
-            fg, bg, bold = None, None, False
+            fg, bg, bold, reverse = None, None, False, False
         elif code in (1, 22):
             bold = code == 1
+        elif code in (7, 27):
+            reverse = code == 7
         elif code in (38, 48, 39, 49) or 30 <= code <= 47 or 90 <= code <= 107:
             colour, used = _sgr_colour(codes[i:])
             if 30 <= code <= 39 or 90 <= code <= 97:
@@ -316,7 +346,7 @@ def _apply_sgr(params, fg, bg, bold):
                 bg = colour
             i += used - 1
         i += 1
-    return fg, bg, bold
+    return fg, bg, bold, reverse
 
 
 def _sgr_colour(codes):

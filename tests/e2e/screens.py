@@ -94,9 +94,10 @@ def answer_dialog(term, *answers):
 
 def check_closing_screen(test, cells):
     """Checks the closing screen as the program leaves it: the farewell, the
-    maker's note, the address in light red and the good wishes, on blue."""
+    maker's note, the address in light red and the good wishes, on blue,
+    down to the row of the good wishes."""
     rows = [text_of(row) for row in cells]
-    test.assertEqual(25, len(rows))
+    test.assertEqual(20, len(rows))
     test.assertEqual(FAREWELL + [""], rows[:5])
     note = rows[5:12]
     test.assertTrue(all(0 < len(line) < 80 for line in note), note)
@@ -105,9 +106,7 @@ def check_closing_screen(test, cells):
     for row, text in zip(cells[13:16], rows[13:16]):
         test.assertTrue(text.startswith(" " * 15) and 15 < len(text) <= 15 + 64, text)
         test.assertEqual(expected_cells([(text, LIGHT_RED)], LIGHT_GREEN), coloured(row))
-    test.assertEqual(["", "", "", GOOD_LUCK] + [""] * 5, rows[16:])
+    test.assertEqual(["", "", "", GOOD_LUCK], rows[16:])
     for y in (*range(0, 13), *range(16, 20)):
         test.assertEqual(expected_cells([(rows[y], LIGHT_GREEN)], LIGHT_GREEN),
                          coloured(cells[y]), f"row {y + 1}")
-    for y in range(20, 25):
-        test.assertEqual({LIGHT_GREEN}, {cell.attr() for cell in cells[y]}, f"row {y + 1}")

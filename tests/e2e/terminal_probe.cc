@@ -15,9 +15,11 @@
 //       pause:MS  delay, then "slept N ms" with the time really slept
 //       keys      echoes keys as "#N code scan" until q
 //       status:N  ends with exit status N
+//       nomemory  fails as when memory runs out (std::bad_alloc)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +113,8 @@ int steps(const std::vector<std::string_view>& steps, Console& console) {
       echo_keys(console);
     } else if (name == "status") {
       return std::stoi(value);
+    } else if (name == "nomemory") {
+      throw std::bad_alloc();
     } else {
       std::fprintf(stderr, "terminal_probe: unknown step %.*s\n", static_cast<int>(name.size()),
                    name.data());
@@ -127,6 +131,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "glyphs") return zobira::glyphs(args.size() > 1);
   return zobira::run_session([&](zobira::Console& console, zobira::Printer&) {
-    return zobira::steps(args, console);
+    return zobira::Outcome{zobira::steps(args, console), ""};
   });
 }

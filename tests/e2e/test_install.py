@@ -128,6 +128,10 @@ class InstallTest(unittest.TestCase):
         prefix = self.install()
         self.check_installed_files(prefix)
         self.check_listing_from_anywhere(prefix / "bin/zobira", prefix / "share/zobira")
+        # The launcher gives its lists only when the command line names none.
+        for arguments in (["--version"], ["--lists", "/nowhere", "--version"],
+                          ["--lists=/nowhere", "--version"]):
+            self.assertEqual("zobira 1.1\n", run(prefix / "bin/zobira", *arguments, cwd="/"))
 
     def test_manual_page(self):
         page = self.install() / "share/man/man1/zobira.1.gz"
@@ -140,7 +144,8 @@ class InstallTest(unittest.TestCase):
         lines = shown.stdout.splitlines()
         self.assertEqual("NAME", lines[2])
         self.assertEqual(" " * 7 + NAME_LINE, lines[3])
-        for heading in ("SYNOPSIS", "DESCRIPTION", "KEYS", "FILES", "PRINTING", "EXIT STATUS"):
+        for heading in ("SYNOPSIS", "DESCRIPTION", "OPTIONS", "KEYS", "FILES", "PRINTING",
+                        "EXIT STATUS"):
             self.assertIn(heading, lines)
         self.assertLessEqual(max(map(len, lines)), 80)
         source = SOURCE / "packaging/zobira.1"

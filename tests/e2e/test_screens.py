@@ -2,6 +2,7 @@
 greetings in time and in their colours; keys typed meanwhile answering the
 questions; and the closing screen left on the terminal after the program."""
 
+import os
 import time
 import unittest
 
@@ -90,8 +91,21 @@ class TitleScreenTest(unittest.TestCase):
                 if (x, y) not in drawn:
                     self.assertEqual((" ", NORMAL), (cell.ch, cell.attr()), (x, y))
 
+    def test_title_blocks_without_utf8_are_reversed_spaces(self):
+        # xterm draws the line-drawing set's '0' as a zero, not a block.
+        title_up = (lambda rows: rows[18].endswith("Version 1.1"), "the title")
+        with Terminal(ZOBIRA) as unicode, Terminal(ZOBIRA, locale="C", term="xterm") as plain:
+            blocks = {place for place, cell in
+                      title_cells(unicode.wait_until(*title_up) and unicode.cells()).items()
+                      if cell.ch == "█"}
+            shown = title_cells(plain.wait_until(*title_up) and plain.cells())
+            self.assertTrue(blocks)
+            self.assertEqual(blocks, {place for place, cell in shown.items()
+                                      if cell.ch == "█" or cell.ch == " " and cell.reverse})
+            self.assertNotIn("0", {cell.ch for cell in shown.values()})
+
     def test_title_in_time_then_typed_ahead_answers_and_the_closing_screen(self):
-        with Terminal(ZOBIRA) as t:
+        with Terminal(ZOBIRA, hold=True) as t:
             t.wait_until(lambda rows: rows[1].endswith("Congratulations!")
                          and rows[18].endswith("Version 1.1") and rows[20],
                          "the title", poll=0.01, max_poll=0.01)
@@ -123,7 +137,8 @@ class TitleScreenTest(unittest.TestCase):
             self.assertEqual((30, 17), t.cursor())
 
             # Answers typed during the title's last pause wait for the
-            # questions; neither list opens in an empty folder.
+            # questions; neither list opens in an empty folder, which is
+            # told once the terminal is back.
             t.type("j\r \rsmith\rm\ry\rs\r")
             t.wait_for(HAND_OVER)
             questions = {15: asked(FIRST, "j"), 16: asked(MIDDLE, " "), 18: asked(LAST, "smith"),
@@ -141,9 +156,17 @@ class TitleScreenTest(unittest.TestCase):
             t.press("Enter")
             t.wait_for(GOOD_LUCK)
             self.assertEqual((27, 20), t.cursor())
-            self.assertEqual(0, t.wait_exit())
-            check_closing_screen(self, t.screen_after_exit())
-            self.assertEqual("", t.stderr())
+            closing = t.cells()
+            # The closing screen stays whole where it was, with the shell's
+            # next line below it.
+            t.wait_ended()
+            after = t.cells()
+            self.assertEqual(closing[:20], after[:20])
+            self.assertEqual((1, 21), t.cursor())
+            check_closing_screen(self, after[:20])
+            self.assertEqual(1, t.release())
+            self.assertEqual("zobira: can't open the name lists 'Jname-m.dat' and '-name-m.dat'"
+                             f" in the folder '{os.path.realpath(t.work)}'\n", t.stderr())
 
 
 if __name__ == "__main__":

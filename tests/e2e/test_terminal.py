@@ -70,7 +70,7 @@ class GlyphTest(unittest.TestCase):
         cases = [  # byte, what tmux shows in a locale without UTF-8
             (0xC4, "─"), (0xB3, "│"), (0xDA, "┌"), (0xBF, "┐"), (0xC0, "└"), (0xD9, "┘"),
             (0xC5, "┼"), (0xC3, "├"), (0xB4, "┤"), (0xC2, "┬"), (0xC1, "┴"),
-            (0xCD, "─"), (0xBA, "│"), (0xC9, "┌"), (0xBC, "┘"), (0xB1, "▒"), (0xDB, "█"),
+            (0xCD, "─"), (0xBA, "│"), (0xC9, "┌"), (0xBC, "┘"), (0xB1, "▒"), (0xDB, " "),
             (0xF8, "°"), (0xF1, "±"), (0x82, "e"), (0x8E, "A"), (0x41, "A"), (0x01, "o"),
             (0x00, " "), (0x7F, "^"), (0xFF, " "),
         ]
@@ -78,7 +78,9 @@ class GlyphTest(unittest.TestCase):
             t.wait_for("READY")
             live = t.cells()
             for byte, shown in cases:
-                self.assertEqual(shown, live[byte // 16][byte % 16].ch, f"byte {byte:#04x}")
+                cell = live[byte // 16][byte % 16]
+                self.assertEqual(shown, cell.ch, f"byte {byte:#04x}")
+                self.assertEqual(byte == 0xDB, cell.reverse, f"byte {byte:#04x}")
             for byte, _, cell in glyph_cells(live):
                 self.assertTrue(cell.ch.isascii() and cell.ch.isprintable() or cell.ch in "─│┌┐└┘┼├┤┬┴▒█°±·←→↑↓◆≤≥π£",
                                 f"byte {byte:#04x} shows {cell.ch!r}")
@@ -164,7 +166,8 @@ class SessionEndTest(unittest.TestCase):
                 t.kill(sig)
                 self.assertEqual(128 + sig, t.wait_exit())
                 self.assertLess(time.monotonic() - start, 1.0)
-                self.assertEqual(live, t.screen_after_exit())
+                # Printed back down to the one row in use, the cursor's.
+                self.assertEqual(live[:1], t.screen_after_exit())
                 self.assertEqual(Cell("W", 14, 1), live[0][0])
                 before, after = t.stty()
                 self.assertEqual(before, after)
@@ -193,15 +196,27 @@ class SessionEndTest(unittest.TestCase):
         for what, options, message in (
                 ("input from /dev/null", {"stdin": "/dev/null"}, "needs an interactive terminal"),
                 ("unknown TERM", {"env": {"TERM": "no-such-term"}},
-                 "can't use the terminal type 'no-such-term'")):
+                 "can't use the terminal type 'no-such-term'"),
+                ("no cursor addressing", {"env": {"TERM": "dumb"}},
+                 "the terminal type 'dumb' can't move the cursor")):
             with self.subTest(what), Terminal(ZOBIRA, **options) as t:
                 self.assertEqual(1, t.wait_exit())
                 self.assertEqual(f"zobira: {message}\n", t.stderr())
                 self.assertEqual(*t.stty())
+                self.assertEqual([], [row for row in t.rows(history=True)
+                                      if row and not row.startswith("Pane is dead")])
         piped = subprocess.run([ZOBIRA], stdin=subprocess.DEVNULL, capture_output=True,
                                timeout=30)
         self.assertEqual((1, b"", b"zobira: needs an interactive terminal\n"),
                          (piped.returncode, piped.stdout, piped.stderr))
+
+
+class FailureTest(unittest.TestCase):
+    def test_running_out_of_memory_is_told_as_such(self):
+        with Terminal(PROBE, r"text:READY", "nomemory") as t:
+            self.assertEqual(1, t.wait_exit())
+            self.assertEqual("zobira: out of memory\n", t.stderr())
+            self.assertEqual(*t.stty())
 
 
 class SizeTest(unittest.TestCase):

@@ -1,0 +1,58 @@
+"""The command line as a Unix user tries it first: help, version and
+arguments the program does not know, none of which touches the terminal;
+and a --lists folder whose name would drive the terminal, told plainly."""
+
+import unittest
+
+from harness import ZOBIRA, Terminal
+from screens import GOOD_LUCK, answer_dialog
+
+# The pane holds nothing but what tmux writes when the program has ended.
+PANE_IS_DEAD = "Pane is dead"
+
+
+class CommandLineTest(unittest.TestCase):
+    def test_help_version_and_arguments_it_does_not_know(self):
+        cases = [  # arguments, exit status, first line on the pane, standard error
+            (["--help"], 0, "Usage: zobira [--lists DIR]", ""),
+            (["-h"], 0, "Usage: zobira [--lists DIR]", ""),
+            (["--version"], 0, "zobira 1.1", ""),
+            (["--bogus"], 2, "", "zobira: unknown option '--bogus' (see zobira --help)\n"),
+            (["names.txt"], 2, "", "zobira: unexpected argument 'names.txt' (see zobira --help)\n"),
+            (["--lists"], 2, "", "zobira: '--lists' needs a folder (see zobira --help)\n"),
+        ]
+        for arguments, status, first_line, stderr in cases:
+            with self.subTest(arguments=arguments), Terminal(ZOBIRA, *arguments) as t:
+                self.assertEqual(status, t.wait_exit())
+                self.assertEqual(stderr, t.stderr())
+                shown = [row for row in t.rows(history=True)
+                         if row and not row.startswith(PANE_IS_DEAD)]
+                self.assertEqual(first_line, shown[0] if shown else "")
+                if arguments[0] in ("--help", "-h"):
+                    help_text = "\n".join(shown)
+                    for told in ("80 columns by 25 rows", "ESC ends the listing",
+                                 "from another terminal", "Printing"):
+                        self.assertIn(told, help_text)
+                self.assertEqual(*t.stty())
+
+    def test_a_folder_name_that_would_drive_the_terminal(self):
+        # Standard error goes to the terminal, as in an ordinary shell.
+        folder = "\033]0;PWNED\007\033[?25l"
+        with Terminal(ZOBIRA, "--lists", folder, hold=True, stderr_on_screen=True) as t:
+            title = t.title()
+            answer_dialog(t, "j", " ", "smith", "m", "y", "s")
+            t.wait_for("Press any key to continue...")
+            t.type("x")
+            t.wait_for(GOOD_LUCK)
+            t.wait_ended()
+            rows = t.rows()
+            self.assertEqual((title, (1, 23)), (t.title(), t.cursor()))
+            self.assertEqual(GOOD_LUCK, rows[19])
+            told = "".join(cell.ch for row in t.cells()[20:23] for cell in row)
+            self.assertIn("zobira: can't open the name lists 'Jname-m.dat' and '-name-m.dat' in"
+                          " the folder '", told)
+            self.assertIn("/?]0;PWNED??[?25l'", told)
+            self.assertEqual(1, t.release())
+
+if __name__ == "__main__":
+    unittest.main()
