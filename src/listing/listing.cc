@@ -161,10 +161,15 @@ class Listing {
 
   // name3 (the first name, a space, the middle name, a space) followed by
   // the last name, cut or filled with spaces to exactly a column's width.
+  // (Written out rather than formatted: it is the listing's inner loop, and
+  // formatting took more than half of a listing's time.)
   void build_column(column& side) const {
-    char combination[2 * kTextSize + sizeof lastname_];
-    std::snprintf(combination, sizeof combination, "%s %s %s", name1, name2, lastname_);
-    std::snprintf(side, sizeof side, "%-39.39s", combination);
+    int width = 0;
+    for (const char* part : {name1, " ", name2, " ", static_cast<const char*>(lastname_)}) {
+      while (*part != '\0' && width < kColumnWidth) side[width++] = *part++;
+    }
+    std::memset(side + width, ' ', static_cast<size_t>(kColumnWidth - width));
+    side[kColumnWidth] = '\0';
   }
 
   // The screen's page prompt; false when its key is ESC.

@@ -74,23 +74,28 @@ std::vector<std::string> candidates(const char* file, const std::string& directo
 
 name_list::~name_list() { ::close(fd_); }
 
+// Reads the next bytes of the file into the buffer; false at its end or on
+// a read error.
+bool name_list::refill() {
+  ssize_t got;
+  do {
+    got = ::read(fd_, bytes_, sizeof bytes_);
+  } while (got < 0 && errno == EINTR);
+  if (got <= 0) return false;
+  size_ = static_cast<int>(got);
+  next_ = 0;
+  return true;
+}
+
 // The next byte of the file, or EOF at its end or on a read error.
-int name_list::next_byte() {
-  if (next_ == size_) {
-    ssize_t got;
-    do {
-      got = ::read(fd_, bytes_, sizeof bytes_);
-    } while (got < 0 && errno == EINTR);
-    if (got <= 0) return EOF;
-    size_ = static_cast<int>(got);
-    next_ = 0;
-  }
+inline int name_list::next_byte() {
+  if (next_ == size_ && !refill()) return EOF;
   return static_cast<unsigned char>(bytes_[next_++]);
 }
 
 // The next character of the text, or EOF when none is left: the end of the
 // file, a Ctrl-Z, or a read error. CR bytes never arrive.
-int name_list::next_char() {
+inline int name_list::next_char() {
   if (at_end_ || marked_end_) return EOF;
   for (;;) {
     const int c = next_byte();

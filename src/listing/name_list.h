@@ -35,6 +35,7 @@ class name_list {
  private:
   int next_char();
   int next_byte();
+  bool refill();
   int read_line(char* text, int limit);
 
   friend int16_t read_count(name_list&, list_text&);
