@@ -1,6 +1,7 @@
 #include "console/cups_client.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,66 @@
 
 namespace zobira {
 namespace {
+
+// CUPS's client library, loaded only in the helper processes that talk to
+// the print server (see cups_printer.h): linked into the program, it and
+// the libraries it brings (TLS, Kerberos, service discovery) would double
+// the program's memory and its time to the first screen.
+constexpr char kLibrary[] = "libcups.so.2";
+
+#define ZOBIRA_CUPS_CALLS(X) \
+  X(cupsAddOption)           \
+  X(cupsCancelDestJob)       \
+  X(cupsCopyDestInfo)        \
+  X(cupsCreateDestJob)       \
+  X(cupsDoRequest)           \
+  X(cupsEncryption)          \
+  X(cupsFinishDestDocument)  \
+  X(cupsFreeDestInfo)        \
+  X(cupsFreeDests)           \
+  X(cupsFreeOptions)         \
+  X(cupsGetNamedDest)        \
+  X(cupsGetOption)           \
+  X(cupsLastErrorString)     \
+  X(cupsServer)              \
+  X(cupsStartDestDocument)   \
+  X(cupsWriteRequestData)    \
+  X(httpClose)               \
+  X(httpConnect2)            \
+  X(ippAddString)            \
+  X(ippDelete)               \
+  X(ippFindAttribute)        \
+  X(ippGetString)            \
+  X(ippNewRequest)           \
+  X(ippPort)
+
+struct CupsLibrary {
+#define ZOBIRA_CUPS_POINTER(name) decltype(&::name) name = nullptr;
+  ZOBIRA_CUPS_CALLS(ZOBIRA_CUPS_POINTER)
+#undef ZOBIRA_CUPS_POINTER
+};
+
+const CupsLibrary* lib = nullptr;  // once load_library() has loaded it
+
+// Loads the library once; why it cannot be loaded, empty when it is.
+std::string load_library() {
+  static const std::string failure = [] {
+    void* const handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+      return std::string("can't load CUPS's client library (") + dlerror() + ")";
+    static CupsLibrary loaded;
+    std::string missing;
+#define ZOBIRA_CUPS_LOAD(name)                                             \
+  loaded.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
+  if (loaded.name == nullptr && missing.empty()) missing = #name;
+    ZOBIRA_CUPS_CALLS(ZOBIRA_CUPS_LOAD)
+#undef ZOBIRA_CUPS_LOAD
+    if (!missing.empty()) return std::string("CUPS's client library has no ") + missing;
+    lib = &loaded;
+    return std::string();
+  }();
+  return failure;
+}
 
 // Job options for a page of 80 columns on A4 and on Letter: 12 characters
 // to the inch make 6.7 inches of text, and 6 lines to the inch hold a
@@ -25,19 +86,19 @@ constexpr char kFormat[] = "text/plain;charset=utf-8";
 constexpr int kConnectTimeoutMs = 30000;
 
 struct DestFree {
-  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+  void operator()(cups_dest_t* dest) const { lib->cupsFreeDests(1, dest); }
 };
 struct InfoFree {
-  void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+  void operator()(cups_dinfo_t* info) const { lib->cupsFreeDestInfo(info); }
 };
 using Dest = std::unique_ptr<cups_dest_t, DestFree>;
 
 // Whether the print server takes connections; `why` says why not.
 bool server_reachable(std::string& why) {
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              kConnectTimeoutMs, nullptr);
+  http_t* http = lib->httpConnect2(lib->cupsServer(), lib->ippPort(), nullptr, AF_UNSPEC,
+                                   lib->cupsEncryption(), 1, kConnectTimeoutMs, nullptr);
   if (http != nullptr) {
-    httpClose(http);
+    lib->httpClose(http);
     return true;
   }
   why = "the print server is not running";
@@ -46,7 +107,7 @@ bool server_reachable(std::string& why) {
 
 // The destination lp would use, or nothing with `why` saying why not.
 Dest find_destination(std::string& why) {
-  Dest dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
+  Dest dest(lib->cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
   if (dest || !server_reachable(why)) return dest;
   const char* name = std::getenv("LPDEST");
   if (name == nullptr) name = std::getenv("PRINTER");
@@ -59,7 +120,7 @@ Dest find_destination(std::string& why) {
 }
 
 std::string dest_option(const cups_dest_t& dest, const char* name) {
-  const char* value = cupsGetOption(name, dest.num_options, dest.options);
+  const char* value = lib->cupsGetOption(name, dest.num_options, dest.options);
   return value ? value : "";
 }
 
@@ -68,15 +129,15 @@ std::string dest_option(const cups_dest_t& dest, const char* name) {
 std::string state_message(const cups_dest_t& dest) {
   const std::string uri = dest_option(dest, "printer-uri-supported");
   if (uri.empty()) return "";
-  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-               "printer-state-message");
-  ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");  // frees the request
-  const char* message =
-      ippGetString(ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT), 0, nullptr);
+  ipp_t* request = lib->ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  lib->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  lib->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                    "printer-state-message");
+  ipp_t* response = lib->cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");  // frees the request
+  const char* message = lib->ippGetString(
+      lib->ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT), 0, nullptr);
   std::string text = message != nullptr ? message : "";
-  ippDelete(response);
+  lib->ippDelete(response);
   return text;
 }
 
@@ -91,6 +152,11 @@ std::string with_state_message(const cups_dest_t& dest, std::string line) {
 
 DestinationCheck CupsClient::check_destination() const {
   DestinationCheck check;
+  check.problem = load_library();
+  if (!check.problem.empty()) {
+    check.takes_job = false;
+    return check;
+  }
   const Dest dest = find_destination(check.problem);
   if (!dest) {
     check.takes_job = false;
@@ -108,43 +174,44 @@ DestinationCheck CupsClient::check_destination() const {
 }
 
 std::string CupsClient::print(int document, const std::string& title) const {
-  std::string why;
+  std::string why = load_library();
+  if (!why.empty()) return why;
   const Dest dest = find_destination(why);
   if (!dest) return why;
   // The server that CUPS_SERVER or the configuration names, as lp uses it:
   // a queue's own address may name another host.
   http_t* const http = CUPS_HTTP_DEFAULT;
-  const std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(http, dest.get()));
-  if (!info) return cupsLastErrorString();
+  const std::unique_ptr<cups_dinfo_t, InfoFree> info(lib->cupsCopyDestInfo(http, dest.get()));
+  if (!info) return lib->cupsLastErrorString();
   int num_options = 0;
   cups_option_t* options = nullptr;
   for (const auto& option : kJobOptions) {
-    num_options = cupsAddOption(option[0], option[1], num_options, &options);
+    num_options = lib->cupsAddOption(option[0], option[1], num_options, &options);
   }
   int job = 0;
-  if (cupsCreateDestJob(http, dest.get(), info.get(), &job, title.c_str(), num_options, options) >
-      IPP_STATUS_OK_EVENTS_COMPLETE) {
-    cupsFreeOptions(num_options, options);
-    return cupsLastErrorString();
+  if (lib->cupsCreateDestJob(http, dest.get(), info.get(), &job, title.c_str(), num_options,
+                             options) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    lib->cupsFreeOptions(num_options, options);
+    return lib->cupsLastErrorString();
   }
-  bool sent = cupsStartDestDocument(http, dest.get(), info.get(), job, title.c_str(), kFormat,
-                                    num_options, options, 1) == HTTP_STATUS_CONTINUE;
-  cupsFreeOptions(num_options, options);
+  bool sent = lib->cupsStartDestDocument(http, dest.get(), info.get(), job, title.c_str(), kFormat,
+                                         num_options, options, 1) == HTTP_STATUS_CONTINUE;
+  lib->cupsFreeOptions(num_options, options);
   char buffer[64 * 1024];
   ssize_t length = 0;
   lseek(document, 0, SEEK_SET);
   while (sent && (length = read(document, buffer, sizeof buffer)) != 0) {
     if (length < 0 && errno == EINTR) continue;
     if (length < 0) why = std::string("can't read the listing: ") + std::strerror(errno);
-    sent = length > 0 &&
-           cupsWriteRequestData(http, buffer, static_cast<size_t>(length)) == HTTP_STATUS_CONTINUE;
+    sent = length > 0 && lib->cupsWriteRequestData(http, buffer, static_cast<size_t>(length)) ==
+                             HTTP_STATUS_CONTINUE;
   }
-  if (cupsFinishDestDocument(http, dest.get(), info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE &&
+  if (lib->cupsFinishDestDocument(http, dest.get(), info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE &&
       sent) {
     return "";
   }
-  if (why.empty()) why = cupsLastErrorString();
-  cupsCancelDestJob(http, dest.get(), job);
+  if (why.empty()) why = lib->cupsLastErrorString();
+  lib->cupsCancelDestJob(http, dest.get(), job);
   return why;
 }
 

@@ -37,11 +37,21 @@ const std::array<Utf8Glyph, 256>& glyph_table() {
   return table;
 }
 
+// Printable ASCII is its own glyph; runs of it, most of any listing, go
+// across in one piece.
+bool is_own_glyph(char byte) { return byte >= 0x20 && byte < 0x7F; }
+
 void append_glyphs(std::string& out, std::string_view bytes) {
   const std::array<Utf8Glyph, 256>& glyphs = glyph_table();
-  for (const char byte : bytes) {
-    const Utf8Glyph& glyph = glyphs[static_cast<uint8_t>(byte)];
+  while (!bytes.empty()) {
+    size_t run = 0;
+    while (run < bytes.size() && is_own_glyph(bytes[run])) ++run;
+    out.append(bytes.data(), run);
+    bytes.remove_prefix(run);
+    if (bytes.empty()) return;
+    const Utf8Glyph& glyph = glyphs[static_cast<uint8_t>(bytes.front())];
     out.append(glyph.bytes, glyph.size);
+    bytes.remove_prefix(1);
   }
 }
 
@@ -87,7 +97,7 @@ void PrintDocument::release_held() {
       if (!text_since_page_end_) continue;
       text_since_page_end_ = false;
     }
-    ready_ += byte;
+    ready_.push_back(byte);
   }
   held_.clear();
 }
