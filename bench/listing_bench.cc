@@ -4,11 +4,11 @@
 //
 //   ListingToMemory/N   the listing to a printer that copies every byte into
 //                       one buffer, against memcpy of the same bytes into it;
-//   ListingToSpooler/N  the listing through the real print path, the spooler
-//                       printer starting a stand-in lp that runs
-//                       `cat >/dev/null`, against the same stand-in given the
-//                       same bytes through the same kind of pipe by write(2)
-//                       calls of 128 KiB, cat's own buffer size;
+//   ListingToJobFile/N  the listing through the real print path, the CUPS
+//                       printer writing its document to an unlinked file and
+//                       handing the job to a server that takes it at once,
+//                       against write(2) calls of 64 KiB of the same bytes to
+//                       an unlinked file in the same folder;
 //   ListingToScreen/N   the listing to the screen, every frame drawn by the
 //                       screen painter for xterm-256color into a pseudo-
 //                       terminal that a thread reads, against `cat` of the
@@ -32,7 +32,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,7 +41,7 @@
 #include <vector>
 
 #include "bench_lists.h"
-#include "console/spool_printer.h"
+#include "console/cups_printer.h"
 #include "curses_drawing.h"
 #include "memory_printer.h"
 
@@ -50,7 +49,6 @@ namespace zobira {
 namespace {
 
 constexpr size_t kCopyChunk = 64 * 1024;
-constexpr size_t kCatChunk = 128 * 1024;
 constexpr char kTerm[] = "xterm-256color";
 
 // Generated lists of range(0) names each, and the bytes their listing prints.
@@ -128,35 +126,34 @@ void copy_plainly(std::string_view bytes, BufferPrinter& into) {
   benchmark::ClobberMemory();
 }
 
+// A print server that takes every job at once without reading it: the
+// printer's own work, the document in its file, is what is measured.
+class TakesEveryJob : public PrintService {
+ public:
+  DestinationCheck check_destination() const override { return {}; }
+  std::string print(int, const std::string&) const override { return ""; }
+};
+
 // Where the printer benchmark prints: the printer to measure, made fresh
 // for each listing, and the same destination given bytes by plain write(2)
 // calls. Another printer is measured by another destination beside this one.
-class SpoolerDestination {
+class JobFileDestination {
  public:
-  SpoolerDestination() {
-    const std::filesystem::path path = folder_.path() / "lp";
-    std::ofstream(path) << "#!/bin/sh\nexec cat >/dev/null\n";
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    program_ = path.string();
-  }
-
-  std::unique_ptr<Printer> printer() { return std::make_unique<SpoolPrinter>(waiting_, program_); }
+  std::unique_ptr<Printer> printer() { return std::make_unique<CupsPrinter>(waiting_, server_); }
   // Ends the job; false when it failed.
-  bool finish(Printer& printer) { return !static_cast<SpoolPrinter&>(printer).finish(); }
+  bool finish(Printer& printer) { return !static_cast<CupsPrinter&>(printer).finish(); }
 
+  // The bytes to an unlinked file in the folder the printer uses.
   bool write_plainly(std::string_view bytes) {
-    int job[2];
-    if (pipe2(job, O_CLOEXEC) != 0) return false;
-    const pid_t pid = spawn_with({program_}, job[0], STDIN_FILENO);
-    close(job[0]);
-    const bool written = pid > 0 && write_all(job[1], bytes, kCatChunk);
-    close(job[1]);
-    return exited_well(pid) && written;
+    const int file = open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    const bool written = file >= 0 && write_all(file, bytes, kCopyChunk);
+    if (file >= 0) close(file);
+    return written;
   }
 
  private:
-  TestFolder folder_;
-  std::string program_;
+  const std::string folder_ = std::filesystem::temp_directory_path().string();
+  const TakesEveryJob server_;
   Waiting waiting_;
 };
 
@@ -266,11 +263,11 @@ void BM_ListingToMemory(benchmark::State& state) {
   if (printer.size() != lists.bytes().size()) state.SkipWithError("the listing printed otherwise");
 }
 
-// The listing through the spooler printer, against write(2) of its bytes to
-// the same stand-in spooler and against memcpy of them.
-void BM_ListingToSpooler(benchmark::State& state) {
+// The listing through the CUPS printer, against write(2) of its bytes to
+// the same kind of file and against memcpy of them.
+void BM_ListingToJobFile(benchmark::State& state) {
   const Lists lists(state);
-  SpoolerDestination destination;
+  JobFileDestination destination;
   BufferPrinter copy(lists.bytes().size());
   compare(
       state, lists.bytes().size(),
@@ -339,7 +336,7 @@ void list_sizes(benchmark::internal::Benchmark* benchmark) {
 }
 
 BENCHMARK(BM_ListingToMemory)->Apply(list_sizes);
-BENCHMARK(BM_ListingToSpooler)->Apply(list_sizes);
+BENCHMARK(BM_ListingToJobFile)->Apply(list_sizes);
 BENCHMARK(BM_ListingToScreen)->Arg(100)->Arg(999)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_CursesToScreen)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime();
 

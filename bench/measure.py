@@ -6,10 +6,11 @@ the figures as a Markdown table with the date and the machine.
 
 First the benchmark (DIR/zobira_bench, five repetitions, medians): the
 listing's rates as shares of the yardsticks measured beside them (memcpy,
-write(2) to the spooler's pipe, cat through a pseudo-terminal). Then whole runs of DIR/zobira
-side by side, each on a pseudo-terminal of 80x25 of its own and driven with
-keys, with a stand-in `lp` first on PATH that counts the bytes of the print
-job:
+write(2) to a file like the print job's, cat through a pseudo-terminal).
+Then whole runs of DIR/zobira side by side, each on a pseudo-terminal of
+80x25 of its own and driven with keys, printing to a CUPS print server of
+the script's own (the tests' print_server.py) whose queues write each job to
+a file:
 
 - printer runs under /usr/bin/time -v, three on generated lists of 2 names
   and three on lists of 999 (DIR/zobira_bench_lists write): the median peak
@@ -67,21 +68,22 @@ LISTS = {"shipped J, none": ("j", " ", "shipped"), "shipped J, A": ("j", "a", "s
 TERMS = ("xterm-256color", "tmux-256color")
 TYPICAL = "shipped J, none"
 
-LP = """#!/bin/sh
-exec wc -c > "$ZOBIRA_MEASURE/job.bytes"
-"""
+sys.path.insert(0, str(SOURCE / "tests/e2e"))
+from print_server import PrintServer  # noqa: E402
 
 
 class Run:
     """One program on a pseudo-terminal of its own: its output with the time
     each piece came, and keys typed while it waits."""
 
-    def __init__(self, argv, folder, term, program_pid_is_child=False):
+    def __init__(self, argv, folder, term, program_pid_is_child=False, printer=None):
         self.folder = folder
         master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        env = {"PATH": f"{folder}/bin:/usr/bin:/bin", "TERM": term, "LANG": "C.UTF-8",
-               "LC_ALL": "C.UTF-8", "HOME": str(folder), "ZOBIRA_MEASURE": str(folder)}
+        # No print server but the one given, never the machine's own.
+        env = {"PATH": "/usr/bin:/bin", "TERM": term, "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8",
+               "HOME": str(folder), "TMPDIR": str(folder),
+               "CUPS_SERVER": str(folder / "no-print-server.sock"), **(printer or {})}
         self.master = master
         self.chunks = []  # (seconds since start, bytes)
         self.start = time.monotonic()
@@ -188,12 +190,9 @@ def answers(first, middle, dest):
 
 def make_folder(root, name, lists_tool, lists):
     """A folder for one run: the lists (the shipped ones, or generated ones
-    of `lists` names) and the stand-in lp in bin/."""
+    of `lists` names)."""
     folder = Path(root) / name
-    (folder / "bin").mkdir(parents=True)
-    lp = folder / "bin" / "lp"
-    lp.write_text(LP)
-    lp.chmod(0o755)
+    folder.mkdir(parents=True)
     if lists == "shipped":
         for path in (SOURCE / "data").glob("*.dat"):
             (folder / path.name).write_bytes(path.read_bytes())
@@ -209,14 +208,15 @@ def page_bytes(lists_tool, folder, first, middle, term):
     return [tuple(int(word) for word in line.split()[1:]) for line in out.splitlines()]
 
 
-def printer_run(build, folder, results, key):
+def printer_run(build, server, folder, results, key):
     report = folder / "time.txt"
+    queue, output = server.new_queue()
     run = Run(["/usr/bin/time", "-v", "-o", str(report), str(build / "zobira")], folder,
-              "xterm-256color", program_pid_is_child=True)
+              "xterm-256color", program_pid_is_child=True, printer=server.env(queue))
     run.answer(*answers("a", "b", "p"), "x")  # the last key answers the end prompt
     status = run.finish()
     peak = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", report.read_text())[1])
-    job = int((folder / "job.bytes").read_text())
+    job = len(server.wait_printed(output, TIMEOUT))
     results[key] = {"status": status, "peak_kib": peak, "job_bytes": job}
 
 
@@ -258,29 +258,35 @@ def whole_runs(build):
     tool = str(build / "zobira_bench_lists")
     results, cells, jobs = {}, {}, []
     with tempfile.TemporaryDirectory(prefix="zobira-measure-") as root:
-        folder = make_folder(root, "title", tool, 2)
-        for term in TERMS:
-            for key, program in (("title", build / "zobira"),
-                                 ("one curses screen", build / "zobira_bench_one_screen")):
-                times = sorted(title_run(program, folder, term) for _ in range(3))
-                results[(key, term)] = times[1]
-        for n, k in itertools.product((2, 999), range(3)):
-            folder = make_folder(root, f"p{n}-{k}", tool, n)
-            jobs.append((printer_run, (folder, results, (f"{n}x{n}", k))))
-        for number, (name, (first, middle, lists)) in enumerate(LISTS.items()):
+        os.chmod(root, 0o755)  # the server's filters run as lp when it runs as root
+        server = PrintServer(Path(root) / "print-server")
+        server.start()
+        try:
+            folder = make_folder(root, "title", tool, 2)
             for term in TERMS:
-                folder = make_folder(root, f"s{number}-{term}", tool, lists)
-                cells[(name, term)] = page_bytes(tool, folder, first, middle, term)
-                jobs.append((screen_run, (folder, term, first, middle, name == TYPICAL, results,
-                                          (name, term))))
-        threads = [threading.Thread(target=job, args=(build, *args)) for job, args in jobs]
-        for thread in threads:
-            thread.start()
-        for thread in threads:
-            thread.join()
-        missing = [str(args[-1]) for _, args in jobs if args[-1] not in results]
-        if missing:
-            raise RuntimeError(f"runs that failed: {', '.join(missing)}")
+                for key, program in (("title", build / "zobira"),
+                                     ("one curses screen", build / "zobira_bench_one_screen")):
+                    times = sorted(title_run(program, folder, term) for _ in range(3))
+                    results[(key, term)] = times[1]
+            for n, k in itertools.product((2, 999), range(3)):
+                folder = make_folder(root, f"p{n}-{k}", tool, n)
+                jobs.append((printer_run, (server, folder, results, (f"{n}x{n}", k))))
+            for number, (name, (first, middle, lists)) in enumerate(LISTS.items()):
+                for term in TERMS:
+                    folder = make_folder(root, f"s{number}-{term}", tool, lists)
+                    cells[(name, term)] = page_bytes(tool, folder, first, middle, term)
+                    jobs.append((screen_run, (folder, term, first, middle, name == TYPICAL, results,
+                                              (name, term))))
+            threads = [threading.Thread(target=job, args=(build, *args)) for job, args in jobs]
+            for thread in threads:
+                thread.start()
+            for thread in threads:
+                thread.join()
+            missing = [str(args[-1]) for _, args in jobs if args[-1] not in results]
+            if missing:
+                raise RuntimeError(f"runs that failed: {', '.join(missing)}")
+        finally:
+            server.stop()
     return results, cells
 
 
@@ -319,7 +325,7 @@ def table(bench, runs, cells):
         # (benchmark, sizes, yardstick the goal is held against, goal at 999, other yardsticks)
         for name, sizes, against, goal, others in (
                 ("ListingToMemory", (2, 100, 999), "memcpy", None, ()),
-                ("ListingToSpooler", (2, 100, 999), "write", 0.5, ("memcpy",)),
+                ("ListingToJobFile", (2, 100, 999), "write", 0.5, ("memcpy",)),
                 ("ListingToScreen", (100, 999), "cat", 0.2, ("memcpy",)),
                 ("CursesToScreen", (100,), "cat", None, ("memcpy",))):
             for n in sizes:
@@ -343,7 +349,7 @@ def table(bench, runs, cells):
         f"all: {peaks['2x2']} / {peaks['999x999']}", "≤ +5%, < 8 MB",
         large <= small * 1.05 and large < 8 * 1024)
     row("print job bytes 2x2 / 999x999", f"{jobs['2x2']} / {jobs['999x999']}",
-        "166 / 40958463", jobs == {"2x2": {166}, "999x999": {40958463}})
+        "164 / 40958461", jobs == {"2x2": {164}, "999x999": {40958461}})
     for name in LISTS:
         for term in TERMS:
             result = runs[(name, term)]

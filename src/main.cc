@@ -1,4 +1,4 @@
-// Zobira on the real terminal, printing through the system's print spooler.
+// Zobira on the real terminal, printing through CUPS.
 #include <clocale>
 #include <cstdio>
 #include <new>

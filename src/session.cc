@@ -7,8 +7,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/cups_client.h"
+#include "console/cups_printer.h"
 #include "console/curses_terminal.h"
-#include "console/spool_printer.h"
 #include "console/waiting.h"
 #include "outside_text.h"
 
@@ -57,7 +58,8 @@ int run_session(const SessionBody& body) {
     return kFailure;
   }
   Console console(*terminal);
-  SpoolPrinter printer(waiting);
+  const CupsClient cups;
+  CupsPrinter printer(waiting, cups);
   console.before_each_wait([&printer] { printer.hand_over(); });
   std::string error;
   bool cut_short = false;
@@ -66,11 +68,12 @@ int run_session(const SessionBody& body) {
   terminal->restore();
   if (!error.empty()) complain(error);
   if (!outcome.complaint.empty()) complain(outcome.complaint);
-  if (cut_short) {
-    printer.abandon();  // the job stops where it was; lp is not waited for
-  } else if (const std::optional<std::string> failure = printer.finish()) {
-    complain(*failure);
-    if (status == 0) status = kFailure;
+  // A session cut short does not wait for the print server: a complete job
+  // goes on by itself, one that is not complete is dropped.
+  if (cut_short) return status;
+  if (const std::optional<CupsPrinter::Report> report = printer.finish()) {
+    complain(report->line);
+    if (report->failed && status == 0) status = kFailure;
   }
   return status;
 }

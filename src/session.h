@@ -1,4 +1,4 @@
-// A whole session on the real terminal and the print spooler, the way the
+// A whole session on the real terminal and a CUPS print queue, the way the
 // program runs: it checks that it has a terminal, takes it over, runs
 // `body`, gives the terminal back on every way out and only then reports
 // what went wrong.

@@ -6,7 +6,6 @@
 #ifndef ZOBIRA_CONSOLE_PRINTER_H_
 #define ZOBIRA_CONSOLE_PRINTER_H_
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,10 +15,19 @@ class Printer {
  public:
   virtual ~Printer() = default;
 
-  // Called once before the first byte of a listing to the printer. Nothing
-  // when the printer can take the job; otherwise why it cannot, in one short
-  // line a person can read, and the bytes that follow are dropped.
-  virtual std::optional<std::string> open() { return std::nullopt; }
+  // Called when a listing to the printer begins, before its hand-over pause,
+  // with the job's title in the listing's own bytes: a printer may start
+  // looking for where it prints, so that open() need not wait as long.
+  virtual void prepare(std::string_view title) { (void)title; }
+  // What open() found: whether the printer takes the job (when it does not,
+  // the bytes that follow are dropped) and, when anything stands in the
+  // way, why, in one short line a person can read.
+  struct Opening {
+    bool takes_job = true;
+    std::string problem;
+  };
+  // Called once before the first byte of a listing to the printer.
+  virtual Opening open() { return {}; }
   // Names and the last name, as printed.
   virtual void text(std::string_view bytes) = 0;
   // Line ends, carriage returns and form feeds.
@@ -28,6 +36,10 @@ class Printer {
   // printer holds back goes on to where it prints, so that nothing waits
   // for the person.
   virtual void hand_over() {}
+  // Called when the listing has written its last line, before its end
+  // prompt: the job is complete and may go to print. What follows is the
+  // closing page end alone.
+  virtual void job_complete() {}
 };
 
 }  // namespace zobira

@@ -49,12 +49,13 @@ class Listing {
   const std::vector<std::string>& missing() const { return missing_; }
 
   void run() {
+    if (to_printer_) printer_.prepare(job_title());
     console_.cprintf("%s", kHandOver);
     console_.delay(kHandOverMs);
     console_.clrscr();
     LC = 0;
     open_lists();
-    if (to_printer_ && printer_.open()) console_.standard_output(kCantOpenPrinter);
+    if (to_printer_) open_printer();
     if (!FILEPOINTER2) {
       put_layout(kLineEnd);
     } else if (!combinations()) {
@@ -62,6 +63,7 @@ class Listing {
     }
     close_list(FILEPOINTER2);
     close_list(FILEPOINTER1);
+    if (to_printer_) printer_.job_complete();
     console_.cprintf("%s", kEndPrompt);
     console_.getch();
     if (to_printer_) put_page_end();
@@ -85,6 +87,22 @@ class Listing {
       console_.standard_output("Can't open file 2\n");
       missing_.push_back(secondfile);
     }
+  }
+
+  // "Can't open printer" on standard output when the printer cannot take
+  // the job, and what stands in the way, if anything, on a line of its own.
+  void open_printer() {
+    const Printer::Opening opening = printer_.open();
+    if (!opening.takes_job) console_.standard_output(kCantOpenPrinter);
+    if (!opening.problem.empty()) console_.standard_output((opening.problem + "\n").c_str());
+  }
+
+  // The print job's title: "Zobira", the initials, the last name and
+  // whether these are boys' or girls' names.
+  std::string job_title() const {
+    std::string title = std::string("Zobira ") + answers_.firstinitial + ' ';
+    if (answers_.middleinitial != dash) title += std::string(1, answers_.middleinitial) + ' ';
+    return title + lastname_ + (answers_.sex == 'F' ? " girls" : " boys");
   }
 
   // Every first name with every middle name, the middle-name list read

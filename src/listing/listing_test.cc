@@ -133,6 +133,54 @@ TEST_F(ListingTest, WorkedExampleOnThePrinter) {
   EXPECT_EQ(std::vector<size_t>{printer.bytes().size() - 2}, printed_at_key);
 }
 
+// The printer learns the job's title before the hand-over, and that the job
+// is complete after the last line, before the end prompt waits; a screen
+// listing tells it neither.
+TEST_F(ListingTest, TheJobIsTitledAfterTheChoiceAndCompleteBeforeTheEndPrompt) {
+  const struct {
+    choice answers;
+    const char* title;
+  } cases[] = {
+      {{'A', 'B', "SMITH", 'M', 'P'}, "Zobira A B SMITH boys"},
+      {{'A', dash, "M\x9aLLER", 'F', 'P'}, "Zobira A M\x9aLLER girls"},
+      {{'A', 'B', "SMITH", 'M', 'S'}, ""},
+  };
+  for (const auto& c : cases) {
+    World w;
+    w.lists.write_names("Aname-m.dat", {"Adam", "Alan"});
+    w.lists.write_names("Bname-m.dat", {"Ben", "Bill", "Bob"});
+    w.list(c.answers);
+    EXPECT_EQ(c.title, w.printer.title());
+    if (c.answers.dest == 'P') {
+      EXPECT_EQ(w.printed_at_key, w.printer.complete_at()) << c.title;
+    } else {
+      EXPECT_EQ(std::vector<size_t>{}, w.printer.complete_at());
+    }
+  }
+}
+
+// What stands in the way of the printer is told above the end prompt, after
+// "Can't open printer" when it does not take the job.
+TEST_F(ListingTest, APrinterProblemIsToldWithTheReason) {
+  const struct {
+    Printer::Opening opening;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {{false, "printer PDF is not accepting jobs"},
+       rows_of({"Can't open printer", "printer PDF is not accepting jobs", kEndPrompt})},
+      {{true, "printer PDF is paused"}, rows_of({"printer PDF is paused", kEndPrompt})},
+  };
+  for (const auto& c : cases) {
+    World w;
+    w.lists.write_names("Aname-m.dat", {"Adam", "Alan"});
+    w.lists.write_names("Bname-m.dat", {"Ben", "Bill", "Bob"});
+    w.printer.answer(c.opening);
+    w.list(answers('P'));
+    EXPECT_EQ(c.rows, rows(w.console.screen())) << c.opening.problem;
+    EXPECT_EQ(1, w.printer.opened());
+  }
+}
+
 // How the counts and the comparison of columns act, on the screen.
 TEST_F(ListingTest, ListsWhatTheCountsSay) {
   const struct {

@@ -3,10 +3,11 @@
 Each Terminal is a private tmux server (its own socket in a folder of its
 own, so tests running side by side never meet) with one pane of exactly the
 size asked for, 80x25 unless told otherwise. The program runs in that
-folder, which holds the files the test gives, with a stand-in `lp` first on
-PATH that keeps every print job. The test reads the screen as text or as
-cells with their colours, types text and keys, and reads the exit status,
-the program's standard error and the print jobs.
+folder, which holds the files the test gives. It reaches no print server
+unless the test gives it one (see print_server.py), and never the
+machine's own. The test reads the screen as text or as cells with their
+colours, types text and keys, and reads the exit status and the program's
+standard error.
 
     with Terminal(ZOBIRA, files={"-M.nam": b"..."}) as term:
         term.wait_for("first initial")
@@ -53,19 +54,6 @@ TMUX_KEYS = {
 # as it is: many terminals draw it as a zero, so the program must not send it.
 LINE_DRAWING = dict(zip("+,-.`afghjklmnqtuvwxyz{|}~",
                         "→←↑↓◆▒°±░┘┐┌└┼─├┤┴┬│≤≥π≠£·"))
-
-# The stand-in spooler: records its arguments, keeps the job.
-LP_KEEPS_JOB = """#!/bin/sh
-printf '%s\\n' "$*" >> "$ZOBIRA_E2E/lp.args"
-exec /bin/cat >> "$ZOBIRA_E2E/lp.job"
-"""
-# A spooler that has no printer: says so and fails without reading.
-LP_FAILS = """#!/bin/sh
-printf '%s\\n' "$*" >> "$ZOBIRA_E2E/lp.args"
-echo "lp: Error - no default destination available." >&2
-exit 1
-"""
-LP = {"keeps": LP_KEEPS_JOB, "fails": LP_FAILS}
 
 # Runs the program, then notes how the terminal and the program ended.
 WRAPPER = """#!/bin/sh
@@ -121,19 +109,19 @@ class Terminal:
 
     program, args: what to run. files: {name: bytes or str} put in the
     program's folder. width, height: the pane's size. term: TERM in the pane.
-    locale: LC_ALL for the program. lp: "keeps" (the stand-in keeps the job),
-    "fails" (it has no printer), None (no lp on PATH) or the text of a
-    stand-in script of the test's own. stdin: a file to
-    read instead of the terminal. env: more environment for the program.
-    cwd: the folder to start in instead of the one with the files. path:
-    folders for PATH after the stand-in lp's (by default PATH holds only
-    that one). hold: keep the pane open after the program (see wait_ended
-    and release). stderr_on_screen: with hold, the program's standard error
-    goes to the terminal, as in a shell, instead of to stderr().
+    locale: LC_ALL for the program. stdin: a file to read instead of the
+    terminal. env: more environment for the program, such as a print
+    server's (by default CUPS_SERVER names a socket that does not exist,
+    and the CUPS client's configuration and lpoptions are the test's own,
+    empty). cwd: the folder to start in instead of the one with the files.
+    path: folders for PATH (by default it is empty). hold: keep the pane
+    open after the program (see wait_ended and release). stderr_on_screen:
+    with hold, the program's standard error goes to the terminal, as in a
+    shell, instead of to stderr().
     """
 
     def __init__(self, program, *args, files=None, width=80, height=25,
-                 term="tmux-256color", locale=UTF8, lp="keeps", stdin=None,
+                 term="tmux-256color", locale=UTF8, stdin=None,
                  env=None, cwd=None, path=(), hold=False, stderr_on_screen=False):
         self.dir = Path(tempfile.mkdtemp(prefix="zobira-e2e-"))
         self.work = self.dir / "work"
@@ -141,12 +129,11 @@ class Terminal:
         for name, content in (files or {}).items():
             data = content.encode() if isinstance(content, str) else content
             (self.work / name).write_bytes(data)
-        bin_dir = self.dir / "bin"
-        bin_dir.mkdir()
-        if lp is not None:
-            _write_script(bin_dir / "lp", LP.get(lp, lp))
-        program_env = {"PATH": ":".join([str(bin_dir), *map(str, path)]), "LC_ALL": locale,
-                       "ZOBIRA_E2E": str(self.dir), **(env or {})}
+        (self.dir / "cups").mkdir()
+        program_env = {"PATH": ":".join(map(str, path)), "LC_ALL": locale,
+                       "ZOBIRA_E2E": str(self.dir), "HOME": str(self.dir),
+                       "TMPDIR": str(self.dir), "CUPS_SERVERROOT": str(self.dir / "cups"),
+                       "CUPS_SERVER": str(self.dir / "no-print-server.sock"), **(env or {})}
         if hold:
             stderr = " 2>/dev/tty" if stderr_on_screen else ""
             args = ("-c", HOLD.format(stderr=stderr), "sh", program, *args)
@@ -296,23 +283,6 @@ class Terminal:
     def stty(self):
         """The terminal's settings (stty -g) before and after the program."""
         return ((self.dir / "stty.before").read_text(), (self.dir / "stty.after").read_text())
-
-    def job(self):
-        """The bytes the stand-in lp received, None if lp never ran."""
-        path = self.dir / "lp.job"
-        return path.read_bytes() if path.exists() else None
-
-    def wait_job(self, size, timeout=TIMEOUT):
-        """Waits until the stand-in lp has received at least `size` bytes;
-        returns them."""
-        path = self.dir / "lp.job"
-        self._wait_for_file(path, f"{size} bytes printed", timeout, size)
-        return path.read_bytes()
-
-    def lp_runs(self):
-        """The argument lines of every lp started."""
-        path = self.dir / "lp.args"
-        return path.read_text().splitlines() if path.exists() else []
 
     # tmux.
 

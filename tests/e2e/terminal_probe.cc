@@ -1,5 +1,5 @@
 // A test program that draws through the real terminal, for the end-to-end
-// tests of the terminal, the session and the printer.
+// tests of the terminal and the session.
 //
 //   terminal_probe glyphs [wait]
 //     Shows all 256 code page 437 glyphs on the terminal itself, twice: at
@@ -14,8 +14,6 @@
 //       clear     clrscr         wait      getch
 //       pause:MS  delay, then "slept N ms" with the time really slept
 //       keys      echoes keys as "#N code scan" until q
-//       print:T   writes T to the printer (escapes as for text), opening it
-//                 first, with "Can't open printer" when it cannot be opened
 //       status:N  ends with exit status N
 //       nomemory  fails as when memory runs out (std::bad_alloc)
 #include <chrono>
@@ -93,8 +91,7 @@ void echo_keys(Console& console) {
   }
 }
 
-int steps(const std::vector<std::string_view>& steps, Console& console, Printer& printer) {
-  bool printer_open = false;
+int steps(const std::vector<std::string_view>& steps, Console& console) {
   for (const std::string_view step : steps) {
     const std::string_view name = step.substr(0, step.find(':'));
     const std::string value(step.size() > name.size() ? step.substr(name.size() + 1) : "");
@@ -114,10 +111,6 @@ int steps(const std::vector<std::string_view>& steps, Console& console, Printer&
       console.cprintf("slept %s ms\n\r", std::to_string(ms_since(start)).c_str());
     } else if (name == "keys") {
       echo_keys(console);
-    } else if (name == "print") {
-      if (!printer_open && printer.open()) console.standard_output("Can't open printer\n");
-      printer_open = true;
-      printer.text(unescape(value));
     } else if (name == "status") {
       return std::stoi(value);
     } else if (name == "nomemory") {
@@ -137,7 +130,7 @@ int steps(const std::vector<std::string_view>& steps, Console& console, Printer&
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "glyphs") return zobira::glyphs(args.size() > 1);
-  return zobira::run_session([&](zobira::Console& console, zobira::Printer& printer) {
-    return zobira::Outcome{zobira::steps(args, console, printer), ""};
+  return zobira::run_session([&](zobira::Console& console, zobira::Printer&) {
+    return zobira::Outcome{zobira::steps(args, console), ""};
   });
 }

@@ -111,7 +111,7 @@ class DialogTest(unittest.TestCase):
             t.wait_for(GOOD_LUCK)
             self.assertEqual(0, t.wait_exit())
             check_closing_screen(self, t.screen_after_exit())
-            self.assertEqual((None, ""), (t.job(), t.stderr()))
+            self.assertEqual("", t.stderr())
 
 
 if __name__ == "__main__":

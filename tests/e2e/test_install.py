@@ -162,7 +162,9 @@ class InstallTest(unittest.TestCase):
         self.assertEqual("zobira", fields["Package"])
         self.assertEqual("1.1", fields["Version"])
         self.assertEqual(run("dpkg", "--print-architecture").strip(), fields["Architecture"])
-        self.assertIn("libncursesw6", [dep.split()[0] for dep in fields["Depends"].split(", ")])
+        depends = [dep.split()[0] for dep in fields["Depends"].split(", ")]
+        self.assertIn("libncursesw6", depends)
+        self.assertIn("libcups2", depends)  # loaded when printing, so named by hand
         self.assertEqual("cups-client", fields["Suggests"])
         # Errors and warnings fail lintian itself; of its informational notes
         # only those about how the program was built and stripped matter here.

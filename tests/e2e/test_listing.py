@@ -1,10 +1,12 @@
 """The combination listing in a whole run of the program in the real
 terminal: two first names (Adam, Alan) with three middle names (Ben, Bill,
-Bob) and SMITH, on the screen and on the printer through the stand-in lp."""
+Bob) and SMITH, on the screen and on the printer through a print server of
+the test's own."""
 
 import unittest
 
 from harness import ZOBIRA, Terminal
+from print_server import shared_server
 from screens import (END_PROMPT, GOOD_LUCK, NORMAL, answer_dialog, check_closing_screen,
                      coloured, expected_cells)
 
@@ -24,7 +26,9 @@ LINES = [(column(first, "Ben") + column(first, "Bill"), column(first, "Bob"))
 
 class WorkedExampleTest(unittest.TestCase):
     def test_on_the_screen_then_the_closing_screen(self):
-        with Terminal(ZOBIRA, files=LISTS) as t:
+        server = shared_server()
+        queue, _ = server.new_queue()
+        with Terminal(ZOBIRA, files=LISTS, env=server.env(queue)) as t:
             answer_dialog(t, *ANSWERS, "s")
             rows = t.wait_for(END_PROMPT)
             cells = t.cells()
@@ -41,23 +45,25 @@ class WorkedExampleTest(unittest.TestCase):
             self.assertEqual((27, 20), t.cursor())
             self.assertEqual(0, t.wait_exit())
             check_closing_screen(self, t.screen_after_exit())
-            self.assertEqual((None, [], ""), (t.job(), t.lp_runs(), t.stderr()))
+            self.assertEqual(([], ""), (server.jobs(queue, "all"), t.stderr()))
 
     def test_on_the_printer(self):
-        with Terminal(ZOBIRA, files=LISTS) as t:
+        server = shared_server()
+        queue, output = server.new_queue()
+        with Terminal(ZOBIRA, files=LISTS, env=server.env(queue)) as t:
             answer_dialog(t, *ANSWERS, "p")
             rows = t.wait_for(END_PROMPT)
             self.assertEqual([END_PROMPT] + [""] * 24, rows)
             self.assertEqual((29, 1), t.cursor())
+            # The job is printed while the end prompt waits: the lines, and
+            # no page end, since the server ends the last sheet itself.
             listing = b"".join(f"{both}\n\r\n\r{bob}\n\r\n\r".encode() for both, bob in LINES)
-            # The last form feed waits for the key.
-            self.assertEqual(listing, t.wait_job(len(listing)))
+            self.assertEqual(listing, server.wait_printed(output))
 
             t.type("x")
             t.wait_for(GOOD_LUCK)
             self.assertEqual(0, t.wait_exit())
-            self.assertEqual(listing + b"\x0c\n", t.job())
-            self.assertEqual(["-s -t zobira"], t.lp_runs())
+            self.assertEqual(1, len(server.jobs(queue, "completed")))
             self.assertEqual("", t.stderr())
             check_closing_screen(self, t.screen_after_exit())
 

@@ -1,7 +1,8 @@
-"""The whole program when the terminal, the printer or the keys misbehave:
-resizes, ending signals, spoolers that are missing, failing, slow or never
-done, and keys beyond code page 437. Every way out must come quickly, leave
-the terminal's modes as they were and use no CPU while the program waits."""
+"""The whole program when the terminal or the keys misbehave: resizes,
+ending signals and keys beyond code page 437. Every way out must come
+quickly, leave the terminal's modes as they were and use no CPU while the
+program waits. (What the printer does when things go wrong is in
+test_printing.py.)"""
 
 import os
 import signal
@@ -9,6 +10,7 @@ import time
 import unittest
 
 from harness import ZOBIRA, Terminal
+from print_server import shared_server
 
 FIRST_PROMPT = "Enter an initial for your child's first name:"
 PAGE_PROMPT = "Press ESC to exit or any key to continue..."
@@ -18,49 +20,12 @@ TITLE = "Congratulations!"
 TOO_SMALL = "Please make the terminal at least 80 columns by 25 rows"
 CLOCK_TICK = os.sysconf("SC_CLK_TCK")
 
-# Boys' J names and middle names for K: 40 first names by 100 middle names
-# make 2000 printed lines, 170 kB, far more than a pipe holds.
+# Boys' J names and middle names for K.
 FIRST_NAMES = [f"Jon{n:02}" for n in range(40)]
 MIDDLE_NAMES = [f"Kim{n:03}" for n in range(100)]
 LISTS = {"Jname-m.dat": "".join(f"{len(FIRST_NAMES)}\n" + "".join(f"{n}\n" for n in FIRST_NAMES)),
          "Kname-m.dat": "".join(f"{len(MIDDLE_NAMES)}\n" + "".join(f"{n}\n" for n in MIDDLE_NAMES)),
          "-name-m.dat": "1\n\n"}
-# J, K, SMITH, boys, yes, printer; typed during the title.
-TO_PRINTER = ["j", "k", "smith", "m", "y", "p"]
-
-
-def printed_job():
-    """The print job for LISTS and TO_PRINTER: two columns of 39 to a line,
-    a form feed after every 26th line, and the last one after the key."""
-    job, lines = b"", 0
-    for first in FIRST_NAMES:
-        for j in range(0, len(MIDDLE_NAMES), 2):
-            columns = (f"{first} {MIDDLE_NAMES[j + k]} SMITH".ljust(39) for k in (0, 1))
-            job += "".join(columns).encode() + b"\n\r"
-            lines += 1
-            if lines % 26 == 0:
-                job += b"\f\n"
-            job += b"\n\r"
-    return job + b"\f\n"
-
-
-def spooler(read_size, pause, then=""):
-    """A stand-in lp that takes its input `read_size` bytes at a time with
-    `pause` seconds between reads, then runs the shell line `then`. It notes
-    its pid so that the test can end it."""
-    return f"""#!/usr/bin/python3
-import os, sys, time
-home = os.environ["ZOBIRA_E2E"]
-open(home + "/lp.pid", "w").write(str(os.getpid()))
-open(home + "/lp.args", "a").write(" ".join(sys.argv[1:]) + "\\n")
-with open(home + "/lp.job", "ab") as job:
-    while chunk := os.read(0, {read_size}):
-        job.write(chunk)
-        job.flush()
-        time.sleep({pause})
-if {then!r}:
-    os.execv("/bin/sh", ["sh", "-c", {then!r}])
-"""
 
 
 def cpu_ticks(pid):
@@ -76,15 +41,6 @@ class Run(Terminal):
     def __init__(self, **options):
         super().__init__(ZOBIRA, files=LISTS, **options)
         self.title_seen = False
-
-    def close(self):
-        lp_pid = self.dir / "lp.pid"
-        if lp_pid.exists():
-            try:
-                os.kill(int(lp_pid.read_text()), signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-        super().close()
 
     def answer(self, *answers):
         """Types each answer and Enter, once the title is up."""
@@ -126,13 +82,6 @@ class SignalTest(unittest.TestCase):
                 self.assertLessEqual(t.cpu_while_waiting(), 2, "CPU ticks in a second of waiting")
                 self.check_ends_at_once(t, sig)
 
-    def test_sighup_while_a_slow_spooler_holds_the_listing_up(self):
-        with Run(lp=spooler(100, 0.05)) as t:
-            t.answer(*TO_PRINTER)
-            t.wait_until(lambda rows: (t.dir / "lp.job").exists(), "a print job")
-            self.assertLessEqual(t.cpu_while_waiting(), 2, "CPU ticks in a second of waiting")
-            self.check_ends_at_once(t, signal.SIGHUP)
-
 
 class ResizeTest(unittest.TestCase):
     def shrink_and_restore(self, t, shown_again):
@@ -165,7 +114,9 @@ class KeyTest(unittest.TestCase):
     def test_keys_beyond_code_page_437(self):
         # The euro sign has no code page 437 byte and is ignored; u-umlaut
         # is byte 0x81, left alone by the upper-casing and shown as itself.
-        with Run() as t:
+        server = shared_server()
+        queue, output = server.new_queue()
+        with Run(env=server.env(queue)) as t:
             t.answer("€j", " ", "m€üller", "m")
             rows = t.wait_for("You have chosen")
             self.assertEqual(FIRST_PROMPT + " j", rows[14])
@@ -175,54 +126,8 @@ class KeyTest(unittest.TestCase):
             t.wait_for(END_PROMPT)
             t.type("x")
             self.assertEqual(0, t.wait_exit())
-            self.assertTrue(t.job().startswith(b"Jon00  M\x81LLER".ljust(39) + b"\n\r"))
-
-
-class PrinterTest(unittest.TestCase):
-    def test_a_slow_spooler_gets_every_byte_in_order(self):
-        with Run(lp=spooler(1000, 0.005)) as t:
-            t.answer(*TO_PRINTER)
-            t.wait_for(END_PROMPT)
-            t.type("x")
-            self.assertEqual(0, t.wait_exit())
-            self.assertEqual(printed_job(), t.job())
-            self.assertEqual("", t.stderr())
-            t.assert_modes_kept(self)
-
-    def test_a_spooler_that_never_ends_is_left_after_a_few_seconds(self):
-        with Run(lp=spooler(65536, 0, then="exec /bin/sleep 120")) as t:
-            t.answer(*TO_PRINTER)
-            t.type("x")
-            t.wait_for(LAST_LINE)
-            shown = time.monotonic()
-            status = t.wait_exit()
-            waited = time.monotonic() - shown
-            self.assertEqual(printed_job(), t.job())
-            self.assertEqual(1, status)
-            self.assertEqual(1, len(t.stderr().splitlines()), t.stderr())
-            self.assertIn("lp", t.stderr())
-            self.assertGreater(waited, 2.0, "the closing screen's pause")
-            self.assertLess(waited, 2.0 + 8.0)
-            t.assert_modes_kept(self)
-
-    def test_a_spooler_that_is_missing_or_fails(self):
-        cases = [  # what, lp, its line on standard error
-            ("lp not on PATH", None,
-             "zobira: printing failed: can't start lp: No such file or directory"),
-            ("lp fails at once", "fails",
-             "zobira: printing failed: lp: Error - no default destination available."),
-        ]
-        for what, lp, error in cases:
-            with self.subTest(what), Run(lp=lp) as t:
-                t.answer(*TO_PRINTER)
-                rows = t.wait_for(END_PROMPT)
-                if lp is None:
-                    self.assertEqual("Can't open printer", rows[0])
-                t.type("x")
-                self.assertEqual(1, t.wait_exit())
-                self.assertEqual(error + "\n", t.stderr())
-                self.assertIn(LAST_LINE, t.text(history=True))
-                t.assert_modes_kept(self)
+            self.assertTrue(server.wait_printed(output).startswith(
+                "Jon00  MüLLER".ljust(39).encode() + b"\n\r"))
 
 
 if __name__ == "__main__":

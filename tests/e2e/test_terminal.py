@@ -13,7 +13,7 @@ import termios
 import time
 import unittest
 
-from harness import PROBE, UTF8, ZOBIRA, Cell, Terminal, text_of
+from harness import PROBE, UTF8, ZOBIRA, Cell, Terminal
 
 CONTROL_GLYPHS = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
 
@@ -249,37 +249,6 @@ class SizeTest(unittest.TestCase):
             self.assertNotIn("Please make", t.text())
             t.type("q")
             self.assertEqual(0, t.wait_exit())
-
-
-class PrinterTest(unittest.TestCase):
-    EVERY_BYTE = "".join(f"\\x{b:02x}" for b in range(256))
-
-    def test_print_jobs(self):
-        cases = [
-            # what, lp, steps, job, standard error, status
-            ("every byte as written", "keeps",
-             [f"print:{self.EVERY_BYTE[:512]}", f"print:{self.EVERY_BYTE[512:]}", "text:DONE"],
-             bytes(range(256)), "", 0),
-            ("no lp on PATH", None, ["print:abc", "print:def", "text:DONE", "wait"],
-             None, "zobira: printing failed: can't start lp: No such file or directory\n", 1),
-            ("lp without a printer", "fails", ["print:" + "x" * 1000] * 100 + ["text:DONE"],
-             None, "zobira: printing failed: lp: Error - no default destination available.\n",
-             1),
-            ("nothing printed", "keeps", ["text:DONE"], None, "", 0),
-        ]
-        for what, lp, steps, job, stderr, status in cases:
-            with self.subTest(what), Terminal(PROBE, *steps, lp=lp) as t:
-                if lp is None:
-                    rows = t.wait_for("DONE")
-                    self.assertEqual(["Can't open printer", "DONE"], rows[:2])
-                    t.type("x")
-                self.assertEqual(status, t.wait_exit())
-                self.assertIn("DONE", [text_of(row) for row in t.screen_after_exit()])
-                self.assertEqual(stderr, t.stderr())
-                self.assertEqual(job, t.job())
-                self.assertEqual([] if job is None and lp != "fails" else ["-s -t zobira"],
-                                 t.lp_runs())
-                self.assertNotIn("Error", t.text(history=True))
 
 
 if __name__ == "__main__":

@@ -3,9 +3,10 @@
 #ifndef ZOBIRA_TESTS_SUPPORT_MEMORY_PRINTER_H_
 #define ZOBIRA_TESTS_SUPPORT_MEMORY_PRINTER_H_
 
-#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "console/printer.h"
 
@@ -13,19 +14,31 @@ namespace zobira {
 
 class MemoryPrinter : public Printer {
  public:
-  std::optional<std::string> open() override {
+  // open() answers `opening` from now on.
+  void answer(Opening opening) { opening_ = std::move(opening); }
+
+  void prepare(std::string_view title) override { title_ = title; }
+  Opening open() override {
     ++opened_;
-    return std::nullopt;
+    return opening_;
   }
   void text(std::string_view bytes) override { bytes_.append(bytes); }
   void layout(std::string_view bytes) override { bytes_.append(bytes); }
+  void job_complete() override { complete_at_.push_back(bytes_.size()); }
 
   const std::string& bytes() const { return bytes_; }
   int opened() const { return opened_; }
+  // The title prepare() was given.
+  const std::string& title() const { return title_; }
+  // How many bytes had been written at each job_complete().
+  const std::vector<size_t>& complete_at() const { return complete_at_; }
 
  private:
   std::string bytes_;
   int opened_ = 0;
+  Opening opening_;
+  std::string title_;
+  std::vector<size_t> complete_at_;
 };
 
 }  // namespace zobira

@@ -1,0 +1,213 @@
+"""Printing through a real CUPS print server of the tests' own (see
+print_server.py): what reaches the paper, what the person is told when the
+printer cannot take the job, and what becomes of a job when the run is cut
+short. Runs that do not depend on each other go side by side."""
+
+import contextlib
+import os
+import shutil
+import signal
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+from harness import TIMEOUT, ZOBIRA, Terminal
+from pdf_text import pdf_pages
+from print_server import NO_TEXT, PrintServer, shared_server
+from screens import END_PROMPT, GOOD_LUCK, HAND_OVER, answer_dialog
+
+SMALL_LISTS = {"Aname-m.dat": "2\nAdam\nAlan\n", "Bname-m.dat": "3\nBen\nBill\nBob\n"}
+SMITH = ("a", "b", "smith", "m", "y", "p")
+
+
+def names_list(names):
+    return f"{len(names)}\n" + "".join(f"{name}\n" for name in names)
+
+
+def printed(lines):
+    """The document for output lines of (left, right) columns, right None for
+    a one-column line: each line double-spaced, a form feed after every 26th
+    that more text follows, nothing after the last line's two line ends."""
+    document = ""
+    for n, (left, right) in enumerate(lines, 1):
+        document += left.ljust(39) + (right.ljust(39) if right else "") + "\n\r"
+        if n % 26 == 0 and n < len(lines):
+            document += "\f\n"
+        document += "\n\r"
+    return document.encode()
+
+
+def start_all(stack, runs):
+    """Starts a terminal for each (lists, env) and answers its dialog with
+    the answers that go with it; returns the terminals."""
+    terminals = [stack.enter_context(Terminal(ZOBIRA, files=lists, env=env))
+                 for lists, env, _ in runs]
+    for t, (_, _, answers) in zip(terminals, runs):
+        answer_dialog(t, *answers)
+    return terminals
+
+
+class DocumentTest(unittest.TestCase):
+    def test_letters_beyond_ascii_tab_and_ctrl_l_print_as_their_glyphs(self):
+        server = shared_server()
+        queue, output = server.new_queue()
+        with Terminal(ZOBIRA, files=SMALL_LISTS, env=server.env(queue)) as t:
+            answer_dialog(t, "a", "b", "müller\tñúñez\x0c", "m", "y", "p")
+            t.wait_for(END_PROMPT)
+            name = "MüLLER○ñúñEZ♀"
+            lines = [(f"{first} Ben {name}", f"{first} Bill {name}") if k == 0
+                     else (f"{first} Bob {name}", None)
+                     for first in ("Adam", "Alan") for k in (0, 1)]
+            self.assertEqual(printed(lines), server.wait_printed(output))
+            t.type("x")
+            self.assertEqual(0, t.wait_exit())
+            self.assertEqual("", t.stderr())
+            self.assertEqual(1, len(server.jobs(queue, "completed")))
+            self.assertEqual([f"Zobira A B {name} boys"], server.titles(queue))
+
+    def test_a4_and_letter_hold_the_listing_sheet_for_sheet(self):
+        # Two first names with 52 middle names each make 52 lines: two full
+        # sheets, the second ending with the listing, and so no blank one.
+        middle = [f"Bo{n:02}" for n in range(1, 53)]
+        lists = {"Aname-m.dat": names_list(["Adam", "Alan"]), "Bname-m.dat": names_list(middle)}
+        last = "MüLLER-ÑúñEZ-WOLFESCHLEG"  # 24 letters
+        rows = [f"{first} {middle[k]} {last}".ljust(39) + f"{first} {middle[k + 1]} {last}"
+                for first in ("Adam", "Alan") for k in range(0, 52, 2)]
+        server = shared_server()
+        queues = {paper: server.new_queue(paper=paper) for paper in ("A4", "Letter")}
+        answers = ("a", "b", "müller-Ñúñez-wolfeschleg", "m", "y", "p")
+        with contextlib.ExitStack() as stack:
+            runs = [(lists, server.env(queue), answers) for queue, _ in queues.values()]
+            for t, (paper, (_, output)) in zip(start_all(stack, runs), queues.items()):
+                with self.subTest(paper):
+                    t.wait_for(END_PROMPT)
+                    server.wait_printed(output)
+                    pages = pdf_pages(output)
+                    self.assertEqual([rows[:26], rows[26:]],
+                                     [[row.strip() for row in page if row.strip()]
+                                      for page in pages])
+                    t.type("x")
+                    self.assertEqual(0, t.wait_exit())
+
+
+class RefusalTest(unittest.TestCase):
+    def test_what_stands_in_the_way_is_told_before_the_listing(self):
+        server = shared_server()
+        stopped = PrintServer(tempfile.mkdtemp(prefix="zobira-cups-"))
+        self.addCleanup(shutil.rmtree, stopped.folder, True)
+        self.addCleanup(stopped.stop)
+        stopped.start()
+        os.kill(stopped.pid(), signal.SIGSTOP)
+        queue = {what: server.new_queue(**kind)[0] for what, kind in
+                 (("rejects", {}), ("paused", {}), ("no text", {"own": NO_TEXT}))}
+        server.run("cupsreject", "-r", "out of paper", queue["rejects"])
+        server.run("cupsdisable", "-r", "paper jam", queue["paused"])
+        not_running = {"CUPS_SERVER": str(server.folder / "none.sock")}
+        paused = f"printer {queue['paused']} is paused, the listing waits in its queue (paper jam)"
+        cases = [  # what, environment, rows above the end prompt, status
+            ("no default printer", server.env(),
+             ["Can't open printer", "no default printer (lpoptions -d chooses one)"], 1),
+            ("no such printer", server.env("nosuch"),
+             ["Can't open printer", "printer nosuch does not exist"], 1),
+            ("not accepting jobs", server.env(queue["rejects"]),
+             ["Can't open printer",
+              f"printer {queue['rejects']} is not accepting jobs (out of paper)"], 1),
+            ("paused", server.env(queue["paused"]), [paused], 0),
+            ("server not running", not_running,
+             ["Can't open printer", "the print server is not running"], 1),
+            ("server stopped", stopped.env(),
+             ["Can't open printer", "the print server does not answer"], 1),
+            ("refused when sent", server.env(queue["no text"]), [], 1),
+        ]
+        with contextlib.ExitStack() as stack:
+            terminals = start_all(stack, [(SMALL_LISTS, env, SMITH) for _, env, _, _ in cases])
+            for t, (what, _, told, status) in zip(terminals, cases):
+                with self.subTest(what):
+                    # No key read waits for the server.
+                    rows = t.wait_for(END_PROMPT)
+                    self.assertEqual(told + [END_PROMPT], rows[:len(told) + 1])
+                    t.type("x")
+                    t.wait_for(GOOD_LUCK)
+                    self.assertEqual(status, t.wait_exit())
+                    # One line on stderr says the same, or what the server
+                    # said to the job.
+                    said = told[-1] if told else 'Unsupported document-format "text/plain'
+                    self.assertEqual(1, len(t.stderr().splitlines()), t.stderr())
+                    self.assertIn(said, t.stderr())
+        self.assertEqual(1, len(server.jobs(queue["paused"])))
+        for what in ("rejects", "no text"):
+            self.assertEqual([], server.jobs(queue[what]), what)
+
+    def test_a_reason_from_the_server_never_drives_the_terminal(self):
+        # The server relays a reason that anyone who can manage the queue set.
+        server = shared_server()
+        queue, _ = server.new_queue()
+        server.run("cupsreject", "-r", "\033]0;PWNED\007\033[?25l", queue)
+        with Terminal(ZOBIRA, files=SMALL_LISTS, env=server.env(queue), hold=True,
+                      stderr_on_screen=True) as t:
+            title = t.title()
+            answer_dialog(t, *SMITH)
+            reason = f"printer {queue} is not accepting jobs (?]0;PWNED??[?25l)"
+            self.assertIn(reason, t.wait_for(END_PROMPT))
+            t.type("x")
+            t.wait_for(GOOD_LUCK)
+            t.wait_ended()
+            self.assertEqual(title, t.title())
+            self.assertIsNotNone(t.cursor(), "the cursor was hidden")
+            self.assertIn("zobira: can't print: " + reason, "\n".join(t.rows()))
+            self.assertEqual(1, t.release())
+
+
+class CutShortTest(unittest.TestCase):
+    def test_a_hang_up_at_the_end_prompt_prints_the_complete_job_once(self):
+        server = shared_server()
+        queue, output = server.new_queue()
+        with Terminal(ZOBIRA, files=SMALL_LISTS, env=server.env(queue)) as t:
+            answer_dialog(t, *SMITH)
+            t.wait_for(END_PROMPT)
+            t.kill(signal.SIGHUP)
+            self.assertEqual(128 + signal.SIGHUP, t.wait_exit())
+        self.assertEqual(printed([("Adam Ben SMITH", "Adam Bill SMITH"), ("Adam Bob SMITH", None),
+                                  ("Alan Ben SMITH", "Alan Bill SMITH"), ("Alan Bob SMITH", None)]),
+                         server.wait_printed(output))
+        self.assertEqual(["Zobira A B SMITH boys"], server.titles(queue))
+
+    def test_a_hang_up_in_the_middle_of_a_long_listing_prints_nothing(self):
+        # 999 by 999 names: some 40 MB of document.
+        lists = {"Aname-m.dat": names_list([f"Ab{n:03}" for n in range(999)]),
+                 "Bname-m.dat": names_list([f"Bc{n:03}" for n in range(999)])}
+        server = shared_server()
+        queue, output = server.new_queue()
+        with Terminal(ZOBIRA, files=lists, env=server.env(queue)) as t:
+            answer_dialog(t, *SMITH)
+            t.wait_for(HAND_OVER)
+            pid = t.pid()
+            job_file = self.wait_for_job_file(pid, t.dir)
+            os.kill(pid, signal.SIGSTOP)
+            written = os.stat(job_file).st_size
+            self.assertLess(written, 30_000_000, "the listing had ended")
+            os.kill(pid, signal.SIGHUP)
+            os.kill(pid, signal.SIGCONT)
+            self.assertEqual(128 + signal.SIGHUP, t.wait_exit())
+            self.assertNotIn(END_PROMPT, t.text(history=True))
+        self.assertEqual([], server.jobs(queue, "all"))
+        self.assertFalse(output.exists())
+
+    def wait_for_job_file(self, pid, folder):
+        """The path under /proc of the program's unnamed job file in
+        `folder`, once it holds something. It looks without a pause, so as
+        to catch the listing early."""
+        fds = Path(f"/proc/{pid}/fd")
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            for fd in fds.iterdir():
+                with contextlib.suppress(OSError):
+                    if (os.readlink(fd).startswith(str(folder)) and
+                            os.readlink(fd).endswith(" (deleted)") and os.stat(fd).st_size):
+                        return fd
+        self.fail("no job file")
+
+
+if __name__ == "__main__":
+    unittest.main()
