@@ -1,0 +1,51 @@
+#include "console/browser_terminal.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cstdint>
+
+#include "console/svg_screen.h"
+
+namespace zobira {
+namespace {
+
+// The page's side of each call: Module.page is set by web/zobira.js.
+EM_JS(void, page_show, (const char* rows, const uint8_t* attrs, int cursor_x, int cursor_y), {
+  Module.page.show(UTF8ToString(rows), HEAPU8.slice(attrs, attrs + 2000), cursor_x, cursor_y);
+});
+EM_ASYNC_JS(int, page_read_key, (), { return await Module.page.readKey(); });
+EM_ASYNC_JS(void, page_sleep, (int ms), { await Module.page.sleep(ms); });
+EM_JS(void, page_bell, (), { Module.page.bell(); });
+EM_JS(void, page_print_job, (const char* document, size_t size),
+      { Module.page.printJob(UTF8ToString(document, size)); });
+
+}  // namespace
+
+void BrowserTerminal::show(const Screen& screen) {
+  std::string rows;
+  std::array<uint8_t, kColumns * kRows> attrs;
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    if (i > 0 && i % kColumns == 0) rows += '\n';
+    rows += cp437_glyph(screen.cells[i].ch);
+    attrs[i] = screen.cells[i].attr;
+  }
+  page_show(rows.c_str(), attrs.data(), screen.cursor_x, screen.cursor_y);
+}
+
+// The page gives a key as code + 256 * scan.
+Key BrowserTerminal::read_key() {
+  const int key = page_read_key();
+  return {static_cast<uint8_t>(key & 0xFF), static_cast<uint8_t>(key >> 8 & 0xFF)};
+}
+
+void BrowserTerminal::sleep_ms(int ms) { page_sleep(ms); }
+
+void BrowserTerminal::bell() { page_bell(); }
+
+void BrowserPrinter::finish() {
+  if (job_.empty()) return;
+  page_print_job(job_.data(), job_.size());
+}
+
+}  // namespace zobira

@@ -1,0 +1,43 @@
+// The browser page as the terminal and the printer, for the program compiled
+// to WebAssembly. The page's script (web/zobira.js) draws the screen, queues
+// the keys and shows the print job as paper; here the program's side of it:
+// each wait is an awaited promise of the page, so a run blocks in read_key
+// and sleep_ms as it does on a real terminal while the browser stays free.
+#ifndef ZOBIRA_CONSOLE_BROWSER_TERMINAL_H_
+#define ZOBIRA_CONSOLE_BROWSER_TERMINAL_H_
+
+#include <string>
+#include <string_view>
+
+#include "console/printer.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+
+namespace zobira {
+
+class BrowserTerminal : public Terminal {
+ public:
+  // Hands the page the screen as 25 rows of Unicode text (each code page
+  // 437 byte as its glyph), the 2000 attribute bytes and the cursor.
+  void show(const Screen& screen) override;
+  // Waits for the page's next key; keys the page has queued come first.
+  Key read_key() override;
+  void sleep_ms(int ms) override;
+  void bell() override;
+};
+
+// Keeps the print job as the listing writes it; finish() hands the page the
+// document to show as paper and to save.
+class BrowserPrinter : public Printer {
+ public:
+  void write(std::string_view bytes) override { job_.append(bytes); }
+  // Called once the run is over; a run without a print job shows nothing.
+  void finish();
+
+ private:
+  std::string job_;
+};
+
+}  // namespace zobira
+
+#endif  // ZOBIRA_CONSOLE_BROWSER_TERMINAL_H_
