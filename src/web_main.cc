@@ -33,7 +33,7 @@ EMSCRIPTEN_KEEPALIVE int zobira_run(const char* lists) {
   zobira::BrowserPrinter printer;
   const int status = zobira::run(console, printer, lists);
   console.present();
-  printer.finish();
+  printer.hand_to_page();
   return status;
 }
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/svg_screen.h"
+#include "console/print_document.h"
 
 namespace zobira {
 namespace {
@@ -25,11 +25,11 @@ EM_JS(void, page_print_job, (const char* document, size_t size),
 void BrowserTerminal::show(const Screen& screen) {
   std::string rows;
   std::array<uint8_t, kColumns * kRows> attrs;
-  for (int i = 0; i < kColumns * kRows; ++i) {
-    if (i > 0 && i % kColumns == 0) rows += '\n';
-    rows += cp437_glyph(screen.cells[i].ch);
-    attrs[i] = screen.cells[i].attr;
+  for (int y = 1; y <= kRows; ++y) {
+    if (y > 1) rows += '\n';
+    rows += utf8_glyphs(screen.row_bytes(y));
   }
+  for (int i = 0; i < kColumns * kRows; ++i) attrs[i] = screen.cells[i].attr;
   page_show(rows.c_str(), attrs.data(), screen.cursor_x, screen.cursor_y);
 }
 
@@ -43,9 +43,9 @@ void BrowserTerminal::sleep_ms(int ms) { page_sleep(ms); }
 
 void BrowserTerminal::bell() { page_bell(); }
 
-void BrowserPrinter::finish() {
-  if (job_.empty()) return;
-  page_print_job(job_.data(), job_.size());
+void BrowserPrinter::hand_to_page() {
+  const std::string document = finish();
+  if (!document.empty()) page_print_job(document.data(), document.size());
 }
 
 }  // namespace zobira

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/printer.h"
+#include "console/document_printer.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 
@@ -26,16 +26,11 @@ class BrowserTerminal : public Terminal {
   void bell() override;
 };
 
-// Keeps the print job as the listing writes it; finish() hands the page the
-// document to show as paper and to save.
-class BrowserPrinter : public Printer {
+// The print job's document goes to the page once the run is over, to be
+// shown as paper and saved; a run without a print job shows nothing.
+class BrowserPrinter : public DocumentPrinter {
  public:
-  void write(std::string_view bytes) override { job_.append(bytes); }
-  // Called once the run is over; a run without a print job shows nothing.
-  void finish();
-
- private:
-  std::string job_;
+  void hand_to_page();
 };
 
 }  // namespace zobira
