@@ -1,7 +1,8 @@
 // Runs the whole program on the scripted terminal for a script of keys, with
 // the lists of DATA_DIR, and prints every screen it shows as JSON: each row
 // as Unicode text (every code page 437 byte as its glyph), each row's
-// attributes as hex, the cursor and the virtual time. The browser edition's
+// attributes as hex, the cursor and the virtual time, and the screen's 16
+// colours. The browser edition's
 // tests compare the page with it, key for key.
 //
 //   screen_rows DATA_DIR [--document FILE] KEY...
@@ -20,6 +21,7 @@
 #include "console/console.h"
 #include "console/document_printer.h"
 #include "console/print_document.h"
+#include "console/svg_screen.h"
 #include "console/test_terminal.h"
 #include "run.h"
 
@@ -90,8 +92,12 @@ int screen_rows(int argc, char** argv) {
   } catch (const ScriptExhausted&) {
     complete = false;
   }
-  std::printf("{\"complete\": %s, \"bells\": %d, \"frames\": [", complete ? "true" : "false",
+  std::printf("{\"complete\": %s, \"bells\": %d,\n \"palette\": [", complete ? "true" : "false",
               terminal.bells());
+  for (int colour = 0; colour < 16; ++colour) {
+    std::printf("%s\"%s\"", colour > 0 ? ", " : "", svg_color(colour).c_str());
+  }
+  std::printf("],\n \"frames\": [");
   for (size_t i = 0; i < terminal.frames().size(); ++i) print_frame(terminal.frames()[i], i == 0);
   std::printf("\n]}\n");
   if (document_file) {

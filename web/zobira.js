@@ -262,6 +262,7 @@
     const character = chars.length === 1 ? event.key.codePointAt(0) : 0;
     const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
       (event.metaKey ? 8 : 0) | (event.getModifierState('AltGraph') ? 16 : 0);
+    // The program's buffer takes the key's value and code for the call.
     Module.stringToUTF8(event.key, keyText, 64);
     Module.stringToUTF8(event.code, keyText + 64, 64);
     const key = Module._zobira_page_key(keyText, character, keyText + 64, modifiers);

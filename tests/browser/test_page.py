@@ -1,0 +1,167 @@
+"""The browser edition in real headless Chromium: what the page shows, key
+for key, is what the program shows on the scripted terminal."""
+
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+from pathlib import Path
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+from page import Page, distinct, expected_run
+
+ANSWERS = ["j", Keys.ENTER, "a", Keys.ENTER, "smith", Keys.ENTER, "m", Keys.ENTER,
+           "y", Keys.ENTER]
+ANSWER_KEYS = ["j", "<Enter>", "a", "<Enter>", "smith", "<Enter>", "m", "<Enter>",
+               "y", "<Enter>"]
+
+
+def rgb(colour):
+    """'#AA5500' as the 'rgb(170, 85, 0)' of a computed style."""
+    return "rgb({}, {}, {})".format(*(int(colour[i:i + 2], 16) for i in (1, 3, 5)))
+
+
+class ScreenTest(unittest.TestCase):
+    def assert_same_screens(self, page_frames, expected):
+        seen = distinct(page_frames)
+        wanted = distinct(expected["frames"])
+        for number, (got, want) in enumerate(zip(seen, wanted)):
+            self.assertEqual(want["rows"], got["rows"], f"the text of screen {number}")
+            self.assertEqual(want["attrs"], got["attrs"], f"the attributes of screen {number}")
+            self.assertEqual(want["cursor"], got["cursor"], f"the cursor on screen {number}")
+            self.assert_colours(got, expected["palette"], number)
+        self.assertEqual(len(wanted), len(seen), "the number of screens")
+
+    def assert_colours(self, frame, palette, number):
+        """Text in its foreground colour; the canvas under it in the
+        background colour, and full blocks in the foreground colour."""
+        for y, runs in enumerate(frame["colours"]):
+            x = 0
+            for length, shape, colour in runs:
+                fg = int(frame["attrs"][y][2 * x:2 * x + 2], 16) & 15
+                want = "rgba(0, 0, 0, 0)" if shape else rgb(palette[fg])
+                self.assertEqual(want, colour, f"screen {number}, row {y + 1}, column {x + 1}")
+                x += length
+        for cell, paint in enumerate(frame["paint"]):
+            y, x = divmod(cell, 80)
+            attr = int(frame["attrs"][y][2 * x:2 * x + 2], 16)
+            block = frame["rows"][y][x] == "\u2588"
+            colour = palette[attr & 15] if block else palette[(attr >> 4) & 7]
+            self.assertEqual(rgb(colour), "rgb({}, {}, {})".format(*paint),
+                             f"the paint of screen {number}, row {y + 1}, column {x + 1}")
+
+
+class WholeRunTest(ScreenTest):
+    def test_a_run_typed_as_key_events_shows_the_programs_screens(self):
+        # A refused first initial, a start-over, two pages, ESC.
+        keys = ["1", Keys.ENTER, *ANSWERS[:-2], "n", Keys.ENTER, *ANSWERS, "s", Keys.ENTER,
+                "x", Keys.ESCAPE]
+        script = ["1", "<Enter>", *ANSWER_KEYS[:-2], "n", "<Enter>", *ANSWER_KEYS,
+                  "s", "<Enter>", "x", "<Esc>"]
+        expected = expected_run(*script)
+        self.assertTrue(expected["complete"])
+        with Page() as page:
+            page.keys(*keys)
+            page.wait_for_run_end()
+            self.assert_same_screens(page.frames(), expected)
+            self.assertFalse(page.driver.find_element(By.ID, "new-run").get_attribute("hidden"))
+            self.assertTrue(page.driver.find_element(By.ID, "print-view").get_attribute("hidden"))
+
+
+class KeyTableTest(ScreenTest):
+    def test_modified_keys_and_on_screen_keyboard_text(self):
+        # The last name comes as an on-screen keyboard gives text; Alt+x and
+        # Ctrl+Left turn a page, Alt+] ends the listing.
+        expected = expected_run(*ANSWER_KEYS, "s", "<Enter>", "<0:45>", "<0:115>", "<0:27>")
+        with Page() as page:
+            page.keys("j", Keys.ENTER, "a", Keys.ENTER)
+            page.wait_for(lambda: "middle" in page.row(20) and "A" in page.row(20))
+            page.insert_text("smith")
+            page.keys(Keys.ENTER, "m", Keys.ENTER, "y", Keys.ENTER, "s", Keys.ENTER)
+            page.chord(Keys.ALT, "x")
+            page.chord(Keys.CONTROL, Keys.LEFT)
+            page.chord(Keys.ALT, "]")
+            page.wait_for_run_end()
+            self.assert_same_screens(page.frames(), expected)
+
+
+class PrinterTest(unittest.TestCase):
+    def test_the_print_job_as_sheets_printed_and_saved(self):
+        folder = Path(tempfile.mkdtemp(prefix="zobira-print-"))
+        self.addCleanup(shutil.rmtree, folder)
+        document = folder / "expected.txt"
+        expected_run(*ANSWER_KEYS, "p", "<Enter>", "x", document=document)
+        text = document.read_bytes().decode("utf-8")
+        pages = text.split("\f")[:-1]
+        self.assertGreater(len(pages), 1)
+        with Page(downloads=folder / "saved") as page:
+            page.keys(*ANSWERS, "p", Keys.ENTER, "x")
+            page.wait_for_run_end()
+            sheets = page.driver.find_elements(By.CSS_SELECTOR, "#sheets .sheet")
+            self.assertEqual(text.count("\f"), len(sheets))
+            self.assertEqual(pages[0].replace("\r", ""), sheets[0].get_attribute("textContent"))
+
+            page.driver.find_element(By.ID, "save").click()
+            saved = page.wait_for(lambda: [f for f in (folder / "saved").glob("*.txt")],
+                                  "the saved file")
+            page.wait_for(lambda: saved[0].read_bytes() == document.read_bytes(),
+                          "the saved file to be the document")
+
+            pdf = page.pdf()
+        (folder / "print.pdf").write_bytes(pdf)
+        self.assertEqual(len(sheets), len(re.findall(rb"/Type\s*/Page\b(?!s)", pdf)))
+        first = subprocess.run(["pdftotext", "-layout", "-f", "1", "-l", "1",
+                                str(folder / "print.pdf"), "-"],
+                               check=True, capture_output=True, text=True).stdout
+        self.assertEqual([line.strip() for line in pages[0].split("\n\r") if line.strip()],
+                         [line.strip() for line in first.splitlines() if line.strip()])
+
+
+class OfflineTest(unittest.TestCase):
+    def test_from_disk_without_a_single_request(self):
+        with Page() as page:
+            page.wait_for(lambda: "first name" in page.row(19), "the first question")
+            blocked = page.js_async("""
+                const done = arguments[arguments.length - 1];
+                let violations = 0;
+                document.addEventListener('securitypolicyviolation', () => ++violations);
+                fetch('http://127.0.0.1:9/').then(() => done('fetched'),
+                    () => setTimeout(() => done(violations), 100));
+            """)
+            self.assertEqual(1, blocked, "the page's policy refuses a request")
+            requests = page.network_requests()
+        own = requests.index(page.url)
+        self.assertEqual([page.url], requests[own:])
+
+
+class OwnListsTest(unittest.TestCase):
+    def test_chosen_lists_are_used_for_the_next_run(self):
+        folder = Path(tempfile.mkdtemp(prefix="zobira-lists-"))
+        self.addCleanup(shutil.rmtree, folder)
+        (folder / "jname-m.dat").write_bytes(b"2\nJasper\nJolyon\n")
+        (folder / "Aname-m.dat").write_bytes(b"1\nAmos\n")
+        (folder / "notes.txt").write_bytes(b"not a list")
+        with Page() as page:
+            chooser = page.driver.find_element(By.ID, "own-lists")
+            chooser.send_keys("\n".join(str(folder / name)
+                                        for name in ("jname-m.dat", "Aname-m.dat", "notes.txt")))
+            note = page.wait_for(lambda: page.driver.find_element(By.ID, "lists-note").text)
+            self.assertIn("Jname-m.dat", note)
+            self.assertIn("notes.txt", note)
+            page.keys(*ANSWERS, "s", Keys.ENTER)
+            page.wait_for(lambda: "Press ESC" in page.row(25), "the first page")
+            self.assertIn("Joshua", page.row(1))  # this run still lists the shipped names
+            page.keys(Keys.ESCAPE)
+            page.wait_for_run_end()
+            page.driver.find_element(By.ID, "new-run").click()
+            page.keys(*ANSWERS, "s", Keys.ENTER)
+            page.wait_for(lambda: "Press any key" in page.screen_text(), "the end prompt")
+            self.assertEqual("Jasper Amos SMITH", page.row(1).strip())
+            self.assertEqual("Jolyon Amos SMITH", page.row(3).strip())
+
+
+if __name__ == "__main__":
+    unittest.main()
