@@ -16,20 +16,11 @@
 #include <cstring>
 #include <vector>
 
-#include "console/test_terminal.h"
+#include "memory_printer.h"
+#include "scripted_terminal.h"
 
 namespace zobira {
 namespace {
-
-// Keeps the screen shown at every key read.
-class PromptTerminal : public TestTerminal {
- public:
-  Key read_key() override {
-    at_keys.push_back(shown());
-    return TestTerminal::read_key();
-  }
-  std::vector<Screen> at_keys;
-};
 
 int differing_cells(const Screen& a, const Screen& b) {
   int cells = 0;
@@ -38,7 +29,9 @@ int differing_cells(const Screen& a, const Screen& b) {
 }
 
 int page_cells(const char* dir, char first, char middle) {
-  PromptTerminal terminal;
+  ScriptedTerminal terminal;
+  std::vector<Screen> at_keys;  // the screen shown at every key read
+  terminal.on_key_read([&] { at_keys.push_back(terminal.shown()); });
   terminal.type("xx");
   terminal.press("Esc");
   Console console(terminal);
@@ -48,13 +41,12 @@ int page_cells(const char* dir, char first, char middle) {
     listing(console, printer, {first, middle, "SMITH", 'M', 'S'}, dir);
   } catch (const ScriptExhausted&) {
   }
-  if (terminal.at_keys.size() < 3) {
+  if (at_keys.size() < 3) {
     std::fprintf(stderr, "the lists give fewer than three pages\n");
     return 1;
   }
   for (size_t k = 1; k < 3; ++k) {
-    std::printf("%zu-%zu %d\n", k, k + 1,
-                differing_cells(terminal.at_keys[k - 1], terminal.at_keys[k]));
+    std::printf("%zu-%zu %d\n", k, k + 1, differing_cells(at_keys[k - 1], at_keys[k]));
   }
   return 0;
 }

@@ -1,6 +1,6 @@
-// Shared by the benchmarks and the measuring tools: two generated lists of
-// `n` boys' names each, a printer that looks at every byte it is given, and
-// a terminal that answers every key read at once.
+// Shared by the benchmarks and the measuring tools: a printer that looks at
+// every byte it is given, a terminal that answers every key read at once, and
+// a listing of generated lists on them.
 #ifndef ZOBIRA_BENCH_BENCH_LISTS_H_
 #define ZOBIRA_BENCH_BENCH_LISTS_H_
 
@@ -15,7 +15,8 @@
 #include "console/printer.h"
 #include "console/terminal.h"
 #include "listing/listing.h"
-#include "listing/test_lists.h"
+#include "listing_support.h"
+#include "test_folder.h"
 
 namespace zobira {
 
@@ -26,7 +27,9 @@ namespace zobira {
 // each call is cheap.
 class CountingPrinter : public Printer {
  public:
-  void write(std::string_view bytes) override {
+  void text(std::string_view bytes) override { write(bytes); }
+  void layout(std::string_view bytes) override { write(bytes); }
+  void write(std::string_view bytes) {
     uint64_t lines = 0;
     uint64_t pages = 0;
     for (const char c : bytes) {
@@ -62,31 +65,9 @@ class AnyKeyTerminal : public Terminal {
   uint64_t keys = 0;
 };
 
-// A name of 6 to 9 letters for index `i`, different for every i below 17576.
-inline std::string generated_name(char initial, int i) {
-  std::string name(1, initial);
-  for (int k = 0, rest = i; k < 3; ++k, rest /= 26) name += static_cast<char>('a' + rest % 26);
-  return name + std::string("onella").substr(0, 2 + i % 5);
-}
-
-// Writes Aname-m.dat and Bname-m.dat with `n` names each into `dir`.
-inline void write_generated_lists(const std::filesystem::path& dir, int n) {
-  for (char initial : {'A', 'B'}) {
-    std::string bytes = std::to_string(n) + "\n";
-    for (int i = 0; i < n; ++i) bytes += generated_name(initial, i) + "\n";
-    std::ofstream(dir / (std::string(1, initial) + "name-m.dat"), std::ios::binary) << bytes;
-  }
-}
-
-inline void write_generated_lists(const TestLists& lists, int n) {
-  write_generated_lists(lists.path(), n);
-}
-
-inline choice generated_choice(char dest) { return {'A', 'B', "SMITH", 'M', dest}; }
-
 // One whole listing of the generated lists in `lists` to `dest` ('P' or
 // 'S'), on `terminal`, printing to `printer`.
-inline void list_generated(const TestLists& lists, char dest, Terminal& terminal,
+inline void list_generated(const TestFolder& lists, char dest, Terminal& terminal,
                            Printer& printer) {
   Console console(terminal);
   console.textattr(kNormalAttr);

@@ -28,6 +28,7 @@
 
 #include "bench_lists.h"
 #include "console/spool_printer.h"
+#include "memory_printer.h"
 
 namespace zobira {
 namespace {
@@ -38,13 +39,13 @@ constexpr size_t kCatChunk = 128 * 1024;
 // Generated lists of range(0) names each, and the bytes their listing prints.
 struct Lists {
   explicit Lists(const benchmark::State& state) {
-    write_generated_lists(lists, static_cast<int>(state.range(0)));
+    write_generated_lists(lists.path(), static_cast<int>(state.range(0)));
     AnyKeyTerminal terminal;
     list_generated(lists, 'P', terminal, printed);
   }
   const std::string& bytes() const { return printed.bytes(); }
 
-  TestLists lists;
+  TestFolder lists;
   MemoryPrinter printed;
 };
 
@@ -78,7 +79,7 @@ class StandInSpooler {
   }
 
  private:
-  TestLists folder_;
+  TestFolder folder_;
   std::string path_;
 };
 
@@ -132,15 +133,14 @@ void BM_ListingToPrinter(benchmark::State& state) {
         benchmark::DoNotOptimize(printer.lines());
       },
       [&] {
-        CountingPrinter printer;
-        Printer& sink = printer;
+        CountingPrinter sink;
         benchmark::DoNotOptimize(&sink);
         for (std::string_view left = lists.bytes(); !left.empty();) {
           const std::string_view chunk = left.substr(0, kCopyChunk);
           sink.write(chunk);
           left.remove_prefix(chunk.size());
         }
-        benchmark::DoNotOptimize(printer.lines());
+        benchmark::DoNotOptimize(sink.lines());
       });
 }
 
@@ -155,7 +155,8 @@ void BM_ListingToSpooler(benchmark::State& state) {
         AnyKeyTerminal terminal;
         Console console(terminal);
         console.textattr(kNormalAttr);
-        SpoolPrinter printer(console, lp.path());
+        Waiting waiting;
+        SpoolPrinter printer(waiting, lp.path());
         listing(console, printer, generated_choice('P'), lists.lists.dir());
         if (printer.finish()) state.SkipWithError("the stand-in spooler failed");
       },
@@ -172,8 +173,8 @@ void BM_ListingToSpooler(benchmark::State& state) {
 
 // Pages per second on the screen model, every page prompt answered at once.
 void BM_ListingToScreen(benchmark::State& state) {
-  TestLists lists;
-  write_generated_lists(lists, static_cast<int>(state.range(0)));
+  TestFolder lists;
+  write_generated_lists(lists.path(), static_cast<int>(state.range(0)));
   uint64_t pages = 0;
   for (auto _ : state) {
     CountingPrinter printer;

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ascii.h"
 #include "choice.h"
 #include "console/console.h"
 #include "dialog/choice_dialog.h"
@@ -26,7 +27,7 @@
 namespace zobira::fuzz {
 namespace {
 
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_upper_letter(char c) { return is_letter(c) && upcase(c) == c; }
 
 void check_line(const std::vector<char>& buffer, const char* text) {
   const int size = static_cast<uint8_t>(buffer[0]);
@@ -37,8 +38,8 @@ void check_line(const std::vector<char>& buffer, const char* text) {
 }
 
 void check_choice(const choice& answers) {
-  check(is_upper(answers.firstinitial), "first initial not an upper-case letter");
-  check(is_upper(answers.middleinitial) || answers.middleinitial == dash,
+  check(is_upper_letter(answers.firstinitial), "first initial not an upper-case letter");
+  check(is_upper_letter(answers.middleinitial) || answers.middleinitial == dash,
         "middle initial neither a letter nor dash");
   const size_t length = strnlen(answers.lastname, sizeof answers.lastname);
   check(length >= 2 && length <= 24, "last name not of 2 to 24 characters");
@@ -56,8 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zobira;
   using namespace zobira::fuzz;
   if (size < 3) return 0;
-  CheckedTerminal terminal;
-  queue_keys(terminal, std::string_view(reinterpret_cast<const char*>(data) + 3, size - 3));
+  ScriptedTerminal terminal;
+  check_every_frame(terminal);
+  terminal.press_bytes(std::string_view(reinterpret_cast<const char*>(data) + 3, size - 3));
   Console console(terminal);
   console.textattr(0x1E);
   console.clrscr();

@@ -27,14 +27,16 @@
 #include <string_view>
 #include <vector>
 
+#include "ascii.h"
 #include "choice.h"
 #include "console/console.h"
 #include "console/printer.h"
 #include "fuzz_support.h"
 #include "listing/listing.h"
 #include "listing/name_list.h"
-#include "listing/printed_lines.h"
-#include "listing/test_lists.h"
+#include "listing_support.h"
+#include "scripted_terminal.h"
+#include "test_folder.h"
 
 namespace zobira::fuzz {
 namespace {
@@ -51,9 +53,8 @@ struct Input {
 };
 
 char letter_or(uint8_t b, char other_than_letter) {
-  if (b >= 'a' && b <= 'z') return static_cast<char>(b - 'a' + 'A');
-  if (b >= 'A' && b <= 'Z') return static_cast<char>(b);
-  return other_than_letter;
+  const char c = static_cast<char>(b);
+  return is_letter(c) ? upcase(c) : other_than_letter;
 }
 
 char pick(uint8_t b, char a, char z) {
@@ -66,7 +67,7 @@ std::string last_name(std::string_view typed) {
   for (char c : typed) {
     if (name.size() == 24) break;
     if (c == 0 || c == 8 || c == 13) continue;
-    name += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    name += upcase(c);
   }
   while (name.size() < 2) name += 'Z';
   return name;
@@ -113,13 +114,16 @@ bool parse(const uint8_t* data, size_t size, Input& in) {
 class CappedPrinter : public Printer {
  public:
   struct Full {};
-  void write(std::string_view bytes) override {
-    if (bytes_.size() > kPrinterCap) throw Full{};
-    bytes_.append(bytes);
-  }
+  void text(std::string_view bytes) override { add(bytes); }
+  void layout(std::string_view bytes) override { add(bytes); }
   const std::string& bytes() const { return bytes_; }
 
  private:
+  void add(std::string_view bytes) {
+    if (bytes_.size() > kPrinterCap) throw Full{};
+    bytes_.append(bytes);
+  }
+
   std::string bytes_;
 };
 
@@ -177,7 +181,7 @@ int16_t model_count(std::string_view line) {
 
 // Reads the list `file` with the reader and the model side by side: `ops`
 // picks rewinds, count reads and entry reads, then two whole passes follow.
-void check_reader(const TestLists& lists, const char* file, const std::string& bytes,
+void check_reader(const TestFolder& lists, const char* file, const std::string& bytes,
                   std::string_view ops) {
   auto list = open_list(file, lists.dir());
   check(list != nullptr, "a written list did not open");
@@ -210,7 +214,7 @@ void check_reader(const TestLists& lists, const char* file, const std::string& b
   }
 }
 
-void write_list(const TestLists& lists, const char* file, bool wanted, const std::string& bytes) {
+void write_list(const TestFolder& lists, const char* file, bool wanted, const std::string& bytes) {
   if (wanted) {
     lists.write(file, bytes);
   } else {
@@ -224,7 +228,7 @@ void write_list(const TestLists& lists, const char* file, bool wanted, const std
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zobira;
   using namespace zobira::fuzz;
-  static const TestLists lists;
+  static const TestFolder lists;
   Input in;
   if (!parse(data, size, in)) return 0;
 
@@ -235,9 +239,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   write_list(lists, secondfile, in.middle_file, in.middle);
   write_list(lists, firstfile, in.first_file, in.first);  // both, when one file
 
-  CheckedTerminal terminal;
-  terminal.extra = check_listing_frame;
-  queue_keys(terminal, in.keys);
+  ScriptedTerminal terminal;
+  check_every_frame(terminal, check_listing_frame);
+  terminal.press_bytes(in.keys);
   Console console(terminal);
   console.textattr(kNormalAttr);
   console.clrscr();

@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "console/test_terminal.h"
-#include "listing/test_lists.h"
+#include "memory_printer.h"
+#include "scripted_terminal.h"
+#include "test_folder.h"
 
 namespace zobira {
 namespace {
@@ -30,7 +31,7 @@ class RunTest : public ::testing::Test {
 
   // Whether any frame shown had `text` on one of its rows.
   bool ever_shown(const std::string& text) const {
-    for (const TestTerminal::Frame& frame : terminal.frames()) {
+    for (const ScriptedTerminal::Frame& frame : terminal.frames()) {
       for (int y = 1; y <= kRows; ++y) {
         if (frame.screen.row_text(y).find(text) != std::string::npos) return true;
       }
@@ -45,14 +46,15 @@ class RunTest : public ::testing::Test {
     EXPECT_EQ(0u, terminal.keys_left());
   }
 
-  TestLists lists;
-  TestTerminal terminal;
+  TestFolder lists;
+  ScriptedTerminal terminal;
   Console console;
   MemoryPrinter printer;
 };
 
 TEST_F(RunTest, ScreenListingToItsEndThenTheClosingScreen) {
-  EXPECT_EQ(0, run_with("j\r \rsmith\rm\ry\rs\r" "\r"));
+  EXPECT_EQ(0, run_with("j\r \rsmith\rm\ry\rs\r"
+                        "\r"));
   expect_closing_screen_last();
   EXPECT_TRUE(ever_shown("James  SMITH"));
   EXPECT_TRUE(ever_shown(kEndPrompt));
@@ -65,7 +67,8 @@ TEST_F(RunTest, EscAtTheFirstPageLeadsStraightToTheClosingScreen) {
   // Twelve one-column lines fill the first page.
   lists.write_names("Jname-m.dat", {"Jack", "Jake", "James", "Jason", "Jay", "Jeff", "Jim", "Joe",
                                     "John", "Jon", "Jose", "Juan", "Jude"});
-  EXPECT_EQ(0, run_with("j\r \rsmith\rm\ry\rs\r" "\x1b"));
+  EXPECT_EQ(0, run_with("j\r \rsmith\rm\ry\rs\r"
+                        "\x1b"));
   expect_closing_screen_last();
   EXPECT_TRUE(ever_shown(kPagePrompt));
   EXPECT_FALSE(ever_shown("Jude"));
@@ -73,7 +76,8 @@ TEST_F(RunTest, EscAtTheFirstPageLeadsStraightToTheClosingScreen) {
 }
 
 TEST_F(RunTest, PrinterRunEndsItsStreamWithAFormFeedBeforeTheClosingScreen) {
-  EXPECT_EQ(0, run_with("j\r \rsmith\rm\ry\rp\r" "\r"));
+  EXPECT_EQ(0, run_with("j\r \rsmith\rm\ry\rp\r"
+                        "\r"));
   expect_closing_screen_last();
   const std::string& bytes = printer.bytes();
   ASSERT_GE(bytes.size(), 2u);
@@ -82,14 +86,17 @@ TEST_F(RunTest, PrinterRunEndsItsStreamWithAFormFeedBeforeTheClosingScreen) {
 }
 
 TEST_F(RunTest, ListsThatCannotBeOpenedStillReachTheClosingScreen) {
-  EXPECT_EQ(0, run_with("q\r \rsmith\rf\ry\rs\r" "\r"));
+  EXPECT_EQ(0, run_with("q\r \rsmith\rf\ry\rs\r"
+                        "\r"));
   expect_closing_screen_last();
   EXPECT_TRUE(ever_shown("Can't open file 1"));
   EXPECT_TRUE(ever_shown("Can't open file 2"));
 }
 
 TEST_F(RunTest, NoAtTheConfirmationAsksAllFourQuestionsAgain) {
-  EXPECT_EQ(0, run_with("k\rb\rjones\rf\rn\r" "j\r \rsmith\rm\ry\rs\r" "\r"));
+  EXPECT_EQ(0, run_with("k\rb\rjones\rf\rn\r"
+                        "j\r \rsmith\rm\ry\rs\r"
+                        "\r"));
   expect_closing_screen_last();
   EXPECT_TRUE(ever_shown("John  SMITH")) << "the second answers are the ones listed";
 }

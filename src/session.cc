@@ -8,6 +8,7 @@
 
 #include "console/curses_terminal.h"
 #include "console/spool_printer.h"
+#include "console/waiting.h"
 
 namespace zobira {
 namespace {
@@ -43,16 +44,17 @@ int run_session(const SessionBody& body) {
     complain("needs an interactive terminal");
     return kFailure;
   }
+  Waiting waiting;
   std::optional<CursesTerminal> terminal;
   try {
-    terminal.emplace();
+    terminal.emplace(waiting);
   } catch (const std::runtime_error& error) {
     complain(error.what());
     return kFailure;
   }
   Console console(*terminal);
-  SpoolPrinter printer(console);
-  printer.wait_with([&terminal](int fd) { terminal->wait_writable(fd); });
+  SpoolPrinter printer(waiting);
+  console.before_each_wait([&printer] { printer.hand_over(); });
   std::string error;
   bool cut_short = false;
   int status = play(body, console, printer, error, cut_short);

@@ -8,7 +8,7 @@
 #include "console/browser_keys.h"
 #include "console/browser_terminal.h"
 #include "console/console.h"
-#include "console/svg_screen.h"
+#include "console/colours.h"
 #include "run.h"
 
 namespace {
@@ -60,8 +60,6 @@ EMSCRIPTEN_KEEPALIVE int zobira_typed_key(uint32_t character) {
 
 // The screen's colour `colour` (0-15) as "#RRGGBB".
 EMSCRIPTEN_KEEPALIVE const char* zobira_colour(int colour) {
-  static std::string name;
-  name = zobira::svg_color(colour);
-  return name.c_str();
+  return zobira::kScreenRgb[colour & 0x0F];
 }
 }

@@ -19,11 +19,12 @@
 #include "choice.h"
 #include "console/console.h"
 #include "console/printer.h"
-#include "console/svg_screen.h"
-#include "console/test_terminal.h"
 #include "dialog/choice_dialog.h"
 #include "listing/listing.h"
+#include "memory_printer.h"
 #include "screens/screens.h"
+#include "scripted_terminal.h"
+#include "svg_screen.h"
 
 namespace zobira {
 namespace {
@@ -31,29 +32,6 @@ namespace {
 // The answers of the run: first initial J, middle initial A, SMITH, boys'
 // names, Yes, the screen.
 constexpr const char* kAnswers = "j\ra\rsmith\rm\ry\rs\r";
-
-// A scripted terminal that can keep the screen it shows when the next key
-// is read, so that a picture can be taken in the middle of a phase.
-class Camera : public TestTerminal {
- public:
-  void shoot_at_next_key() {
-    shot_.reset();
-    waiting_ = true;
-  }
-  const std::optional<Screen>& shot() const { return shot_; }
-
-  Key read_key() override {
-    if (waiting_) {
-      shot_ = shown();
-      waiting_ = false;
-    }
-    return TestTerminal::read_key();
-  }
-
- private:
-  std::optional<Screen> shot_;
-  bool waiting_ = false;
-};
 
 struct Picture {
   const char* file;
@@ -64,7 +42,7 @@ struct Picture {
 // Runs the phases as a run does, with the lists in `data`, and keeps the
 // four screens.
 std::vector<Picture> take_pictures(const char* data) {
-  Camera camera;
+  ScriptedTerminal camera;
   camera.keep_last_frame_only();
   Console console(camera);
   MemoryPrinter printer;
@@ -80,10 +58,13 @@ std::vector<Picture> take_pictures(const char* data) {
   choice_dialog(console, answers);
   pictures.push_back(
       {"dialog.svg", "Zobira: the questions, the summary and the destination", console.screen()});
-  camera.shoot_at_next_key();
+  std::optional<Screen> first_page;  // as shown when the listing reads its first key
+  camera.on_key_read([&] {
+    if (!first_page) first_page = camera.shown();
+  });
   listing(console, printer, answers, data);
-  if (!camera.shot()) throw std::runtime_error("the listing read no key");
-  pictures.push_back({"listing.svg", "Zobira: the first page of a listing", *camera.shot()});
+  if (!first_page) throw std::runtime_error("the listing read no key");
+  pictures.push_back({"listing.svg", "Zobira: the first page of a listing", *first_page});
   closing_screen(console);
   pictures.push_back({"closing.svg", "Zobira: the closing screen", console.screen()});
   if (camera.keys_left() != 0) throw std::runtime_error("the run left keys of its script unread");

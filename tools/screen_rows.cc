@@ -19,16 +19,16 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/cp437.h"
 #include "console/document_printer.h"
-#include "console/print_document.h"
-#include "console/svg_screen.h"
-#include "console/test_terminal.h"
+#include "console/colours.h"
+#include "scripted_terminal.h"
 #include "run.h"
 
 namespace zobira {
 namespace {
 
-void queue(TestTerminal& terminal, std::string_view key) {
+void queue(ScriptedTerminal& terminal, std::string_view key) {
   if (key.size() < 3 || key.front() != '<' || key.back() != '>') return terminal.type(key);
   const std::string_view name = key.substr(1, key.size() - 2);
   if (name.starts_with("0:")) {
@@ -48,6 +48,12 @@ std::string json_string(std::string_view text) {
   return out + "\"";
 }
 
+std::string glyphs(const Screen& screen, int y) {
+  std::string out;
+  append_cp437_utf8(out, screen.row_bytes(y));
+  return out;
+}
+
 std::string hex_attrs(const Screen& screen, int y) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string out;
@@ -58,12 +64,12 @@ std::string hex_attrs(const Screen& screen, int y) {
   return out;
 }
 
-void print_frame(const TestTerminal::Frame& frame, bool first) {
+void print_frame(const ScriptedTerminal::Frame& frame, bool first) {
   std::printf("%s\n  {\"time\": %ld, \"cursor\": [%d, %d],\n   \"rows\": [", first ? "" : ",",
               frame.time_ms, frame.screen.cursor_x, frame.screen.cursor_y);
   for (int y = 1; y <= kRows; ++y) {
     std::printf("%s%s", y > 1 ? ", " : "",
-                json_string(utf8_glyphs(frame.screen.row_bytes(y))).c_str());
+                json_string(glyphs(frame.screen, y)).c_str());
   }
   std::printf("],\n   \"attrs\": [");
   for (int y = 1; y <= kRows; ++y) {
@@ -75,7 +81,7 @@ void print_frame(const TestTerminal::Frame& frame, bool first) {
 int screen_rows(int argc, char** argv) {
   const char* data = argv[1];
   const char* document_file = nullptr;
-  TestTerminal terminal;
+  ScriptedTerminal terminal;
   for (int i = 2; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--document" && i + 1 < argc) {
       document_file = argv[++i];
@@ -95,7 +101,7 @@ int screen_rows(int argc, char** argv) {
   std::printf("{\"complete\": %s, \"bells\": %d,\n \"palette\": [", complete ? "true" : "false",
               terminal.bells());
   for (int colour = 0; colour < 16; ++colour) {
-    std::printf("%s\"%s\"", colour > 0 ? ", " : "", svg_color(colour).c_str());
+    std::printf("%s\"%s\"", colour > 0 ? ", " : "", kScreenRgb[colour]);
   }
   std::printf("],\n \"frames\": [");
   for (size_t i = 0; i < terminal.frames().size(); ++i) print_frame(terminal.frames()[i], i == 0);

@@ -1,14 +1,11 @@
 #include "console/browser_keys.h"
 
+#include "console/keys.h"
 #include "console/pc_keys.h"
 
 namespace zobira {
 namespace {
 
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kEscape = 27;
-constexpr uint8_t kTab = 9;
 constexpr unsigned kPcModifiers = kShift | kCtrl | kAlt;
 
 struct NamedKey {

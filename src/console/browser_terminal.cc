@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/print_document.h"
+#include "console/cp437.h"
 
 namespace zobira {
 namespace {
@@ -27,7 +27,7 @@ void BrowserTerminal::show(const Screen& screen) {
   std::array<uint8_t, kColumns * kRows> attrs;
   for (int y = 1; y <= kRows; ++y) {
     if (y > 1) rows += '\n';
-    rows += utf8_glyphs(screen.row_bytes(y));
+    append_cp437_utf8(rows, screen.row_bytes(y));
   }
   for (int i = 0; i < kColumns * kRows; ++i) attrs[i] = screen.cells[i].attr;
   page_show(rows.c_str(), attrs.data(), screen.cursor_x, screen.cursor_y);

@@ -1,41 +1,29 @@
 #include "console/colour_scheme.h"
 
+#include "console/colours.h"
+
 namespace zobira {
 namespace {
 
-constexpr int kCursesColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-// Light grey on black, the combination that takes the terminal's default
-// colours when there are not enough pairs to give every combination its own.
-constexpr int kGreyOnBlack = 7;
+// The PC counts its colour bits blue, green, red; ANSI red, green, blue.
+int ansi_colour(int pc_colour) {
+  return (pc_colour & 1) << 2 | (pc_colour & 2) | (pc_colour & 4) >> 2;
+}
 
 }  // namespace
 
-int curses_colour(int pc_colour) { return kCursesColour[pc_colour & 7]; }
+ColourScheme::ColourScheme(int colours) : colours_(colours) {}
 
-ColourScheme::ColourScheme(int colours, int pairs) {
-  const bool sixteen = colours >= 16;
-  const int foregrounds = sixteen ? 16 : 8;
-  const int needed = foregrounds * 8;
-  const bool coloured = colours >= 8 && pairs >= needed;
-  const bool spare = pairs > needed;  // pair 0 left alone
-  needs_pair_zero_ = coloured && !spare;
-  for (int attr = 0; attr < 128; ++attr) {
-    const int fg = attr & 0x0F;
-    const int bg = attr >> 4;
-    CursesLook& look = looks_[attr];
-    look.bold = !sixteen && fg >= 8;
-    if (!coloured) continue;
-    const int index = bg * foregrounds + fg % foregrounds;
-    look.pair = spare ? index + 1 : index == kGreyOnBlack ? 0 : index == 0 ? kGreyOnBlack : index;
-    look.fg = curses_colour(fg) + (sixteen && fg >= 8 ? 8 : 0);
-    look.bg = curses_colour(bg);
-    if (look.pair != 0 && (sixteen || fg < 8)) pairs_.push_back({look.pair, look.fg, look.bg});
+TerminalLook ColourScheme::look(uint8_t attr) const {
+  const int fg = foreground_of(attr);
+  const bool bright = fg >= 8;
+  TerminalLook look;
+  look.blink = blinks(attr);
+  look.bold = bright && colours_ < 16;
+  if (colours_ >= 8) {
+    look.fg = ansi_colour(fg) + (bright && colours_ >= 16 ? 8 : 0);
+    look.bg = ansi_colour(background_of(attr));
   }
-}
-
-CursesLook ColourScheme::look(uint8_t attr) const {
-  CursesLook look = looks_[attr & 0x7F];
-  look.blink = (attr & 0x80) != 0;
   return look;
 }
 

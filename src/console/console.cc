@@ -4,14 +4,6 @@
 #include <cstdarg>
 
 namespace zobira {
-namespace {
-
-constexpr uint8_t kBell = 7;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kLineFeed = 10;
-constexpr uint8_t kEnter = 13;
-
-}  // namespace
 
 Console::Console(Terminal& terminal) : terminal_(terminal) {}
 
@@ -22,7 +14,9 @@ void Console::gotoxy(int x, int y) {
   dirty_ = true;
 }
 
-void Console::textcolor(int color) { attr_ = static_cast<uint8_t>((attr_ & 0xF0) | (color & 0x0F)); }
+void Console::textcolor(int color) {
+  attr_ = static_cast<uint8_t>((attr_ & 0xF0) | (color & 0x0F));
+}
 
 void Console::textbackground(int color) {
   attr_ = static_cast<uint8_t>((attr_ & 0x8F) | ((color & 0x07) << 4));
@@ -52,7 +46,8 @@ void Console::cprintf(const char* format, ...) {
     }
     const char conversion = *++p;
     if (conversion == 's') {
-      for (const char* s = va_arg(args, const char*); *s != '\0'; ++s) put(static_cast<uint8_t>(*s));
+      for (const char* s = va_arg(args, const char*); *s != '\0'; ++s)
+        put(static_cast<uint8_t>(*s));
     } else if (conversion == 'c') {
       put(static_cast<uint8_t>(va_arg(args, int)));
     } else if (conversion == '%') {
@@ -102,15 +97,20 @@ int Console::getch() {
     pending_scan_ = -1;
     return code;
   }
-  present();
+  prepare_to_wait();
   const Key key = terminal_.read_key();
   if (key.extended()) pending_scan_ = key.scan;
   return key.code;
 }
 
 void Console::delay(int ms) {
-  present();
+  prepare_to_wait();
   terminal_.sleep_ms(ms);
+}
+
+void Console::prepare_to_wait() {
+  present();
+  if (before_wait_) before_wait_();
 }
 
 void Console::standard_output(const char* text) {

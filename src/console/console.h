@@ -7,7 +7,9 @@
 #define ZOBIRA_CONSOLE_CONSOLE_H_
 
 #include <cstdint>
+#include <functional>
 
+#include "console/colours.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 
@@ -53,6 +55,9 @@ class Console {
 
   // Shows the screen on the terminal if it changed since it was last shown.
   void present();
+  // Runs `hook` before every wait, once the screen is shown: whatever must
+  // not wait for the person (the printer's bytes) goes on then.
+  void before_each_wait(std::function<void()> hook) { before_wait_ = std::move(hook); }
 
   const Screen& screen() const { return screen_; }
   uint8_t attribute() const { return attr_; }
@@ -64,12 +69,14 @@ class Console {
   void put(uint8_t ch, bool keep_attr = false);
   void next_row();
   void erase_last(char* buffer);
+  void prepare_to_wait();
 
   Terminal& terminal_;
   Screen screen_;
   uint8_t attr_ = 0x07;
   int pending_scan_ = -1;  // second code of an extended key, not yet read
   bool dirty_ = true;
+  std::function<void()> before_wait_;
 };
 
 }  // namespace zobira

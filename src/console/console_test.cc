@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/test_terminal.h"
+#include "scripted_terminal.h"
 
 namespace zobira {
 namespace {
@@ -19,7 +19,7 @@ class ConsoleTest : public ::testing::Test {
   std::string row(int y) const { return screen().row_text(y); }
   uint8_t attr(int x, int y) const { return screen().at(x, y).attr; }
 
-  TestTerminal terminal;
+  ScriptedTerminal terminal;
   Console console;
 };
 

@@ -95,4 +95,32 @@ LineGlyph cp437_line_glyph(uint8_t byte) {
   return kNone;
 }
 
+void append_utf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | ch >> 6);
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | ch >> 12);
+    out += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | ch >> 18);
+    out += static_cast<char>(0x80 | (ch >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
+std::string cp437_glyph_utf8(uint8_t byte) {
+  std::string out;
+  append_utf8(out, cp437_to_unicode(byte));
+  return out;
+}
+
+void append_cp437_utf8(std::string& out, std::string_view bytes) {
+  for (const char byte : bytes) append_utf8(out, cp437_to_unicode(static_cast<uint8_t>(byte)));
+}
+
 }  // namespace zobira

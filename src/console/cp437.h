@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace zobira {
 
@@ -16,6 +18,16 @@ char32_t cp437_to_unicode(uint8_t byte);
 // The byte 0x80 to 0xFF whose glyph is `ch`, if there is one. The glyphs of
 // the control codes are not looked up: typing them gives no control code.
 std::optional<uint8_t> cp437_from_unicode(char32_t ch);
+
+// Appends `ch` to `out` in UTF-8.
+void append_utf8(std::string& out, char32_t ch);
+
+// The glyph of `byte` in UTF-8.
+std::string cp437_glyph_utf8(uint8_t byte);
+
+// Appends the glyphs of every byte of `bytes`, control bytes included, to
+// `out` in UTF-8: code page 437 text as a Unicode program reads it.
+void append_cp437_utf8(std::string& out, std::string_view bytes);
 
 // A printable ASCII character that looks most like the glyph of `byte`.
 char cp437_to_ascii(uint8_t byte);

@@ -32,6 +32,24 @@ TEST(Cp437Test, EveryGlyphIsPrintableAndItsOwn) {
   }
 }
 
+TEST(Cp437Test, GlyphsAreWrittenInUtf8) {
+  const struct {
+    uint8_t byte;
+    const char* utf8;
+  } cases[] = {
+      {0x00, " "},
+      {'A', "A"},
+      {0x82, "\xC3\xA9"},
+      {0xFF, "\xC2\xA0"},
+      {0x01, "\xE2\x98\xBA"},
+      {0xDB, "\xE2\x96\x88"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.utf8, cp437_glyph_utf8(c.byte)) << int{c.byte};
+  std::string beyond;
+  append_utf8(beyond, U'\U0001F476');
+  EXPECT_EQ("\xF0\x9F\x91\xB6", beyond);
+}
+
 TEST(Cp437Test, TypedCharactersFindTheirByte) {
   for (int byte = 0x80; byte < 256; ++byte) {
     EXPECT_EQ(byte, cp437_from_unicode(cp437_to_unicode(static_cast<uint8_t>(byte))));

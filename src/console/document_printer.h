@@ -14,12 +14,15 @@ namespace zobira {
 
 class DocumentPrinter : public Printer {
  public:
-  void write(std::string_view bytes) override;
+  void text(std::string_view bytes) override;
+  void layout(std::string_view bytes) override;
 
   // Ends the job; the whole document, empty when the job had no text.
   std::string finish();
 
  private:
+  void take_ready();
+
   PrintDocument document_;
   std::string taken_;
 };

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/test_terminal.h"
+#include "scripted_terminal.h"
 
 namespace zobira {
 namespace {
 
 // A script is a list of steps: plain text typed as it stands, or a key name
 // in angle brackets, such as "<Left>".
-void play(TestTerminal& terminal, const std::vector<std::string>& script) {
+void play(ScriptedTerminal& terminal, const std::vector<std::string>& script) {
   for (const std::string& step : script) {
     if (step.size() > 2 && step.front() == '<' && step.back() == '>') {
       terminal.press(step.substr(1, step.size() - 2));
@@ -28,32 +28,75 @@ TEST(LineEditorTest, KeystrokeScripts) {
     const char* what;
     int size;
     std::vector<std::string> script;
-    std::string text;       // what the buffer holds
-    std::string row;        // the row as shown, from column 10
+    std::string text;  // what the buffer holds
+    std::string row;   // the row as shown, from column 10
     int cursor_x, cursor_y;
     int bells;
   } cases[] = {
       {"plain answer", 4, {"jo"}, "jo", "jo", 12, 5, 0},
-      {"limit 4 keeps 3, the fourth is neither shown nor stored", 4, {"abcd"}, "abc", "abc", 13, 5, 0},
-      {"Backspace then a new character replaces the last", 4, {"abcd", "<Backspace>", "x"}, "abx",
-       "abx", 13, 5, 0},
-      {"Left arrow erases like Backspace", 25, {"smith", "<Left>", "<Left>", "ty"}, "smity",
-       "smity", 15, 5, 0},
-      {"Backspace and Left on an empty answer do nothing", 4, {"<Backspace>", "<Left>", "k"}, "k",
-       "k", 11, 5, 0},
-      {"Right, Del, Home, F1 change nothing", 4, {"a", "<Right>", "<Del>", "<Home>", "<F1>", "b"},
-       "ab", "ab", 12, 5, 0},
+      {"limit 4 keeps 3, the fourth is neither shown nor stored",
+       4,
+       {"abcd"},
+       "abc",
+       "abc",
+       13,
+       5,
+       0},
+      {"Backspace then a new character replaces the last",
+       4,
+       {"abcd", "<Backspace>", "x"},
+       "abx",
+       "abx",
+       13,
+       5,
+       0},
+      {"Left arrow erases like Backspace",
+       25,
+       {"smith", "<Left>", "<Left>", "ty"},
+       "smity",
+       "smity",
+       15,
+       5,
+       0},
+      {"Backspace and Left on an empty answer do nothing",
+       4,
+       {"<Backspace>", "<Left>", "k"},
+       "k",
+       "k",
+       11,
+       5,
+       0},
+      {"Right, Del, Home, F1 change nothing",
+       4,
+       {"a", "<Right>", "<Del>", "<Home>", "<F1>", "b"},
+       "ab",
+       "ab",
+       12,
+       5,
+       0},
       {"Enter alone gives an empty answer", 4, {}, "", "", 10, 5, 0},
       {"bell character is stored and rings without moving", 4, {"a\ab"}, "a\ab", "ab", 12, 5, 1},
       {"line feed character is stored and moves down", 4, {"a\nb"}, "a\nb", "a", 12, 6, 0},
-      {"Tab, Ctrl-C and Escape are characters", 25, {"\t\x03\x1b"}, "\t\x03\x1b", "\t\x03\x1b",
-       13, 5, 0},
+      {"Tab, Ctrl-C and Escape are characters",
+       25,
+       {"\t\x03\x1b"},
+       "\t\x03\x1b",
+       "\t\x03\x1b",
+       13,
+       5,
+       0},
       {"bytes from 128 up are characters", 25, {"\x82\xa2"}, "\x82\xa2", "\x82\xa2", 12, 5, 0},
-      {"limit 25 keeps 24", 25, {std::string(30, 'z')}, std::string(24, 'z'), std::string(24, 'z'),
-       34, 5, 0},
+      {"limit 25 keeps 24",
+       25,
+       {std::string(30, 'z')},
+       std::string(24, 'z'),
+       std::string(24, 'z'),
+       34,
+       5,
+       0},
   };
   for (const Case& c : cases) {
-    TestTerminal terminal;
+    ScriptedTerminal terminal;
     Console console(terminal);
     console.textattr(0x1E);
     console.clrscr();
@@ -75,7 +118,7 @@ TEST(LineEditorTest, KeystrokeScripts) {
 }
 
 TEST(LineEditorTest, ErasedCharacterCellIsBlankInTheCurrentAttribute) {
-  TestTerminal terminal;
+  ScriptedTerminal terminal;
   Console console(terminal);
   console.textattr(0x17);
   console.clrscr();

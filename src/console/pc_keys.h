@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "console/terminal.h"
+#include "console/keys.h"
 
 namespace zobira {
 

@@ -44,10 +44,6 @@ class PrintDocument {
   bool ended_ = false;
 };
 
-// The UTF-8 of the code page 437 glyphs of `bytes`, control bytes included;
-// for text that goes beside the document, such as a job's title.
-std::string utf8_glyphs(std::string_view bytes);
-
 }  // namespace zobira
 
 #endif  // ZOBIRA_CONSOLE_PRINT_DOCUMENT_H_

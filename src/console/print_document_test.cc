@@ -55,7 +55,6 @@ TEST(PrintDocumentTest, TextPrintsAsItsGlyphsInUtf8) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.printed, document({T(c.text)})) << c.what;
-    EXPECT_EQ(c.printed, utf8_glyphs(c.text)) << c.what;
   }
 }
 

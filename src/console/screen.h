@@ -13,9 +13,6 @@ namespace zobira {
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
 
-// Light grey on blue, the program's usual attribute.
-constexpr uint8_t kNormalAttr = 0x17;
-
 struct Cell {
   uint8_t ch = ' ';
   uint8_t attr = 0x07;

@@ -1,5 +1,6 @@
 #include "console/screen_painter.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zobira {
@@ -32,8 +33,8 @@ Way then(const std::string& first, const Way& second) {
 }  // namespace
 
 ScreenPainter::ScreenPainter(TerminalCodes codes, const std::array<Glyph, 256>& glyphs,
-                             const ColourScheme& colours, int width)
-    : codes_(std::move(codes)), glyphs_(glyphs), colours_(colours), width_(width) {
+                             const ColourScheme& colours, int width, int height)
+    : codes_(std::move(codes)), glyphs_(glyphs), colours_(colours), width_(width), height_(height) {
   for (const Glyph& glyph : glyphs_) uses_line_drawing_ = uses_line_drawing_ || glyph.line_drawing;
 }
 
@@ -51,6 +52,7 @@ std::string ScreenPainter::paint(const Screen& next) {
     for (int x = 0; x < kColumns; ++x) {
       const Cell cell = next.at(x + 1, y + 1);
       if (known_ && looks_same(shown_.at(x + 1, y + 1), cell)) continue;
+      if (codes_.scrolls_at_last_cell && x == width_ - 1 && y == height_ - 1) continue;
       if (erase_rest(out, next, x, y)) break;
       move(out, x, y, next);
       put(out, x, y, cell);
@@ -69,6 +71,26 @@ std::string ScreenPainter::hand_back() {
   return out;
 }
 
+std::string ScreenPainter::print_back(const Screen& screen, int first, int last) {
+  forget();
+  std::string out;
+  const int width = std::min(kColumns, width_);
+  for (int y = first; y <= last; ++y) {
+    for (int x = 1; x <= width; ++x) {
+      const Cell cell = screen.at(x, y);
+      const Glyph& glyph = glyphs_[cell.ch];
+      set_look(out, colours_.look(cell.attr));
+      set_line_drawing(out, glyph.line_drawing);
+      out += glyph.bytes;
+    }
+    out += codes_.normal;
+    if (uses_line_drawing_) out += codes_.line_drawing_off;
+    out += "\r\n";
+    forget();
+  }
+  return out;
+}
+
 // Cells look the same with the same glyph in the same colours (attributes
 // that the terminal shows alike look the same).
 bool ScreenPainter::looks_same(Cell a, Cell b) const {
@@ -82,7 +104,7 @@ bool ScreenPainter::looks_same(Cell a, Cell b) const {
 // look and erasing is shorter than writing what changed there.
 bool ScreenPainter::erase_rest(std::string& out, const Screen& next, int x, int y) {
   if (codes_.erase_line.empty() || !codes_.erases_in_colour || width_ != kColumns) return false;
-  const CursesLook look = colours_.look(next.at(x + 1, y + 1).attr);
+  const TerminalLook look = colours_.look(next.at(x + 1, y + 1).attr);
   size_t changed = 0;
   for (int k = x; k < kColumns; ++k) {
     const Cell cell = next.at(k + 1, y + 1);
@@ -124,9 +146,9 @@ std::string ScreenPainter::along_row(int from, int to, int y, const Screen& next
   } else {
     if (!codes_.left_one.empty() && from - to <= kStepLimit)
       consider(best, repeat(codes_.left_one, from - to));
-    if (!codes_.carriage_return.empty()) {
-      consider(best, to == 0 ? codes_.carriage_return
-                             : then(codes_.carriage_return, rightwards(0, to, y, next)));
+    if (!codes_.line_start.empty()) {
+      consider(best,
+               to == 0 ? codes_.line_start : then(codes_.line_start, rightwards(0, to, y, next)));
     }
   }
   return best ? *best : fill(codes_.move, y, to);
@@ -139,8 +161,8 @@ std::optional<std::string> ScreenPainter::rightwards(int from, int to, int y,
                                                      const Screen& next) const {
   const int stop = to / kTabWidth * kTabWidth;
   Way best;
-  if (!codes_.tab.empty() && stop > from) {
-    const std::string tabs = repeat(codes_.tab, stop / kTabWidth - from / kTabWidth);
+  if (!codes_.next_tab.empty() && stop > from) {
+    const std::string tabs = repeat(codes_.next_tab, stop / kTabWidth - from / kTabWidth);
     consider(best, stop == to ? Way(tabs) : then(tabs, rightwards(stop, to, y, next)));
   }
   if (!codes_.right.empty()) consider(best, fill(codes_.right, to - from));
@@ -170,7 +192,7 @@ bool ScreenPainter::writes_as_is(const Glyph& glyph, uint8_t attr) const {
   return look_ && *look_ == colours_.look(attr);
 }
 
-void ScreenPainter::set_look(std::string& out, const CursesLook& look) {
+void ScreenPainter::set_look(std::string& out, const TerminalLook& look) {
   if (look_ && *look_ == look) return;
   const bool reset = !look_ || (look_->bold && !look.bold) || (look_->blink && !look.blink);
   if (reset) {

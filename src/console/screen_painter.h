@@ -21,24 +21,26 @@ namespace zobira {
 // fill in their parameters. Rows and columns count from 0.
 struct TerminalCodes {
   std::function<std::string(const std::string& code, int first, int second)> fill;
-  std::string move;             // cup: row, column
-  std::string home;             // to the top left
-  std::string column;           // hpa: column
-  std::string row;              // vpa: row
-  std::string right;            // cuf: columns
-  std::string left_one;         // cub1
-  std::string down_one;         // cud1: the same column of the next row
-  std::string carriage_return;  // cr
-  std::string tab;              // ht, where the tab stops are every eight columns
-  std::string erase_line;       // el
-  std::string normal;           // sgr0
-  std::string foreground;       // setaf: colour
-  std::string background;       // setab: colour
+  std::string move;        // cup: row, column
+  std::string home;        // to the top left
+  std::string column;      // hpa: column
+  std::string row;         // vpa: row
+  std::string right;       // cuf: columns
+  std::string left_one;    // cub1
+  std::string down_one;    // cud1: the same column of the next row
+  std::string line_start;  // cr
+  std::string next_tab;    // ht, where the tab stops are every eight columns
+  std::string erase_line;  // el
+  std::string normal;      // sgr0
+  std::string foreground;  // setaf: colour
+  std::string background;  // setab: colour
   std::string bold;
   std::string blink;
   std::string line_drawing_on;    // smacs
   std::string line_drawing_off;   // rmacs
   bool erases_in_colour = false;  // bce: erasing fills with the current background
+  // am without xenl: writing the last cell of the terminal scrolls it.
+  bool scrolls_at_last_cell = false;
 };
 
 // How a code page 437 byte goes to the terminal: its bytes, and whether they
@@ -51,14 +53,18 @@ struct Glyph {
 
 class ScreenPainter {
  public:
-  // `codes.move` must not be empty, and the terminal must not scroll when
-  // its last cell is written (no automatic margins, or the newline glitch).
+  // `codes.move` must not be empty. `width` and `height` are the
+  // terminal's, at least 80 by 25 while it is painted.
   ScreenPainter(TerminalCodes codes, const std::array<Glyph, 256>& glyphs,
-                const ColourScheme& colours, int width);
+                const ColourScheme& colours, int width, int height);
 
-  // The terminal's width in columns; erasing to the end of a row is only
-  // used where the row ends where the screen does.
-  void set_width(int width) { width_ = width; }
+  // The terminal's size after a resize. Erasing to the end of a row is only
+  // used where the row ends where the screen does; on a terminal that
+  // scrolls when its last cell is written, that cell is left unwritten.
+  void set_size(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
 
   // Someone else has drawn on the terminal: the next frame paints every
   // cell, not knowing where the cursor is or what colours are set.
@@ -71,6 +77,11 @@ class ScreenPainter {
   // set with the cursor at the top left, for whoever draws next; forgets.
   std::string hand_back();
 
+  // The bytes that print rows `first` to `last` of `screen` as text at the
+  // cursor, in their colours, each row ended by the normal colours and CR
+  // LF: the screen once more on the terminal's normal screen after the end.
+  std::string print_back(const Screen& screen, int first, int last);
+
  private:
   bool looks_same(Cell a, Cell b) const;
   bool erase_rest(std::string& out, const Screen& next, int x, int y);
@@ -79,7 +90,7 @@ class ScreenPainter {
   std::optional<std::string> rightwards(int from, int to, int y, const Screen& next) const;
   std::optional<std::string> rewrite(int from, int to, int y, const Screen& next) const;
   bool writes_as_is(const Glyph& glyph, uint8_t attr) const;
-  void set_look(std::string& out, const CursesLook& look);
+  void set_look(std::string& out, const TerminalLook& look);
   void set_line_drawing(std::string& out, bool on);
   void put(std::string& out, int x, int y, Cell cell);
   std::string fill(const std::string& code, int first, int second = 0) const;
@@ -89,12 +100,13 @@ class ScreenPainter {
   ColourScheme colours_;
   bool uses_line_drawing_ = false;
   int width_;
+  int height_;
 
   Screen shown_;        // what the terminal shows, where known_
   bool known_ = false;  // shown_ holds what the terminal shows
   int x_ = -1;          // the terminal's cursor, -1 where not known
   int y_ = -1;
-  std::optional<CursesLook> look_;    // the colours set, where known
+  std::optional<TerminalLook> look_;  // the colours set, where known
   std::optional<bool> line_drawing_;  // the character set chosen, where known
 };
 

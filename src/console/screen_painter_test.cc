@@ -8,40 +8,43 @@
 #include <string_view>
 #include <vector>
 
+#include "console/colours.h"
+
 namespace zobira {
 namespace {
 
 // The codes of a terminal like xterm, with 0-based places; "%1" and "%2"
 // stand for the parameters.
 TerminalCodes test_codes(bool erases_in_colour) {
-  TerminalCodes codes;
-  codes.fill = [](const std::string& code, int first, int second) {
-    std::string out = code;
-    out.replace(out.find("%1"), 2, std::to_string(first));
-    if (const size_t at = out.find("%2"); at != std::string::npos) {
-      out.replace(at, 2, std::to_string(second));
-    }
-    return out;
+  return {
+      .fill =
+          [](const std::string& code, int first, int second) {
+            std::string out = code;
+            out.replace(out.find("%1"), 2, std::to_string(first));
+            if (const size_t at = out.find("%2"); at != std::string::npos) {
+              out.replace(at, 2, std::to_string(second));
+            }
+            return out;
+          },
+      .move = "\x1b[%1;%2H",
+      .home = "\x1b[H",
+      .column = "\x1b[%1G",
+      .row = "\x1b[%1d",
+      .right = "\x1b[%1C",
+      .left_one = "\b",
+      .down_one = "\n",
+      .line_start = "\r",
+      .next_tab = "\t",
+      .erase_line = "\x1b[K",
+      .normal = "\x1b[m",
+      .foreground = "\x1b[38;5;%1m",
+      .background = "\x1b[48;5;%1m",
+      .bold = "\x1b[1m",
+      .blink = "\x1b[5m",
+      .line_drawing_on = "\x0e",
+      .line_drawing_off = "\x0f",
+      .erases_in_colour = erases_in_colour,
   };
-  codes.move = "\x1b[%1;%2H";
-  codes.home = "\x1b[H";
-  codes.column = "\x1b[%1G";
-  codes.row = "\x1b[%1d";
-  codes.right = "\x1b[%1C";
-  codes.left_one = "\b";
-  codes.down_one = "\n";
-  codes.carriage_return = "\r";
-  codes.tab = "\t";
-  codes.erase_line = "\x1b[K";
-  codes.normal = "\x1b[m";
-  codes.foreground = "\x1b[38;5;%1m";
-  codes.background = "\x1b[48;5;%1m";
-  codes.bold = "\x1b[1m";
-  codes.blink = "\x1b[5m";
-  codes.line_drawing_on = "\x0e";
-  codes.line_drawing_off = "\x0f";
-  codes.erases_in_colour = erases_in_colour;
-  return codes;
 }
 
 // ASCII as itself, 0xC4 as the line-drawing 'q', every other byte as a
@@ -64,7 +67,7 @@ class FakeTerminal {
   struct Seen {
     char ch = ' ';
     bool line_drawing = false;
-    CursesLook look;
+    TerminalLook look;
     bool erased = true;  // blank by erasing, in the background alone
   };
 
@@ -124,8 +127,8 @@ class FakeTerminal {
     if (p == std::vector<int>{1}) look_.bold = true;
     if (p == std::vector<int>{5}) look_.blink = true;
   }
-  CursesLook blank_look() const {
-    CursesLook look;
+  TerminalLook blank_look() const {
+    TerminalLook look;
     if (bce_) look.bg = look_.bg;
     return look;
   }
@@ -154,12 +157,12 @@ class FakeTerminal {
   bool pending_wrap_ = false;
   bool line_drawing_ = false;
   bool scrolled_ = false;
-  CursesLook look_;
+  TerminalLook look_;
 };
 
 struct PainterWorld {
   explicit PainterWorld(bool bce = true)
-      : painter(test_codes(bce), glyphs, colours, kColumns), terminal(bce) {}
+      : painter(test_codes(bce), glyphs, colours, kColumns, kRows), terminal(bce) {}
 
   // Paints `screen`, checks that the terminal shows it, and gives the bytes.
   std::string show(const Screen& screen) {
@@ -174,7 +177,7 @@ struct PainterWorld {
       for (int x = 0; x < kColumns; ++x) {
         const Cell cell = screen.at(x + 1, y + 1);
         const Glyph& glyph = glyphs[cell.ch];
-        const CursesLook look = colours.look(cell.attr);
+        const TerminalLook look = colours.look(cell.attr);
         const FakeTerminal::Seen& seen = terminal.at(x, y);
         const std::string where =
             "column " + std::to_string(x + 1) + ", row " + std::to_string(y + 1);
@@ -196,7 +199,7 @@ struct PainterWorld {
   }
 
   std::array<Glyph, 256> glyphs = test_glyphs();
-  ColourScheme colours{16, 256};
+  ColourScheme colours{16};
   ScreenPainter painter;
   FakeTerminal terminal;
 };
@@ -267,7 +270,7 @@ TEST(ScreenPainterTest, ErasesTheBlankEndOfARowOnlyWhereErasingKeepsTheColour) {
 }
 
 TEST(ScreenPainterTest, BoldAndBlinkAreTurnedOffByStartingAfresh) {
-  ScreenPainter painter(test_codes(true), test_glyphs(), ColourScheme(8, 64), kColumns);
+  ScreenPainter painter(test_codes(true), test_glyphs(), ColourScheme(8), kColumns, kRows);
   FakeTerminal terminal(true);
   Screen screen = blank(kNormalAttr);
   write(screen, 1, 1, "A", 0x9E);  // blinking yellow: bold on eight colours

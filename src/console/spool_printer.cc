@@ -16,7 +16,6 @@
 namespace zobira {
 namespace {
 
-constexpr char kCantOpenPrinter[] = "Can't open printer\n";
 constexpr size_t kMessageLimit = 4096;
 
 // The first non-empty line of `text`, without its line end.
@@ -68,15 +67,28 @@ class SpawnFiles {
 
 }  // namespace
 
-SpoolPrinter::SpoolPrinter(Console& console, std::string program)
-    : console_(console), program_(std::move(program)) {}
+SpoolPrinter::SpoolPrinter(Waiting& waiting, std::string program)
+    : waiting_(waiting), program_(std::move(program)) {}
 
 SpoolPrinter::~SpoolPrinter() { finish(); }
+
+std::optional<std::string> SpoolPrinter::open() {
+  if (state_ == State::kIdle) start();
+  if (state_ == State::kFailed) return failure_;
+  return std::nullopt;
+}
 
 void SpoolPrinter::write(std::string_view bytes) {
   if (bytes.empty()) return;
   if (state_ == State::kIdle) start();
-  if (state_ == State::kPrinting && failure_.empty()) send(bytes);
+  if (state_ != State::kPrinting || !failure_.empty()) return;
+  batch_.append(bytes);
+  if (batch_.size() >= kBatch) hand_over();
+}
+
+void SpoolPrinter::hand_over() {
+  if (state_ == State::kPrinting && failure_.empty()) send(batch_);
+  batch_.clear();
 }
 
 void SpoolPrinter::start() {
@@ -96,7 +108,6 @@ void SpoolPrinter::start() {
     if (job[1] >= 0) close(job[1]);
     state_ = State::kFailed;
     failure_ = "can't start " + program_ + ": " + std::strerror(error);
-    console_.standard_output(kCantOpenPrinter);
     return;
   }
   input_ = job[1];
@@ -111,12 +122,7 @@ void SpoolPrinter::send(std::string_view bytes) {
     const ssize_t written = ::write(input_, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno == EAGAIN) {
-      if (wait_writable_) {
-        wait_writable_(input_);
-      } else {
-        pollfd output{input_, POLLOUT, 0};
-        poll(&output, 1, -1);
-      }
+      waiting_.wait(input_, POLLOUT);
       continue;
     }
     if (written < 0) {
@@ -130,6 +136,7 @@ void SpoolPrinter::send(std::string_view bytes) {
 std::optional<std::string> SpoolPrinter::finish(std::chrono::milliseconds patience) {
   std::string line;
   int status = 0;
+  hand_over();
   if (state_ == State::kPrinting) {
     close(input_);
     input_ = -1;
@@ -153,7 +160,10 @@ std::optional<std::string> SpoolPrinter::finish(std::chrono::milliseconds patien
   return line;
 }
 
-void SpoolPrinter::abandon() { finish(std::chrono::milliseconds::zero()); }
+void SpoolPrinter::abandon() {
+  batch_.clear();
+  finish(std::chrono::milliseconds::zero());
+}
 
 // Waits for the spooler to end, at most `patience`, sleeping in poll() on
 // its pidfd; false when it has not ended by then.

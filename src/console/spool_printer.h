@@ -1,40 +1,39 @@
-// The printer as the system's print spooler: the first byte written starts
-// `lp -s -t zobira`, and every byte goes to its standard input at once, in
-// order, untranslated. What lp says goes to a file of ours, never to the
-// terminal. A run that prints nothing never starts lp.
+// The printer as the system's print spooler: opening the printer (or the
+// first byte written) starts `lp -s -t zobira`, and every byte goes to its
+// standard input in order, untranslated, gathered in batches that are handed
+// on when full and before every wait. What lp says goes to a file of ours,
+// never to the terminal. A run that prints nothing never starts lp.
 #ifndef ZOBIRA_CONSOLE_SPOOL_PRINTER_H_
 #define ZOBIRA_CONSOLE_SPOOL_PRINTER_H_
 
 #include <sys/types.h>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
 #include "console/printer.h"
+#include "console/waiting.h"
 
 namespace zobira {
 
 class SpoolPrinter : public Printer {
  public:
-  // `console` must outlive the printer: when the spooler cannot be started
-  // it gets "Can't open printer\n" on its standard output, and the bytes are
-  // dropped. `program` is looked up on PATH unless it holds a slash.
-  explicit SpoolPrinter(Console& console, std::string program = "lp");
+  // Whenever the spooler's input is full the printer waits in `waiting`,
+  // which must outlive it. `program` is looked up on PATH unless it holds a
+  // slash.
+  explicit SpoolPrinter(Waiting& waiting, std::string program = "lp");
   ~SpoolPrinter() override;
   SpoolPrinter(const SpoolPrinter&) = delete;
   SpoolPrinter& operator=(const SpoolPrinter&) = delete;
 
-  // Waits in `wait` whenever the spooler's input is full: it must return
-  // once the descriptor it is given can be written or has no reader, and may
-  // throw to end the session. Without one, the printer waits in poll().
-  using Waiter = std::function<void(int fd)>;
-  void wait_with(Waiter wait) { wait_writable_ = std::move(wait); }
-
-  void write(std::string_view bytes) override;
+  // Starts the spooler; why it could not be started, if it could not. The
+  // bytes written after a failure are dropped.
+  std::optional<std::string> open() override;
+  void text(std::string_view bytes) override { write(bytes); }
+  void layout(std::string_view bytes) override { write(bytes); }
+  void hand_over() override;
 
   // Ends the print job: closes the spooler's input and waits for it, at most
   // `patience`. Returns one line saying what went wrong when the spooler
@@ -52,19 +51,22 @@ class SpoolPrinter : public Printer {
  private:
   enum class State { kIdle, kPrinting, kFailed, kFinished };
 
+  void write(std::string_view bytes);
   void start();
   void send(std::string_view bytes);
   bool wait_for_spooler(std::chrono::milliseconds patience, int& status) const;
   std::string spooler_message() const;
 
-  Console& console_;
+  static constexpr size_t kBatch = 64 * 1024;
+
+  Waiting& waiting_;
   std::string program_;
+  std::string batch_;  // bytes not yet handed on
   State state_ = State::kIdle;
   pid_t pid_ = -1;
   int input_ = -1;     // the spooler's standard input
   int messages_ = -1;  // the spooler's standard output and error
   std::string failure_;
-  Waiter wait_writable_;
 };
 
 }  // namespace zobira

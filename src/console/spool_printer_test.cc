@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "console/test_terminal.h"
+#include "console/waiting.h"
 #include "test_folder.h"
 
 namespace zobira {
@@ -26,8 +26,6 @@ constexpr char kNeverEnds[] = "cat >> \"$DIR/job\"\nexec sleep 30\n";
 
 class SpoolPrinterTest : public ::testing::Test {
  protected:
-  SpoolPrinterTest() : console(terminal) {}
-
   // A stand-in lp running `body`; returns its path.
   std::string spooler(const char* body) {
     folder.write("lp", "#!/bin/sh\nDIR='" + dir.string() + "'\n" + body);
@@ -39,43 +37,53 @@ class SpoolPrinterTest : public ::testing::Test {
 
   TestFolder folder;
   const fs::path& dir = folder.path();
-  TestTerminal terminal;
-  Console console;
+  Waiting waiting;
 };
 
 TEST_F(SpoolPrinterTest, JobHoldsEveryByteInOrderUntranslated) {
   std::string every_byte;
   for (int byte = 0; byte < 256; ++byte) every_byte += static_cast<char>(byte);
-  SpoolPrinter printer(console, spooler(kKeepsJob));
-  printer.write("JOHN A SMITH\n\r");
-  printer.write("");
-  printer.write(every_byte);
-  printer.write("\x0c\x0a");
+  SpoolPrinter printer(waiting, spooler(kKeepsJob));
+  EXPECT_EQ(std::nullopt, printer.open());
+  printer.text("JOHN A SMITH");
+  printer.layout("\n\r");
+  printer.text("");
+  printer.text(every_byte);
+  printer.layout("\x0c\x0a");
   EXPECT_EQ(std::nullopt, printer.finish());
   EXPECT_EQ("JOHN A SMITH\n\r" + every_byte + "\x0c\x0a", read("job"));
   EXPECT_EQ("-s -t zobira\n", read("args"));
-  EXPECT_EQ("", console.screen().row_text(1));
+}
+
+// What the printer holds back reaches the spooler when the program is about
+// to wait, without the job being ended.
+TEST_F(SpoolPrinterTest, HandsItsBytesOverBeforeAWait) {
+  SpoolPrinter printer(waiting, spooler(kKeepsJob));
+  printer.text("JOHN A SMITH");
+  printer.hand_over();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (read("job").empty() && std::chrono::steady_clock::now() < deadline) {
+    waiting.wait(-1, 0, std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ("JOHN A SMITH", read("job"));
+  EXPECT_EQ(std::nullopt, printer.finish());
 }
 
 TEST_F(SpoolPrinterTest, NothingWrittenStartsNoSpooler) {
-  SpoolPrinter printer(console, spooler(kKeepsJob));
-  printer.write("");
+  SpoolPrinter printer(waiting, spooler(kKeepsJob));
+  printer.text("");
   EXPECT_EQ(std::nullopt, printer.finish());
   EXPECT_FALSE(exists("args"));
 }
 
-TEST_F(SpoolPrinterTest, MissingSpoolerIsReportedOnceAndTheBytesDropped) {
+TEST_F(SpoolPrinterTest, MissingSpoolerIsToldWhenOpenedAndTheBytesDropped) {
   const std::string missing = (dir / "no-such-lp").string();
-  SpoolPrinter printer(console, missing);
-  console.gotoxy(5, 3);
-  printer.write("first");
-  printer.write("second");
-  EXPECT_EQ("    Can't open printer", console.screen().row_text(3));
-  EXPECT_EQ("", console.screen().row_text(4));
-  EXPECT_EQ(1, console.wherex());
-  EXPECT_EQ(4, console.wherey());
-  EXPECT_EQ("printing failed: can't start " + missing + ": No such file or directory",
-            printer.finish());
+  SpoolPrinter printer(waiting, missing);
+  const std::string why = "can't start " + missing + ": No such file or directory";
+  EXPECT_EQ(why, printer.open());
+  printer.text("first");
+  printer.layout("\n\r");
+  EXPECT_EQ("printing failed: " + why, printer.finish());
 }
 
 TEST_F(SpoolPrinterTest, FailingSpoolerIsReportedWithItsOwnMessage) {
@@ -92,34 +100,30 @@ TEST_F(SpoolPrinterTest, FailingSpoolerIsReportedWithItsOwnMessage) {
   const std::string page(64 * 1024, 'x');  // more than a pipe holds
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SpoolPrinter printer(console, spooler(c.body));
-    for (int i = 0; i < 8; ++i) printer.write(page);  // a broken pipe must not end the test
+    SpoolPrinter printer(waiting, spooler(c.body));
+    EXPECT_EQ(std::nullopt, printer.open()) << "the spooler started";
+    for (int i = 0; i < 8; ++i) printer.text(page);  // a broken pipe must not end the test
     EXPECT_EQ(c.failure, printer.finish());
-    EXPECT_EQ("", console.screen().row_text(1));
   }
 }
 
 // A spooler that does not read at first: the pipe fills, the printer waits
-// in the waiter it was given, and every byte still arrives in order.
+// until it can write again, and every byte still arrives in order.
 TEST_F(SpoolPrinterTest, WaitsWhileTheSpoolerIsNotReading) {
   std::string job;
   for (int i = 0; job.size() < 256 * 1024; ++i) job += std::to_string(i) + "\n\r";
-  SpoolPrinter printer(console, spooler(kSlowStart));
-  int waits = 0;
-  printer.wait_with([&waits](int fd) {
-    ++waits;
-    pollfd output{fd, POLLOUT, 0};
-    poll(&output, 1, -1);
-  });
-  for (size_t at = 0; at < job.size(); at += 1000) printer.write(job.substr(at, 1000));
+  SpoolPrinter printer(waiting, spooler(kSlowStart));
+  for (size_t at = 0; at < job.size(); at += 1000) {
+    printer.text(job.substr(at, 1000));
+    printer.hand_over();
+  }
   EXPECT_EQ(std::nullopt, printer.finish());
   EXPECT_EQ(job, read("job"));
-  EXPECT_GT(waits, 0);
 }
 
 TEST_F(SpoolPrinterTest, ASpoolerThatDoesNotEndIsLeftAfterItsTime) {
-  SpoolPrinter printer(console, spooler(kNeverEnds));
-  printer.write("JOHN A SMITH\n\r");
+  SpoolPrinter printer(waiting, spooler(kNeverEnds));
+  printer.text("JOHN A SMITH\n\r");
   EXPECT_EQ(dir.string() + "/lp had not ended 1 s after the job; it is left to finish on its own",
             printer.finish(std::chrono::milliseconds(1000)));
   EXPECT_EQ("JOHN A SMITH\n\r", read("job"));

@@ -4,39 +4,12 @@
 #ifndef ZOBIRA_CONSOLE_TERMINAL_H_
 #define ZOBIRA_CONSOLE_TERMINAL_H_
 
-#include <cstdint>
 #include <stdexcept>
 
+#include "console/keys.h"
 #include "console/screen.h"
 
 namespace zobira {
-
-// One key as a PC keyboard gives it: a character code 1 to 255, or an
-// extended key (code 0) with its scan code.
-struct Key {
-  uint8_t code = 0;
-  uint8_t scan = 0;
-  bool extended() const { return code == 0; }
-  bool operator==(const Key&) const = default;
-};
-
-// Scan codes of the extended keys the terminals know.
-namespace scan {
-constexpr uint8_t kF1 = 59;  // F1 to F10 are 59 to 68
-constexpr uint8_t kF10 = 68;
-constexpr uint8_t kHome = 71;
-constexpr uint8_t kUp = 72;
-constexpr uint8_t kPageUp = 73;
-constexpr uint8_t kLeft = 75;
-constexpr uint8_t kRight = 77;
-constexpr uint8_t kEnd = 79;
-constexpr uint8_t kDown = 80;
-constexpr uint8_t kPageDown = 81;
-constexpr uint8_t kInsert = 82;
-constexpr uint8_t kDelete = 83;
-constexpr uint8_t kF11 = 133;
-constexpr uint8_t kF12 = 134;
-}  // namespace scan
 
 // Thrown by a terminal when the session has to end at once (a signal, or the
 // terminal has gone away). It unwinds the phases; main turns it into the

@@ -7,43 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "console/test_terminal.h"
-#include "dialog/choice_dialog.h"
-#include "screens/screens.h"
+#include "dialog_support.h"
 
 namespace zobira {
 namespace {
-
-const std::string kFirstPrompt = "Enter an initial for your child's first name: ";
-const std::string kLastPrompt = "Enter your family's last name: ";
-const std::string kDestPrompt = "Where do you want to send your output (Screen/Printer)? ";
-
-// The introduction and the dialog, run on the scripted terminal.
-struct Dialog {
-  Dialog() { intro_screen(console); }
-  // Queues `answers`, each followed by Enter, and runs the dialog to its end.
-  choice answer(const std::vector<std::string>& answers) {
-    for (const std::string& answer : answers) terminal.type(answer + "\r");
-    return answer_queued();
-  }
-  choice answer_queued() {
-    choice answers;
-    choice_dialog(console, answers);
-    return answers;
-  }
-  std::string row(int y) const { return console.screen().row_text(y); }
-
-  TestTerminal terminal;
-  Console console{terminal};
-};
-
-void expect_choice(const choice& want, const choice& got) {
-  EXPECT_EQ(want.firstinitial, got.firstinitial);
-  EXPECT_EQ(want.middleinitial, got.middleinitial);
-  EXPECT_EQ(std::string(want.lastname), std::string(got.lastname));
-  EXPECT_EQ(want.sex, got.sex);
-  EXPECT_EQ(want.dest, got.dest);
-}
 
 // `text` repeated to `size` characters.
 std::string repeated(const std::string& text, size_t size) {
@@ -55,7 +22,7 @@ std::string repeated(const std::string& text, size_t size) {
 
 TEST(BadKeysTest, APasteOf10000CharactersKeepsOnlyWhatEachAnswerHolds) {
   const size_t kPaste = 10000;
-  Dialog dialog;
+  DialogWorld dialog;
   const choice got =
       dialog.answer({repeated("j", kPaste), repeated(" k", kPaste), repeated("smith", kPaste),
                      repeated("m", kPaste), repeated("y", kPaste), repeated("s", kPaste)});
@@ -63,9 +30,9 @@ TEST(BadKeysTest, APasteOf10000CharactersKeepsOnlyWhatEachAnswerHolds) {
   EXPECT_EQ(kFirstPrompt + "jjj", dialog.row(15));
   EXPECT_EQ(kLastPrompt + "smithsmithsmithsmithsmit", dialog.row(18));
   EXPECT_EQ(kDestPrompt + "sss", dialog.row(24));
-  EXPECT_EQ(60, dialog.console.wherex());
-  EXPECT_EQ(0, dialog.terminal.bells());
-  EXPECT_EQ(0u, dialog.terminal.keys_left());
+  EXPECT_EQ(60, dialog.console().wherex());
+  EXPECT_EQ(0, dialog.terminal().bells());
+  EXPECT_EQ(0u, dialog.terminal().keys_left());
 }
 
 // Every byte a key can give but Backspace and Enter, pasted as a last name:
@@ -77,37 +44,38 @@ TEST(BadKeysTest, APasteOfEveryCharacterCodeIsALastNameAsTyped) {
   for (int code = 1; code <= 255; ++code) {
     if (code != 8 && code != 13) codes += static_cast<char>(code);
   }
-  Dialog dialog;
+  DialogWorld dialog;
   const choice got = dialog.answer({"j", " ", repeated(codes, 10000), "m", "y", "s"});
   EXPECT_EQ('M', got.sex) << "the dialog went on after the last name";
   EXPECT_EQ('S', got.dest);
   EXPECT_EQ(codes.substr(0, 24), std::string(got.lastname));
-  EXPECT_EQ(2, dialog.terminal.bells());
-  EXPECT_EQ(0u, dialog.terminal.keys_left());
+  EXPECT_EQ(2, dialog.terminal().bells());
+  EXPECT_EQ(0u, dialog.terminal().keys_left());
 }
 
 // Each answer with every extended key but Left arrow before and after its
 // text leaves the same choice and the same screen as the answer alone.
 TEST(BadKeysTest, EveryExtendedKeyAtEveryQuestionChangesNothing) {
   const std::vector<std::string> kAnswers = {"j", "k", "smith", "f", "y", "p"};
-  Dialog plain;
+  DialogWorld plain;
   const choice want = plain.answer(kAnswers);
 
-  Dialog dialog;
+  DialogWorld dialog;
   const auto press_every_extended_key = [&] {
     for (int scan_code = 0; scan_code <= 255; ++scan_code) {
-      if (scan_code != scan::kLeft) dialog.terminal.press(Key{0, static_cast<uint8_t>(scan_code)});
+      if (scan_code != scan::kLeft)
+        dialog.terminal().press(Key{0, static_cast<uint8_t>(scan_code)});
     }
   };
   for (const std::string& answer : kAnswers) {
     press_every_extended_key();
-    dialog.terminal.type(answer);
+    dialog.terminal().type(answer);
     press_every_extended_key();
-    dialog.terminal.press("Enter");
+    dialog.terminal().press("Enter");
   }
-  expect_choice(want, dialog.answer_queued());
-  EXPECT_EQ(plain.console.screen(), dialog.console.screen());
-  EXPECT_EQ(0u, dialog.terminal.keys_left());
+  expect_choice(want, dialog.answer(std::string()));
+  EXPECT_EQ(plain.console().screen(), dialog.console().screen());
+  EXPECT_EQ(0u, dialog.terminal().keys_left());
 }
 
 // Ctrl-C, Ctrl-Z, Ctrl-\ and ESC are characters: refused where a letter is
@@ -116,14 +84,14 @@ TEST(BadKeysTest, ControlKeysAreOrdinaryCharacters) {
   const std::string kControls = "\x03\x1a\x1c\x1b";
   std::string refused;  // each control key alone, as a refused answer
   for (char c : kControls) refused += std::string(1, c) + "\r";
-  Dialog dialog;
+  DialogWorld dialog;
   const choice got = dialog.answer(
       {refused + "j", refused + " ", kControls, refused + "m", refused + "y", refused + "s"});
   expect_choice({'J', dash, "\x03\x1a\x1c\x1b", 'M', 'S'}, got);
   EXPECT_EQ(kFirstPrompt + "j", dialog.row(15));
   EXPECT_EQ(kLastPrompt + kControls, dialog.row(18));
   EXPECT_EQ("You have chosen J " + kControls + " for your boy's name.", dialog.row(20));
-  EXPECT_EQ(0u, dialog.terminal.keys_left());
+  EXPECT_EQ(0u, dialog.terminal().keys_left());
 }
 
 }  // namespace

@@ -3,14 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/screen.h"
+#include "ascii.h"
 
 namespace zobira {
 namespace {
-
-constexpr int kLightGrey = 7;
-constexpr int kLightGreen = 10;
-constexpr int kYellow = 14;
 
 // One question as it stands on the screen. Its prompt is a run of pieces:
 // the even ones are plain text, the odd ones the letters offered to type.
@@ -36,12 +32,6 @@ constexpr Question kDestination = {
 
 static_assert(kLastName.limit <= static_cast<int>(sizeof(choice::lastname)),
               "a last name as typed must fit in the choice record with its zero byte");
-
-// ASCII only: bytes from 128 up are neither letters nor white space, and are
-// never changed by upcase, whatever the locale or the signedness of char.
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_white_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-char upcase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Prints the prompt from column 1 of the question's row in the attribute in
 // force, reads one answer into `inbuf` (at least 130 bytes) and returns it,

@@ -1,5 +1,5 @@
 // The choice dialog driven by typed answers on the scripted terminal, below
-// a stand-in for the introduction.
+// the introduction.
 #include "dialog/choice_dialog.h"
 
 #include <gtest/gtest.h>
@@ -7,18 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "console/test_terminal.h"
+#include "dialog_support.h"
 
 namespace zobira {
 namespace {
-
-const std::string kFirstPrompt = "Enter an initial for your child's first name: ";
-const std::string kMiddlePrompt =
-    "Enter an initial for your child's middle name (or space for none): ";
-const std::string kLastPrompt = "Enter your family's last name: ";
-const std::string kSexPrompt = "Do you want to look for Male or Female names (Male/Female)? ";
-const std::string kConfirmPrompt = "Is this what you had in mind (Yes/No)? ";
-const std::string kDestPrompt = "Where do you want to send your output (Screen/Printer)? ";
 
 constexpr uint8_t kGrey = 0x17;
 constexpr uint8_t kGreen = 0x1A;
@@ -33,67 +25,6 @@ std::string asked(const std::string& prompt, const std::string& answer = "") {
   std::string row = prompt + answer;
   row.erase(row.find_last_not_of(' ') + 1);
   return row;
-}
-
-// Each answer followed by Enter.
-std::string script(const std::vector<std::string>& answers) {
-  std::string keys;
-  for (const std::string& answer : answers) keys += answer + "\r";
-  return keys;
-}
-
-// The console as the introduction leaves it, light grey on blue with text on
-// rows 1 to 11 of a cleared screen, and the dialog run on it.
-class Dialog {
- public:
-  Dialog() : console_(terminal_) {
-    console_.textattr(kGrey);
-    console_.clrscr();
-    for (int row = 1; row <= 11; row += 2) console_.cprintf("Introduction line.\n\r\n\r");
-    intro_ = console_.screen();
-  }
-
-  // Types `keys` and runs the dialog to its end.
-  choice answer(const std::string& keys) {
-    terminal_.type(keys);
-    choice answers;
-    choice_dialog(console_, answers);
-    return answers;
-  }
-
-  // Types `keys` and runs the dialog until it waits for a key the script
-  // does not hold; the screen then shows what a person sees at that point.
-  void answer_until_waiting(const std::string& keys) {
-    terminal_.type(keys);
-    choice answers;
-    EXPECT_THROW(choice_dialog(console_, answers), ScriptExhausted);
-  }
-
-  std::string row(int y) const { return console_.screen().row_text(y); }
-  const Screen& screen() const { return console_.screen(); }
-  const Console& console() const { return console_; }
-  const TestTerminal& terminal() const { return terminal_; }
-
-  bool intro_unchanged() const {
-    for (int y = 1; y <= 11; ++y) {
-      if (screen().row_bytes(y) != intro_.row_bytes(y)) return false;
-    }
-    return true;
-  }
-
- private:
-  TestTerminal terminal_;
-  Console console_;
-  Screen intro_;
-};
-
-void expect_choice(const choice& want, const choice& got) {
-  EXPECT_EQ(want.firstinitial, got.firstinitial);
-  EXPECT_EQ(want.middleinitial, got.middleinitial);
-  EXPECT_EQ(std::string(want.lastname, sizeof want.lastname),
-            std::string(got.lastname, sizeof got.lastname));
-  EXPECT_EQ(want.sex, got.sex);
-  EXPECT_EQ(want.dest, got.dest);
 }
 
 // Row 20 for `answers`, in its short form when there is no middle initial.
@@ -147,7 +78,7 @@ TEST(ChoiceDialogTest, AnswerScriptsGiveTheChoiceAndTheRows) {
     SCOPED_TRACE("answer " + std::to_string(c.step + 1) + " typed as \"" + c.keys + "\"");
     std::vector<std::string> answers = kUsual;
     answers[c.step] = c.keys;
-    Dialog dialog;
+    DialogWorld dialog;
     expect_choice(c.want, dialog.answer(script(answers)));
 
     EXPECT_EQ(asked(kPrompts[c.step], c.shown), dialog.row(kAnswerRows[c.step]));
@@ -188,7 +119,7 @@ TEST(ChoiceDialogTest, NoAtTheConfirmationAsksEveryQuestionAgainOverTheOldRows) 
   };
   for (const Stop& stop : stops) {
     SCOPED_TRACE("waiting after \"" + stop.keys + "\"");
-    Dialog dialog;
+    DialogWorld dialog;
     dialog.answer_until_waiting(first_pass + stop.keys);
     const int kRows[] = {15, 16, 18, 19, 20, 21};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(stop.rows[i], dialog.row(kRows[i])) << "row " << kRows[i];
@@ -200,7 +131,7 @@ TEST(ChoiceDialogTest, NoAtTheConfirmationAsksEveryQuestionAgainOverTheOldRows) 
 }
 
 TEST(ChoiceDialogTest, SecondPassAfterNoGivesItsOwnAnswers) {
-  Dialog dialog;
+  DialogWorld dialog;
   const choice got =
       dialog.answer(script({"jo", "k", "vanderbilt", "f", "n", "m", " ", "li", "m", "y", "p"}));
   expect_choice({'M', dash, "LI", 'M', 'P'}, got);
@@ -212,7 +143,7 @@ TEST(ChoiceDialogTest, SecondPassAfterNoGivesItsOwnAnswers) {
 // One full pass, every cell of the screen: what is not listed is light grey
 // on blue. The typed answers begin just after their prompts.
 TEST(ChoiceDialogTest, ColoursCellByCellOnOneFullPass) {
-  Dialog dialog;
+  DialogWorld dialog;
   dialog.answer(script({"j", "k", "smith", "f", "y", "s"}));
   struct Span {
     int row, from, to;  // columns, inclusive
@@ -254,7 +185,7 @@ TEST(ChoiceDialogTest, ColoursCellByCellOnOneFullPass) {
 
 // The listing's first message starts where the dialog leaves the cursor.
 TEST(ChoiceDialogTest, LeavesTheCursorJustAfterTheDestinationInLightGreyOnBlue) {
-  Dialog dialog;
+  DialogWorld dialog;
   dialog.answer(script({"j", " ", "smith", "m", "y", "x", "Pri"}));
   EXPECT_EQ(60, dialog.console().wherex());
   EXPECT_EQ(24, dialog.console().wherey());

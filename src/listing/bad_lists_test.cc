@@ -1,6 +1,6 @@
 // The listing on list files that are damaged, strange or not files at all,
 // each in the place of the middle-name list and of the first-name list: it
-// lists what the reading rules give, or reports the list that cannot be
+// lists what the list reader makes of them, or reports the list that cannot be
 // opened, and always ends with its end-of-listing prompt.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "console/test_terminal.h"
 #include "listing/listing.h"
-#include "listing/printed_lines.h"
-#include "listing/test_lists.h"
+#include "listing_support.h"
+#include "memory_printer.h"
+#include "scripted_terminal.h"
+#include "test_folder.h"
 
 namespace zobira {
 namespace {
@@ -30,27 +31,6 @@ constexpr char kMiddleFile[] = "Bname-m.dat";
 constexpr char kFirstList[] = "1\nAdam\n";        // beside a bad middle-name list
 constexpr char kMiddleList[] = "2\nBen\nBill\n";  // beside a bad first-name list
 constexpr char kEndPrompt[] = "Press any key to continue...";
-
-// A column filled or cut to 39.
-std::string col(std::string_view text) {
-  std::string out(text.substr(0, 39));
-  out.resize(39, ' ');
-  return out;
-}
-
-// The printer stream of output lines "Left|Right" or "Left", with a page end
-// after every 26th and the last page end.
-std::string printed(const std::vector<std::string>& lines) {
-  std::string out;
-  int LC = 0;
-  for (const std::string& line : lines) {
-    const size_t bar = line.find('|');
-    out += col(line.substr(0, bar));
-    if (bar != std::string::npos) out += col(line.substr(bar + 1));
-    out += ++LC % 26 == 0 ? "\n\r\f\n\n\r" : "\n\r\n\r";
-  }
-  return out + "\f\n";
-}
 
 std::vector<std::string> times(int n, const std::string& line) { return {size_t(n), line}; }
 
@@ -71,9 +51,9 @@ struct Outcome {
 
 // One listing of the lists in `lists` to `dest`, with keys enough to turn
 // every page; gives what differs from `want`, or "" when nothing does.
-std::string listing_fault(const TestLists& lists, char dest, bool bad_is_middle,
+std::string listing_fault(const TestFolder& lists, char dest, bool bad_is_middle,
                           const Outcome& want) {
-  TestTerminal terminal;
+  ScriptedTerminal terminal;
   terminal.keep_last_frame_only();
   terminal.type(std::string(200, 'x'));
   Console console(terminal);
@@ -94,7 +74,7 @@ std::string listing_fault(const TestLists& lists, char dest, bool bad_is_middle,
   std::string fault = printed_lines_fault(printer.bytes());
   if (!fault.empty()) return fault;
   if (want.any_lines) return printer.bytes().ends_with("\f\n") ? "" : "no last page end";
-  const std::string bytes = !want.opens && bad_is_middle ? "\n\r\f\n" : printed(want.lines);
+  const std::string bytes = !want.opens && bad_is_middle ? "\n\r\f\n" : printed_listing(want.lines);
   return printer.bytes() == bytes ? "" : "printed other lines";
 }
 
@@ -134,16 +114,16 @@ std::string garbage() {
 }
 
 using Make =
-    std::function<void(const TestLists&, const std::string& file, const std::string& other)>;
+    std::function<void(const TestFolder&, const std::string& file, const std::string& other)>;
 
 Make bytes(const std::string& content) {
-  return [content](const TestLists& lists, const std::string& file, const std::string&) {
+  return [content](const TestFolder& lists, const std::string& file, const std::string&) {
     lists.write(file, content);
   };
 }
 
 Make symlink_to(const std::string& target) {
-  return [target](const TestLists& lists, const std::string& file, const std::string& other) {
+  return [target](const TestFolder& lists, const std::string& file, const std::string& other) {
     fs::create_symlink(target.empty() ? other : target, lists.path() / file);
   };
 }
@@ -185,19 +165,19 @@ TEST(BadListsTest, EveryBadListInEveryPlaceEndsTheListingNormally) {
        {std::vector<std::string>{"abc Ben SMITH|abc Bill SMITH"} +
         times(11, "Ann Ben SMITH|Ann Bill SMITH")}},
       {"a directory",
-       [](const TestLists& lists, const std::string& file, const std::string&) {
+       [](const TestFolder& lists, const std::string& file, const std::string&) {
          fs::create_directory(lists.path() / file);
        },
        {{}, false},
        {{}, false}},
       {"a FIFO with no writer",
-       [](const TestLists& lists, const std::string& file, const std::string&) {
+       [](const TestFolder& lists, const std::string& file, const std::string&) {
          ::mkfifo((lists.path() / file).c_str(), 0644);
        },
        {{}, false},
        {{}, false}},
       {"no read permission",
-       [](const TestLists& lists, const std::string& file, const std::string&) {
+       [](const TestFolder& lists, const std::string& file, const std::string&) {
          lists.write(file, "1\nAnn\n");
          fs::permissions(lists.path() / file, fs::perms::none);
          fs::permissions(lists.path(), fs::perms::others_read | fs::perms::others_exec,
@@ -217,7 +197,7 @@ TEST(BadListsTest, EveryBadListInEveryPlaceEndsTheListingNormally) {
       for (const char dest : {'S', 'P'}) {
         SCOPED_TRACE(std::string(c.what) + (bad_is_middle ? ", middle-name" : ", first-name") +
                      " list, to the " + (dest == 'S' ? "screen" : "printer"));
-        TestLists lists;
+        TestFolder lists;
         const std::string bad = bad_is_middle ? kMiddleFile : kFirstFile;
         const std::string good = bad_is_middle ? kFirstFile : kMiddleFile;
         lists.write(good, bad_is_middle ? kFirstList : kMiddleList);

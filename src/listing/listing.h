@@ -9,12 +9,9 @@
 
 namespace zobira {
 
-// Lists the combinations for `answers` to the destination it names; returns
-// at the end of the lists or after ESC at a page prompt. The name lists are
-// looked for in the current directory.
-void listing(Console& console, Printer& printer, const choice& answers);
-
-// The same with the name lists looked for in `directory`.
+// Lists the combinations for `answers` to the destination it names, with
+// the name lists looked for in `directory`; returns at the end of the lists
+// or after ESC at a page prompt.
 void listing(Console& console, Printer& printer, const choice& answers, const char* directory);
 
 }  // namespace zobira

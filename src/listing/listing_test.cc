@@ -5,35 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "console/test_terminal.h"
-#include "listing/test_lists.h"
+#include "listing_support.h"
+#include "memory_printer.h"
+#include "scripted_terminal.h"
+#include "test_folder.h"
 
 namespace zobira {
 namespace {
-
-// A column as the listing writes it: the text filled or cut to 39.
-std::string col(std::string_view text) {
-  std::string out(text.substr(0, 39));
-  out.resize(39, ' ');
-  return out;
-}
-
-// A screen row as read: "Left|Right" for a line of two columns.
-std::string row(std::string_view layout) {
-  const size_t bar = layout.find('|');
-  if (bar == std::string_view::npos) return std::string(layout);
-  return col(layout.substr(0, bar)) + std::string(layout.substr(bar + 1));
-}
-
-// The printer bytes of one output line, "Left|Right" or "Left"; with a page
-// end after it when `page_end`.
-std::string printed(std::string_view layout, bool page_end = false) {
-  const size_t bar = layout.find('|');
-  std::string out = bar == std::string_view::npos
-                        ? col(layout)
-                        : col(layout.substr(0, bar)) + col(layout.substr(bar + 1));
-  return out + "\n\r" + (page_end ? "\f\n" : "") + "\n\r";
-}
 
 // The rows of `screen` down to its last row with text.
 std::vector<std::string> rows(const Screen& screen) {
@@ -45,7 +23,7 @@ std::vector<std::string> rows(const Screen& screen) {
 
 std::vector<std::string> rows_of(std::initializer_list<std::string_view> layouts) {
   std::vector<std::string> out;
-  for (std::string_view layout : layouts) out.push_back(row(layout));
+  for (std::string_view layout : layouts) out.push_back(screen_row(layout));
   return out;
 }
 
@@ -78,20 +56,6 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
   return a;
 }
 
-// Notes how many printer bytes had been sent whenever a key is read.
-class WatchingTerminal : public TestTerminal {
- public:
-  explicit WatchingTerminal(const MemoryPrinter& printer) : printer_(printer) {}
-  Key read_key() override {
-    printed_at_key.push_back(printer_.bytes().size());
-    return TestTerminal::read_key();
-  }
-  std::vector<size_t> printed_at_key;
-
- private:
-  const MemoryPrinter& printer_;
-};
-
 constexpr char kEndPrompt[] = "Press any key to continue...";
 constexpr char kPagePrompt[] = "Press ESC to exit or any key to continue...";
 
@@ -101,6 +65,8 @@ struct World {
   World() {
     console.textattr(kNormalAttr);
     console.clrscr();
+    // How many printer bytes had been written whenever a key is read.
+    terminal.on_key_read([this] { printed_at_key.push_back(printer.bytes().size()); });
   }
   // Runs the listing for `answers` with `keys` typed beforehand.
   void list(const choice& answers, std::string_view keys = "x") {
@@ -113,18 +79,19 @@ struct World {
   // The screen as shown at the n-th key read (1 for the first).
   const Screen& at_key(size_t n) const { return terminal.frames().at(n).screen; }
 
-  TestLists lists;
+  TestFolder lists;
   MemoryPrinter printer;
-  WatchingTerminal terminal{printer};
+  ScriptedTerminal terminal;
   Console console{terminal};
+  std::vector<size_t> printed_at_key;
 };
 
 choice answers(char dest, char middle = 'B') { return {'A', middle, "SMITH", 'M', dest}; }
 
 class ListingTest : public ::testing::Test, protected World {
  protected:
-  // The worked example's lists: Adam and Alan, Ben, Bill and Bob.
-  void write_example_lists() {
+  // Two small lists: Adam and Alan, Ben, Bill and Bob.
+  void write_small_lists() {
     lists.write_names("Aname-m.dat", {"Adam", "Alan"});
     lists.write_names("Bname-m.dat", {"Ben", "Bill", "Bob"});
   }
@@ -132,11 +99,11 @@ class ListingTest : public ::testing::Test, protected World {
 };
 
 TEST_F(ListingTest, WorkedExampleOnTheScreen) {
-  write_example_lists();
+  write_small_lists();
   console.gotoxy(12, 24);  // where the dialog leaves the cursor
   run('S');
 
-  const TestTerminal::Frame& hand_over = terminal.frames().at(0);
+  const ScriptedTerminal::Frame& hand_over = terminal.frames().at(0);
   EXPECT_EQ(0, hand_over.time_ms);
   EXPECT_EQ("Now the fun starts! Let's see what names you have to choose from.",
             hand_over.screen.row_text(24));
@@ -154,14 +121,15 @@ TEST_F(ListingTest, WorkedExampleOnTheScreen) {
 }
 
 TEST_F(ListingTest, WorkedExampleOnThePrinter) {
-  write_example_lists();
+  write_small_lists();
   run('P');
-  EXPECT_EQ(printed("Adam Ben SMITH|Adam Bill SMITH") + printed("Adam Bob SMITH") +
-                printed("Alan Ben SMITH|Alan Bill SMITH") + printed("Alan Bob SMITH") + "\f\n",
+  EXPECT_EQ(printed_line("Adam Ben SMITH|Adam Bill SMITH") + printed_line("Adam Bob SMITH") +
+                printed_line("Alan Ben SMITH|Alan Bill SMITH") + printed_line("Alan Bob SMITH") +
+                "\f\n",
             printer.bytes());
   EXPECT_EQ(rows_of({kEndPrompt}), rows(console.screen()));
   // Every line went out before the key; the last page end after it.
-  EXPECT_EQ(std::vector<size_t>{printer.bytes().size() - 2}, terminal.printed_at_key);
+  EXPECT_EQ(std::vector<size_t>{printer.bytes().size() - 2}, printed_at_key);
 }
 
 // How the counts and the comparison of columns act, on the screen.
@@ -288,15 +256,11 @@ TEST_F(ScreenPagesTest, EscEndsTheListingAtOnce) {
 // The printer bytes of every line of `first` names with Bo1 to Bo`n`, with
 // a page end after every 26th text row and the last page end.
 std::string printed_pairs(std::initializer_list<std::string_view> first, int n) {
-  std::string out;
-  int LC = 0;
+  std::vector<std::string> lines;
   for (std::string_view name : first) {
-    for (int k = 1; k <= n; k += 2) {
-      const bool page_end = ++LC % 26 == 0;
-      out += printed(col(with_bo(name, k)) + "|" + with_bo(name, k + 1), page_end);
-    }
+    for (int k = 1; k <= n; k += 2) lines.push_back(with_bo(name, k) + "|" + with_bo(name, k + 1));
   }
-  return out + "\f\n";
+  return printed_listing(lines);
 }
 
 TEST_F(ListingTest, PrinterPagesOf26TextRowsRunOnAcrossFirstNames) {
@@ -327,7 +291,7 @@ TEST_F(ListingTest, ALongPrintIsWithThePrinterBeforeTheEndPrompt) {
   lists.write("Bname-m.dat", middle_names(200));
   run('P');
   EXPECT_EQ(printed_pairs(first, 200), printer.bytes());
-  EXPECT_EQ(std::vector<size_t>{printer.bytes().size() - 2}, terminal.printed_at_key);
+  EXPECT_EQ(std::vector<size_t>{printer.bytes().size() - 2}, printed_at_key);
 }
 
 // The printer's lines for lists that end or compare in particular ways.
@@ -338,13 +302,13 @@ TEST_F(ListingTest, PrintsEveryEntryTheScreenShows) {
     std::string bytes;
   } cases[] = {
       {"last line without line end, on the right", "1\nAdam\n", "2\nBen\nBill",
-       printed("Adam Ben SMITH|Adam Bill SMITH") + "\f\n"},
+       printed_line("Adam Ben SMITH|Adam Bill SMITH") + "\f\n"},
       {"last line without line end, on the left", "1\nAdam\n", "3\nBen\nBill\nBob",
-       printed("Adam Ben SMITH|Adam Bill SMITH") + printed("Adam Bob SMITH") + "\f\n"},
+       printed_line("Adam Ben SMITH|Adam Bill SMITH") + printed_line("Adam Bob SMITH") + "\f\n"},
       {"middle count larger than the entries", "1\nAdam\n", "4\nBen\nBill\nBob\n",
-       printed("Adam Ben SMITH|Adam Bill SMITH") + printed("Adam Bob SMITH") + "\f\n"},
+       printed_line("Adam Ben SMITH|Adam Bill SMITH") + printed_line("Adam Bob SMITH") + "\f\n"},
       {"names equal but for case, left and right", "1\nAdam\n", "2\nAnn\nANN\n",
-       printed("Adam Ann SMITH") + "\f\n"},
+       printed_line("Adam Ann SMITH") + "\f\n"},
       {"no combinations: a first-name count of 0", "0\nAdam\n", "2\nBen\nBill\n", "\f\n"},
   };
   for (const auto& c : cases) {
@@ -383,8 +347,7 @@ TEST_F(ListingTest, AListThatCannotBeOpenedIsReportedAndTheListingEnds) {
     w.list(answers(c.dest));
     EXPECT_EQ(c.screen, rows(w.console.screen())) << c.what;
     EXPECT_EQ(c.bytes, w.printer.bytes()) << c.what;
-    EXPECT_EQ(std::vector<size_t>{c.dest == 'P' ? c.bytes.size() - 2 : 0},
-              w.terminal.printed_at_key)
+    EXPECT_EQ(std::vector<size_t>{c.dest == 'P' ? c.bytes.size() - 2 : 0}, w.printed_at_key)
         << c.what << ": the last page end after the key";
     EXPECT_EQ(kNormalAttr, w.console.screen().at(1, 1).attr) << c.what;
   }

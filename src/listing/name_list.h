@@ -4,8 +4,6 @@
 #ifndef ZOBIRA_LISTING_NAME_LIST_H_
 #define ZOBIRA_LISTING_NAME_LIST_H_
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,48 +22,33 @@ using file_name = char[kFileNameSize];
 using list_text = char[kTextSize];
 
 // A list file open for reading, with its own read position and end
-// indicator. Two lists opened from the same file do not share them. The file
-// is released when the list is destroyed; it is read through one fixed-size
-// buffer, whatever the size of the file.
+// indicator; two lists opened from the same file share neither. The file is
+// released when the list is destroyed.
 class name_list {
  public:
+  // Takes over `fd`, a file open for reading at its start.
+  explicit name_list(int fd) : fd_(fd) {}
   ~name_list();
   name_list(const name_list&) = delete;
   name_list& operator=(const name_list&) = delete;
 
  private:
-  explicit name_list(int fd);
-  // The next character, or -1 when none is left (end of file, a Ctrl-Z met
-  // or a read error). CR bytes never arrive.
   int next_char();
-  // Fills the buffer with the bytes that follow it; false when there are
-  // none. The buffer is kept as it was then.
-  bool refill();
-  // Takes characters up to and including a line end, at most `limit` of
-  // them, into `text` (zero-ended) and returns how many. When it takes none,
-  // `text` is left as it was.
+  int next_byte();
   int read_line(char* text, int limit);
-  // The same at once for a line that lies wholly in the buffer and holds no
-  // CR and no Ctrl-Z, the usual case; 0, having taken nothing, for any other.
-  // `text` holds kTextSize bytes, which it may all overwrite.
-  int take_buffered_line(char* text, int limit);
 
-  friend std::unique_ptr<name_list> open_list(const char*, const char*);
   friend int16_t read_count(name_list&, list_text&);
   friend bool read_entry(name_list&, list_text&);
   friend bool at_end(const name_list&);
   friend void rewind_list(name_list&);
 
-  static constexpr size_t kBufferSize = 8192;
-
   int fd_;
+  char bytes_[4096];
+  int next_ = 0;             // index of the next byte in bytes_
+  int size_ = 0;             // bytes read into bytes_
   bool at_end_ = false;      // a read asked for a character and found none
   bool marked_end_ = false;  // a Ctrl-Z was met since the last rewind
   bool gave_count_ = false;  // a count read has taken a line since opening
-  off_t data_offset_ = 0;    // file offset of data_[0]
-  size_t data_size_ = 0;     // bytes in data_
-  size_t next_ = 0;          // index of the next byte in data_
-  char data_[kBufferSize];
 };
 
 // Joins initial, "name-", "m" or "f" for `sex` 'M' or 'F', and ".dat":
@@ -76,7 +59,7 @@ void list_file_name(char initial, char sex, file_name& file);
 // the file of exactly that name, or else one whose name differs only in the
 // letter case of A to Z. Gives none when there is no such file or it cannot
 // be read as a regular file.
-std::unique_ptr<name_list> open_list(const char* file, const char* directory = ".");
+std::unique_ptr<name_list> open_list(const char* file, const char* directory);
 
 // Reads the next line (at most 4 characters) into `buffer` as a count line
 // and converts it: white space skipped, one sign, the digits up to the first
@@ -94,7 +77,8 @@ bool read_entry(name_list& list, list_text& entry);
 // opened or last rewound.
 bool at_end(const name_list& list);
 
-// Back to the first byte, end indicator clear, a Ctrl-Z met forgotten.
+// Back to the first byte, end indicator clear, a Ctrl-Z met forgotten. The
+// list is read from the file again, so that it is never held in memory.
 void rewind_list(name_list& list);
 
 // Releases the file; `list` is none afterwards.

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "listing/test_lists.h"
+#include "test_folder.h"
 
 namespace zobira {
 namespace {
@@ -28,7 +28,11 @@ std::string trace(name_list& list, std::string_view ops) {
       continue;
     }
     if (op == 'c') out += std::to_string(read_count(list, buffer));
-    if (op == 'e') read_entry(list, entry), out += "'" + std::string(entry) + "'";
+    if (op == 'e') {
+      read_entry(list, entry);
+      (out += '\'') += entry;
+      out += '\'';
+    }
     if (at_end(list)) out += '*';
   }
   return out;
@@ -40,7 +44,7 @@ class NameListTest : public ::testing::Test {
     lists_.write("Aname-m.dat", bytes);
     return open_list("Aname-m.dat", lists_.dir());
   }
-  TestLists lists_;
+  TestFolder lists_;
 };
 
 TEST_F(NameListTest, ReadsCountsAndEntriesInTextMode) {

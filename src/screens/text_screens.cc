@@ -14,12 +14,9 @@ constexpr const char* kIntroduction[] = {
     "printer. \r\n\n\nEnough talk.... let's begin!\n\n\n\r",
 };
 
-constexpr int kLightGreen = 10;
-constexpr int kLightRed = 12;
-
 // One piece of the closing screen and the colour it is written in.
 struct ColoredText {
-  int color;
+  Colour color;
   const char* text;
 };
 
@@ -61,7 +58,7 @@ void intro_screen(Console& console) {
 }
 
 void closing_screen(Console& console) {
-  console.textbackground(1);
+  console.textbackground(kBlue);
   console.textcolor(kLightGreen);
   console.clrscr();
   for (const ColoredText& piece : kClosing) {

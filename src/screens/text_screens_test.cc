@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/test_terminal.h"
 #include "screens/screens.h"
+#include "scripted_terminal.h"
 
 namespace zobira {
 namespace {
@@ -38,7 +38,7 @@ class TextScreensTest : public ::testing::Test {
     }
   }
 
-  TestTerminal terminal;
+  ScriptedTerminal terminal;
   Console console;
 };
 
@@ -108,7 +108,7 @@ TEST_F(TextScreensTest, ClosingScreenShowsFarewellNoteAndAddressThenPauses) {
 
 TEST_F(TextScreensTest, NeitherScreenDependsOnWhatWasShownBefore) {
   for (void (*draw)(Console&) : {intro_screen, closing_screen}) {
-    TestTerminal fresh_terminal;
+    ScriptedTerminal fresh_terminal;
     Console fresh(fresh_terminal);
     draw(fresh);
     scribble();

@@ -49,33 +49,32 @@ constexpr const char* kLowerWord[] = {
 constexpr int kWordColumn = 39;
 constexpr int kUpperWordTop = 5;
 constexpr int kLowerWordTop = 15;
-constexpr int kTitleColor = 12;  // light red
 
 // A text written at a fixed place in a fixed colour, `wait_ms` after the
 // cursor has been moved there and the colour set.
 struct PlacedText {
   int x;
   int y;
-  int color;
+  Colour color;
   int wait_ms;
   const char* text;
 };
 
 // Light green, beside the lower word.
 constexpr PlacedText kCredit[] = {
-    {55, 17, 10, 0, "(C) Copyright 1993\n\r"},
-    {55, 18, 10, 0, "    Quillmarch\n\r"},
-    {55, 19, 10, 0, "    Version 1.1"},
+    {55, 17, kLightGreen, 0, "(C) Copyright 1993\n\r"},
+    {55, 18, kLightGreen, 0, "    Quillmarch\n\r"},
+    {55, 19, kLightGreen, 0, "    Version 1.1"},
 };
 
 // The greetings step down the left half, one every two seconds.
 constexpr PlacedText kGreetings[] = {
-    {2, 2, 15, 0, "Congratulations!"},        // white
-    {5, 5, 10, 2000, "Mazel-Tov!"},           // light green
-    {8, 8, 11, 2000, "Sygharitiria!"},        // light cyan
-    {11, 11, 12, 2000, "F\x82licitations!"},  // light red
-    {14, 14, 13, 2000, "Congratulazione!"},   // light magenta
-    {17, 17, 14, 2000, "Felicitaci\xA2n!"},   // yellow
+    {2, 2, kWhite, 0, "Congratulations!"},
+    {5, 5, kLightGreen, 2000, "Mazel-Tov!"},
+    {8, 8, kLightCyan, 2000, "Sygharitiria!"},
+    {11, 11, kLightRed, 2000, "F\x82licitations!"},
+    {14, 14, kLightMagenta, 2000, "Congratulazione!"},
+    {17, 17, kYellow, 2000, "Felicitaci\xA2n!"},
 };
 
 constexpr int kLastWaitMs = 2000;
@@ -99,9 +98,9 @@ void draw(Console& console, std::span<const PlacedText> texts) {
 }  // namespace
 
 void title_screen(Console& console) {
-  console.textbackground(1);
+  console.textbackground(kBlue);
   console.clrscr();
-  console.textcolor(kTitleColor);
+  console.textcolor(kLightRed);
   draw_word(console, kUpperWord, kUpperWordTop);
   draw_word(console, kLowerWord, kLowerWordTop);
   draw(console, kCredit);

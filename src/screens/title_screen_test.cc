@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/test_terminal.h"
 #include "screens/screens.h"
+#include "scripted_terminal.h"
 
 namespace zobira {
 namespace {
 
-// The style key of the block letters, in code page 437.
+// The glyphs the block letters are drawn with, in code page 437.
 constexpr uint8_t kBlock = 0xDB;        // █
 constexpr uint8_t kTopLeft = 0xDA;      // ┌
 constexpr uint8_t kVertical = 0xB3;     // │
@@ -42,7 +42,7 @@ class TitleScreenTest : public ::testing::Test {
   const Screen& first_frame() const { return terminal.frames().front().screen; }
   const Screen& screen() const { return console.screen(); }
 
-  TestTerminal terminal;
+  ScriptedTerminal terminal;
   Console console;
 };
 
@@ -77,7 +77,7 @@ TEST_F(TitleScreenTest, FirstFrameHoldsTitleCreditAndFirstGreeting) {
 }
 
 TEST_F(TitleScreenTest, EveryFrameIsBlueFromCornerToCorner) {
-  for (const TestTerminal::Frame& frame : terminal.frames()) {
+  for (const ScriptedTerminal::Frame& frame : terminal.frames()) {
     for (int y = 1; y <= kRows; ++y) {
       for (int x = 1; x <= kColumns; ++x) {
         ASSERT_EQ(1, frame.screen.at(x, y).attr >> 4)
@@ -186,11 +186,11 @@ bool is_one_of(uint8_t ch, std::string_view set) {
   return set.find(static_cast<char>(ch)) != set.npos;
 }
 
-constexpr std::string_view kStyleKey = "\xDB\xDA\xB3\xC4\xD9\xC0\xC5\xB4 ";
+constexpr std::string_view kLetterGlyphs = "\xDB\xDA\xB3\xC4\xD9\xC0\xC5\xB4 ";
 constexpr std::string_view kLeftEdge = "\xDA\xB3\xC5\xB4";   // ┌ │ ┼ ┤
 constexpr std::string_view kLowerOutline = "\xC0\xC4\xD9 ";  // └ ─ ┘
 
-// Where each character of the style key may stand in a letter cell.
+// Where each of those glyphs may stand in a letter cell.
 struct Rule {
   const char* what;
   std::string_view applies_to;
@@ -198,8 +198,8 @@ struct Rule {
 };
 
 const Rule kRules[] = {
-    {"only the style key is used", "",
-     [](const LetterCell& c, int x, int y) { return is_one_of(c.at(x, y), kStyleKey); }},
+    {"only the letter glyphs are used", "",
+     [](const LetterCell& c, int x, int y) { return is_one_of(c.at(x, y), kLetterGlyphs); }},
     {"the first column holds only outline or spaces", "\xDB",
      [](const LetterCell&, int x, int) { return x > 1; }},
     {"row 7 holds only the lower outline", "",

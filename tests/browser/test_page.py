@@ -78,7 +78,7 @@ class KeyTableTest(ScreenTest):
         expected = expected_run(*ANSWER_KEYS, "s", "<Enter>", "<0:45>", "<0:115>", "<0:27>")
         with Page() as page:
             page.keys("j", Keys.ENTER, "a", Keys.ENTER)
-            page.wait_for(lambda: "middle" in page.row(20) and "A" in page.row(20))
+            page.wait_for(lambda: "last name" in page.screen_text(), "the last name question")
             page.insert_text("smith")
             page.keys(Keys.ENTER, "m", Keys.ENTER, "y", Keys.ENTER, "s", Keys.ENTER)
             page.chord(Keys.ALT, "x")
@@ -116,14 +116,16 @@ class PrinterTest(unittest.TestCase):
         first = subprocess.run(["pdftotext", "-layout", "-f", "1", "-l", "1",
                                 str(folder / "print.pdf"), "-"],
                                check=True, capture_output=True, text=True).stdout
-        self.assertEqual([line.strip() for line in pages[0].split("\n\r") if line.strip()],
-                         [line.strip() for line in first.splitlines() if line.strip()])
+        # pdftotext gives the sheet's words, with spaces of its own between
+        # columns.
+        words = lambda lines: [line.split() for line in lines if line.strip()]
+        self.assertEqual(words(pages[0].split("\n\r")), words(first.splitlines()))
 
 
 class OfflineTest(unittest.TestCase):
     def test_from_disk_without_a_single_request(self):
         with Page() as page:
-            page.wait_for(lambda: "first name" in page.row(19), "the first question")
+            page.wait_for(lambda: "first name" in page.screen_text(), "the first question")
             blocked = page.js_async("""
                 const done = arguments[arguments.length - 1];
                 let violations = 0;
@@ -152,7 +154,7 @@ class OwnListsTest(unittest.TestCase):
             self.assertIn("Jname-m.dat", note)
             self.assertIn("notes.txt", note)
             page.keys(*ANSWERS, "s", Keys.ENTER)
-            page.wait_for(lambda: "Press ESC" in page.row(25), "the first page")
+            page.wait_for(lambda: "Press ESC" in page.screen_text(), "the first page")
             self.assertIn("Joshua", page.row(1))  # this run still lists the shipped names
             page.keys(Keys.ESCAPE)
             page.wait_for_run_end()

@@ -14,7 +14,8 @@
 //       clear     clrscr         wait      getch
 //       pause:MS  delay, then "slept N ms" with the time really slept
 //       keys      echoes keys as "#N code scan" until q
-//       print:T   writes T to the printer (escapes as for text)
+//       print:T   writes T to the printer (escapes as for text), opening it
+//                 first, with "Can't open printer" when it cannot be opened
 //       status:N  ends with exit status N
 #include <chrono>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "console/console.h"
 #include "console/curses_terminal.h"
 #include "console/printer.h"
+#include "console/waiting.h"
 #include "session.h"
 
 namespace zobira {
@@ -57,7 +59,8 @@ std::string unescape(std::string_view text) {
 }
 
 int glyphs(bool wait) {
-  CursesTerminal terminal;
+  Waiting waiting;
+  CursesTerminal terminal(waiting);
   Screen screen;
   for (int b = 0; b < 256; ++b) {
     screen.at(1 + b % 16, 1 + b / 16) = {static_cast<uint8_t>(b), static_cast<uint8_t>(b & 0x7F)};
@@ -89,6 +92,7 @@ void echo_keys(Console& console) {
 }
 
 int steps(const std::vector<std::string_view>& steps, Console& console, Printer& printer) {
+  bool printer_open = false;
   for (const std::string_view step : steps) {
     const std::string_view name = step.substr(0, step.find(':'));
     const std::string value(step.size() > name.size() ? step.substr(name.size() + 1) : "");
@@ -109,7 +113,9 @@ int steps(const std::vector<std::string_view>& steps, Console& console, Printer&
     } else if (name == "keys") {
       echo_keys(console);
     } else if (name == "print") {
-      printer.write(unescape(value));
+      if (!printer_open && printer.open()) console.standard_output("Can't open printer\n");
+      printer_open = true;
+      printer.text(unescape(value));
     } else if (name == "status") {
       return std::stoi(value);
     } else {

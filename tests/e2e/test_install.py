@@ -1,12 +1,17 @@
-"""The program as a user installs it: `cmake --install` into a prefix of its
-own and the contents of the Debian package, each started through its
-`zobira` launcher from an unrelated folder, and the manual page."""
+"""The program as a user installs it: `cmake --install --strip` into a prefix
+of its own and the contents of the Debian package, each started through its
+`zobira` launcher from an unrelated folder, checked as a packager checks them
+(stripped and hardened program, menu entry, lintian), and the manual page."""
 
+import configparser
+import gzip
 import os
+import re
 import shutil
 import subprocess
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 from harness import SOURCE, UTF8, ZOBIRA, Terminal
@@ -16,6 +21,12 @@ from screens import GOOD_LUCK, PAGE_PROMPT, answer_dialog, check_closing_screen
 BUILD = Path(ZOBIRA).parent
 SYSTEM_PATH = ("/usr/bin", "/bin")
 NAME_LINE = "zobira - list first and middle name combinations for a new baby"
+DESKTOP_ENTRY = "share/applications/zobira.desktop"
+ICON = "share/icons/hicolor/scalable/apps/zobira.svg"
+# Lintian's notes on a program that lacks part of Debian's hardening or
+# keeps what Debian strips; they are only informational, so asked for by name.
+LINTIAN_BUILD_TAGS = re.compile(r"^\w: zobira: (hardening-\S+|binary-has-unneeded-section)",
+                                re.MULTILINE)
 
 
 def run(*command, cwd=None):
@@ -37,7 +48,7 @@ class InstallTest(unittest.TestCase):
 
     def install(self):
         prefix = self.temporary_folder() / "prefix"
-        run("cmake", "--install", BUILD, "--prefix", prefix)
+        run("cmake", "--install", BUILD, "--prefix", prefix, "--strip")
         return prefix
 
     def check_installed_files(self, prefix):
@@ -49,9 +60,52 @@ class InstallTest(unittest.TestCase):
         for name in shipped:
             self.assertEqual((SOURCE / "data" / name).read_bytes(),
                              (prefix / "share/zobira" / name).read_bytes(), name)
-        for page in ("share/man/man1/zobira.1", "share/doc/zobira/LICENSE",
-                     "share/doc/zobira/README.names"):
-            self.assertTrue((prefix / page).is_file(), page)
+        self.assertEqual((SOURCE / "packaging/zobira.1").read_bytes(),
+                         self.read_gzip(prefix / "share/man/man1/zobira.1.gz"))
+        self.assertRegex(self.read_gzip(prefix / "share/doc/zobira/changelog.gz").decode(),
+                         r"^zobira \(\d+\.\d+\) ")
+        for document in ("copyright", "README.names"):
+            self.assertTrue((prefix / "share/doc/zobira" / document).is_file(), document)
+        self.check_silent("desktop-file-validate", prefix / DESKTOP_ENTRY)
+        desktop = configparser.ConfigParser(interpolation=None)
+        desktop.optionxform = str
+        desktop.read(prefix / DESKTOP_ENTRY)
+        entry = desktop["Desktop Entry"]
+        self.assertEqual(("true", Path(ICON).stem), (entry["Terminal"], entry["Icon"]))
+        self.assertTrue(os.access(prefix / "bin" / entry["Exec"], os.X_OK), entry["Exec"])
+        self.assertEqual("{http://www.w3.org/2000/svg}svg",
+                         ElementTree.parse(prefix / ICON).getroot().tag)
+        self.check_program(prefix / "libexec/zobira/zobira")
+
+    def check_silent(self, *command):
+        """Runs a checker, which must succeed and have nothing to say: no
+        error, warning or hint."""
+        result = subprocess.run([str(part) for part in command], capture_output=True, text=True)
+        self.assertEqual((0, ""), (result.returncode, result.stdout + result.stderr), command[0])
+
+    def read_gzip(self, path):
+        """The contents of a gzip file whose header holds no file name and
+        no time stamp, so that every build makes the same bytes."""
+        header = path.read_bytes()[:10]
+        self.assertEqual(b"\x1f\x8b", header[:2], path)
+        self.assertEqual((0, b"\0\0\0\0"), (header[3] & 0x08, header[4:8]), path)
+        return gzip.decompress(path.read_bytes())
+
+    def check_program(self, program):
+        """The installed program is stripped as Debian strips programs and
+        hardened as Debian builds them."""
+        sections = re.findall(r"^\s*\[\s*\d+\] (\S+)", run("readelf", "-S", "-W", program),
+                              re.MULTILINE)
+        self.assertIn(".text", sections)
+        left = [name for name in sections
+                if name in (".symtab", ".comment", ".note") or name.startswith(".debug")]
+        self.assertEqual([], left)
+        self.assertIn("Position-Independent Executable", run("readelf", "-h", program))
+        self.assertIn("GNU_RELRO", run("readelf", "-l", "-W", program))
+        self.assertRegex(run("readelf", "-d", program), r"\(FLAGS\)\s+BIND_NOW")
+        symbols = run("readelf", "--dyn-syms", "-W", program)
+        self.assertIn("__stack_chk_fail", symbols)
+        self.assertRegex(symbols, r" __\w+_chk@")
 
     def check_listing_from_anywhere(self, launcher, lists):
         """Starts `launcher` from / and lists J with no middle name for boys:
@@ -76,7 +130,7 @@ class InstallTest(unittest.TestCase):
         self.check_listing_from_anywhere(prefix / "bin/zobira", prefix / "share/zobira")
 
     def test_manual_page(self):
-        page = self.install() / "share/man/man1/zobira.1"
+        page = self.install() / "share/man/man1/zobira.1.gz"
         env = {name: value for name, value in os.environ.items()
                if name not in ("MAN_KEEP_FORMATTING", "MANOPT", "MANROFFOPT")}
         env.update(MANWIDTH="80", LC_ALL=UTF8)
@@ -89,9 +143,9 @@ class InstallTest(unittest.TestCase):
         for heading in ("SYNOPSIS", "DESCRIPTION", "KEYS", "FILES", "PRINTING", "EXIT STATUS"):
             self.assertIn(heading, lines)
         self.assertLessEqual(max(map(len, lines)), 80)
-        checked = subprocess.run(["groff", "-man", "-ww", "-z", str(page)], capture_output=True,
-                                 text=True)
-        self.assertEqual((0, ""), (checked.returncode, checked.stderr))
+        source = SOURCE / "packaging/zobira.1"
+        self.check_silent("groff", "-man", "-ww", "-z", source)
+        self.check_silent("mandoc", "-Tlint", "-Wall", source)
 
     def test_debian_package(self):
         out = self.temporary_folder()
@@ -105,6 +159,10 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(run("dpkg", "--print-architecture").strip(), fields["Architecture"])
         self.assertIn("libncursesw6", [dep.split()[0] for dep in fields["Depends"].split(", ")])
         self.assertEqual("cups-client", fields["Suggests"])
+        # Errors and warnings fail lintian itself; of its informational notes
+        # only those about how the program was built and stripped matter here.
+        notes = run("lintian", "--fail-on", "error,warning", "--display-info", "--pedantic", deb)
+        self.assertEqual([], LINTIAN_BUILD_TAGS.findall(notes), notes)
 
         root = self.temporary_folder() / "root"
         run("dpkg-deb", "-x", deb, root)

@@ -43,7 +43,7 @@ def greetings_shown(rows):
 
 class TitleScreenTest(unittest.TestCase):
     def check_title(self, cells):
-        """The title in light red, drawn with the style key only, every
+        """The title in light red, drawn with the letter glyphs only, every
         letter cell holding blocks, the columns between letters empty and
         the last row of each word only the lower outline."""
         title = title_cells(cells)

@@ -1,12 +1,15 @@
-// Test support: a temporary folder, removed with everything in it when the
-// object goes.
-#ifndef ZOBIRA_TEST_FOLDER_H_
-#define ZOBIRA_TEST_FOLDER_H_
+// A temporary folder, removed with everything in it when the object goes.
+// Tests that need name lists write them here and pass its path as the
+// folder the lists are looked for in, so they never change the process's
+// working directory.
+#ifndef ZOBIRA_TESTS_SUPPORT_TEST_FOLDER_H_
+#define ZOBIRA_TESTS_SUPPORT_TEST_FOLDER_H_
 
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -39,6 +42,12 @@ class TestFolder {
     bytes << file.rdbuf();
     return bytes.str();
   }
+  // Writes a well-formed list: the count of `names`, then one a line.
+  void write_names(const std::string& name, std::initializer_list<std::string_view> names) const {
+    std::string bytes = std::to_string(names.size()) + "\n";
+    for (std::string_view n : names) (bytes += n) += '\n';
+    write(name, bytes);
+  }
   bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
 
   const char* dir() const { return path_.c_str(); }
@@ -50,4 +59,4 @@ class TestFolder {
 
 }  // namespace zobira
 
-#endif  // ZOBIRA_TEST_FOLDER_H_
+#endif  // ZOBIRA_TESTS_SUPPORT_TEST_FOLDER_H_

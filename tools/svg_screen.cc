@@ -1,16 +1,12 @@
-#include "console/svg_screen.h"
+#include "svg_screen.h"
 
 #include <array>
 
+#include "console/colours.h"
 #include "console/cp437.h"
 
 namespace zobira {
 namespace {
-
-constexpr const char* kPalette[16] = {
-    "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
-    "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF",
-};
 
 // Distance from the top of a cell to the baseline of its text: the height of
 // a full block above the baseline.
@@ -21,21 +17,6 @@ constexpr int kFrameWidthTenths = kColumns * kSvgCellWidthTenths + 20 * kSvgBord
 constexpr int kFrameHeight = kRows * kSvgCellHeight + 2 * kSvgBorder;
 
 constexpr uint8_t kFullBlock = 0xDB;
-
-std::string utf8(char32_t code) {
-  std::string out;
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-  return out;
-}
 
 // The markup characters as XML references; every other byte as it is.
 std::string xml_escaped(char c) {
@@ -58,21 +39,24 @@ std::string xml_escaped(std::string_view text) {
 
 // The glyph of a screen cell as XML character data.
 std::string xml_glyph(uint8_t byte) {
-  const std::string glyph = cp437_glyph(byte);
+  const std::string glyph = cp437_glyph_utf8(byte);
   return glyph.size() == 1 ? xml_escaped(glyph[0]) : glyph;
 }
 
 // Cells that show nothing but their background.
 bool blank(uint8_t byte) { return byte == 0x00 || byte == ' ' || byte == 0xFF; }
 
-int foreground(const Cell& cell) { return cell.attr & 0x0F; }
+int foreground(const Cell& cell) { return foreground_of(cell.attr); }
 // The blink bit is left out: a picture does not blink.
-int background(const Cell& cell) { return (cell.attr >> 4) & 0x07; }
+int background(const Cell& cell) { return background_of(cell.attr); }
 
 // Tenths of a pixel as an SVG length: "96" for 9.6 px, "480" for 48 px.
 std::string tenths(int value) {
   std::string out = std::to_string(value / 10);
-  if (value % 10 != 0) out += "." + std::to_string(value % 10);
+  if (value % 10 != 0) {
+    out += '.';
+    out += std::to_string(value % 10);
+  }
   return out;
 }
 
@@ -171,15 +155,13 @@ std::string opening(std::string_view title) {
 
 }  // namespace
 
-std::string svg_color(int color) { return kPalette[color & 0x0F]; }
-
-std::string cp437_glyph(uint8_t byte) { return utf8(cp437_to_unicode(byte)); }
+std::string svg_color(int color) { return kScreenRgb[color & 0x0F]; }
 
 std::string svg_screen(const Screen& screen, std::string_view title) {
   const int under = main_paint(screen);
   std::string out = opening(title);
   out += "<g shape-rendering=\"crispEdges\">\n";
-  const std::string border = "-" + std::to_string(kSvgBorder);
+  const std::string border = std::to_string(-kSvgBorder);
   out += rect(border, border, tenths(kFrameWidthTenths), kFrameHeight, 0);
   out += rect("0", "0", cells_width(kColumns), kRows * kSvgCellHeight, under);
   out += paint_runs(screen, under);

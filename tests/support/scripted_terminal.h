@@ -1,11 +1,13 @@
-// A scripted terminal for tests and tools: keys come from a queue filled in
-// advance, pauses advance a virtual clock without sleeping, and every frame
-// shown is recorded with its virtual time. A phase that reads a key the
-// script does not hold ends with ScriptExhausted, naming the time.
-#ifndef ZOBIRA_CONSOLE_TEST_TERMINAL_H_
-#define ZOBIRA_CONSOLE_TEST_TERMINAL_H_
+// A scripted terminal for tests, fuzz targets, benchmarks and tools: keys
+// come from a queue filled in advance, pauses advance a virtual clock
+// without sleeping, and every frame shown is recorded with its virtual time.
+// A phase that reads a key the script does not hold ends with
+// ScriptExhausted, naming the time.
+#ifndef ZOBIRA_TESTS_SUPPORT_SCRIPTED_TERMINAL_H_
+#define ZOBIRA_TESTS_SUPPORT_SCRIPTED_TERMINAL_H_
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,7 +22,7 @@ class ScriptExhausted : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class TestTerminal : public Terminal {
+class ScriptedTerminal : public Terminal {
  public:
   struct Frame {
     long time_ms;
@@ -34,6 +36,16 @@ class TestTerminal : public Terminal {
   // "F1" to "F12". An unknown name throws std::invalid_argument.
   void press(std::string_view name);
   void press(Key key) { keys_.push_back(key); }
+  // Queues `bytes` as keys the way the fuzz targets write them: a zero byte
+  // and the byte after it are one extended key; every other byte is a
+  // character key.
+  void press_bytes(std::string_view bytes);
+
+  // Runs `hook` at every key read, before the key is taken: the screen the
+  // person sees then is shown().
+  void on_key_read(std::function<void()> hook) { on_key_read_ = std::move(hook); }
+  // Runs `hook` on every frame as it is shown.
+  void on_show(std::function<void(const Screen&)> hook) { on_show_ = std::move(hook); }
 
   long now_ms() const { return now_ms_; }
   int bells() const { return bells_; }
@@ -52,6 +64,8 @@ class TestTerminal : public Terminal {
  private:
   std::deque<Key> keys_;
   std::vector<Frame> frames_;
+  std::function<void()> on_key_read_;
+  std::function<void(const Screen&)> on_show_;
   long now_ms_ = 0;
   int bells_ = 0;
   bool keep_all_frames_ = true;
@@ -62,4 +76,4 @@ Key key_named(std::string_view name);
 
 }  // namespace zobira
 
-#endif  // ZOBIRA_CONSOLE_TEST_TERMINAL_H_
+#endif  // ZOBIRA_TESTS_SUPPORT_SCRIPTED_TERMINAL_H_

@@ -1,4 +1,4 @@
-#include "console/svg_screen.h"
+#include "svg_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/test_terminal.h"
+#include "scripted_terminal.h"
 
 namespace zobira {
 namespace {
@@ -59,7 +59,7 @@ class SvgScreenTest : public ::testing::Test {
   }
   std::string svg() const { return svg_screen(console.screen(), "A <test> & more"); }
 
-  TestTerminal terminal;
+  ScriptedTerminal terminal;
   Console console;
 };
 
@@ -68,27 +68,6 @@ TEST(SvgColorTest, SixteenColoursOfTheColourTextScreen) {
                               "#AA5500", "#AAAAAA", "#555555", "#5555FF", "#55FF55", "#55FFFF",
                               "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"};
   for (int color = 0; color < 16; ++color) EXPECT_EQ(expected[color], svg_color(color)) << color;
-}
-
-TEST(Cp437GlyphTest, BytesShowAsTheirUnicodeCharacters) {
-  const struct {
-    uint8_t byte;
-    const char* glyph;
-  } cases[] = {
-      {0x00, " "},      {0x01, "☺"}, {0x0F, "☼"}, {0x10, "►"}, {0x1F, "▼"}, {' ', " "},
-      {'A', "A"},       {'~', "~"},  {0x7F, "⌂"}, {0x80, "Ç"}, {0x82, "é"}, {0x8F, "Å"},
-      {0x9E, "₧"},      {0xA2, "ó"}, {0xA8, "¿"}, {0xB0, "░"}, {0xB3, "│"}, {0xB4, "┤"},
-      {0xC0, "└"},      {0xC4, "─"}, {0xC5, "┼"}, {0xD9, "┘"}, {0xDA, "┌"}, {0xDB, "█"},
-      {0xDF, "▀"},      {0xE0, "α"}, {0xE1, "ß"}, {0xEF, "∩"}, {0xF0, "≡"}, {0xFE, "■"},
-      {0xFF, "\u00A0"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(c.glyph, cp437_glyph(c.byte)) << int{c.byte};
-}
-
-TEST(Cp437GlyphTest, EveryByteButZeroHasAGlyphOfItsOwn) {
-  std::set<std::string> glyphs;
-  for (int byte = 1; byte < 256; ++byte) glyphs.insert(cp437_glyph(static_cast<uint8_t>(byte)));
-  EXPECT_EQ(255u, glyphs.size());
 }
 
 TEST_F(SvgScreenTest, RowIsOneTextPerColourAndKeepsTheBlanksBetween) {

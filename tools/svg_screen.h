@@ -3,8 +3,8 @@
 // code page 437 byte as its Unicode character, and the cursor as an
 // underline, in a thin black frame. The text stays text, so that it can be
 // selected and searched.
-#ifndef ZOBIRA_CONSOLE_SVG_SCREEN_H_
-#define ZOBIRA_CONSOLE_SVG_SCREEN_H_
+#ifndef ZOBIRA_TOOLS_SVG_SCREEN_H_
+#define ZOBIRA_TOOLS_SVG_SCREEN_H_
 
 #include <cstdint>
 #include <string>
@@ -26,10 +26,6 @@ constexpr int kSvgBorder = 8;
 // The colour `color` (0-15) as "#RRGGBB".
 std::string svg_color(int color);
 
-// The Unicode character that shows code page 437 byte `byte`, as UTF-8.
-// Byte 0 shows as a space.
-std::string cp437_glyph(uint8_t byte);
-
 // The whole SVG document for `screen`; `title` becomes its <title>. Each
 // row's text is one <text> per colour, pinned to its columns; backgrounds,
 // and full blocks, are painted as rectangles under it. The same screen
@@ -38,4 +34,4 @@ std::string svg_screen(const Screen& screen, std::string_view title);
 
 }  // namespace zobira
 
-#endif  // ZOBIRA_CONSOLE_SVG_SCREEN_H_
+#endif  // ZOBIRA_TOOLS_SVG_SCREEN_H_
