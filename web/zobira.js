@@ -62,23 +62,33 @@
     document.head.appendChild(style);
   }
 
-  // Fits the grid into the window: whole device pixels per cell.
+  // Fits the grid into the window, in whole device pixels per cell, on whole
+  // device pixels of the window, so that cells meet at every zoom. On a
+  // touch screen it takes the whole width, as a phone held sideways has
+  // little height; elsewhere it fits the height too.
   function layOut() {
     const ratio = window.devicePixelRatio || 1;
     const box = $('monitor').getBoundingClientRect();
     const room = Math.max(box.width, 160);
     const height = Math.max(window.innerHeight - 24, 120);
-    const width = Math.min(room, (height * COLUMNS) / (ROWS * CELL_ASPECT));
+    const touch = window.matchMedia('(pointer: coarse)').matches;
+    const width = touch ? room : Math.min(room, (height * COLUMNS) / (ROWS * CELL_ASPECT));
     screen.cellWidth = Math.max(1, Math.floor((width * ratio) / COLUMNS));
     screen.cellHeight = Math.round(screen.cellWidth * CELL_ASPECT);
+    // The frame and the canvas are whole in CSS and in device pixels, or the
+    // browser would stretch the canvas by a pixel somewhere; the cells fill
+    // it from the top left, and what is left over is a sliver of frame.
+    const cssWidth = (screen.cellWidth * COLUMNS) / ratio;
+    const cssHeight = (screen.cellHeight * ROWS) / ratio;
+    const frameWidth = wholePixels(cssWidth, ratio);
+    const frameHeight = wholePixels(cssHeight, ratio);
     const canvas = $('cells');
-    canvas.width = screen.cellWidth * COLUMNS;
-    canvas.height = screen.cellHeight * ROWS;
-    const cssWidth = canvas.width / ratio;
-    const cssHeight = canvas.height / ratio;
+    canvas.width = Math.round(frameWidth * ratio);
+    canvas.height = Math.round(frameHeight * ratio);
     const frame = $('screen');
-    frame.style.width = `${cssWidth}px`;
-    frame.style.height = `${cssHeight}px`;
+    frame.style.width = `${frameWidth}px`;
+    frame.style.height = `${frameHeight}px`;
+    frame.style.marginLeft = `${wholePixels(box.left + (box.width - frameWidth) / 2, ratio) - box.left}px`;
     const cellCss = cssWidth / COLUMNS;
     const rowCss = cssHeight / ROWS;
     const measure = canvas.getContext('2d');
@@ -95,13 +105,23 @@
     placeCursor();
   }
 
-  // Backgrounds, blocks and lines of every cell.
-  function paintCells() {
+  // The first CSS length from `x` on that is whole in CSS pixels and in
+  // device pixels.
+  function wholePixels(x, ratio) {
+    const start = Math.max(0, Math.ceil(x - 1e-6));
+    for (let k = start; k < start + 20; ++k) {
+      if (Math.abs(k * ratio - Math.round(k * ratio)) < 1e-6) return k;
+    }
+    return start;
+  }
+
+  // Backgrounds, blocks and lines of the cells of rows `from` to `to` - 1.
+  function paintCells(from = 0, to = ROWS) {
     const canvas = $('cells');
     const g = canvas.getContext('2d');
     const w = screen.cellWidth;
     const h = screen.cellHeight;
-    for (let y = 0; y < ROWS; ++y) {
+    for (let y = from; y < to; ++y) {
       const glyphs = [...screen.text[y]];
       for (let x = 0; x < COLUMNS; ++x) {
         const attr = screen.attrs[y * COLUMNS + x];
@@ -205,9 +225,9 @@
       screen.text[y] = rows[y];
       screen.attrs.set(attrs.subarray(from, from + COLUMNS), from);
       renderRow(y);
+      paintCells(y, y + 1);
     }
     screen.cursor = [cursorX, cursorY];
-    paintCells();
     placeCursor();
   }
 

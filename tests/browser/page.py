@@ -103,10 +103,14 @@ def distinct(frames):
 
 
 class Page:
-    def __init__(self, url=None, virtual_time=True, downloads=None):
+    def __init__(self, url=None, virtual_time=True, downloads=None, probe=None):
+        """`virtual_time` False leaves the page's clock real; `probe` is a
+        script that runs in the page before its own instead of the recorder
+        of screens."""
         self.url = url or PAGE.as_uri()
         self.virtual_time = virtual_time
         self.downloads = downloads
+        self.probe = probe
 
     def __enter__(self):
         self.folder = tempfile.TemporaryDirectory(prefix="zobira-browser-")
@@ -129,7 +133,7 @@ class Page:
 
     def _open(self):
         self.cdp("Network.enable", {})
-        self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": RECORDER})
+        self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": self.probe or RECORDER})
         if self.downloads:
             self.cdp("Browser.setDownloadBehavior",
                      {"behavior": "allow", "downloadPath": str(self.downloads)})

@@ -1,6 +1,8 @@
 """The browser edition in real headless Chromium: what the page shows, key
 for key, is what the program shows on the scripted terminal."""
 
+import base64
+import io
 import re
 import shutil
 import subprocess
@@ -8,6 +10,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
+from PIL import Image
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -137,6 +140,73 @@ class OfflineTest(unittest.TestCase):
             requests = page.network_requests()
         own = requests.index(page.url)
         self.assertEqual([page.url], requests[own:])
+
+
+class LayoutTest(unittest.TestCase):
+    # Windows in CSS pixels, their zoom, and whether they are touch screens.
+    WINDOWS = [
+        (1100, 800, 1, False),
+        (1100, 800, 1.25, False),
+        (1100, 800, 1.5, False),
+        (1000, 700, 2, False),
+        (390, 844, 3, True),   # a phone upright
+        (844, 390, 3, True),   # and sideways
+    ]
+
+    def test_title_blocks_join_at_every_zoom_and_the_grid_fits_the_window(self):
+        with Page(virtual_time=False) as page:
+            for width, height, zoom, touch in self.WINDOWS:
+                with self.subTest(window=(width, height), zoom=zoom):
+                    page.cdp("Emulation.setDeviceMetricsOverride", {
+                        "width": width, "height": height, "deviceScaleFactor": zoom,
+                        "mobile": touch})
+                    page.cdp("Emulation.setTouchEmulationEnabled", {"enabled": touch})
+                    page.driver.refresh()
+                    page.wait_for(lambda: "Congratulations!" in page.row(2), "the title")
+                    self.assert_blocks_join(page, zoom)
+                    self.assert_fits(page, width, height, touch)
+
+    def assert_blocks_join(self, page, zoom):
+        """Every full block of the title is solid and every line of its
+        outline reaches the next cell down, as the person sees it."""
+        box = page.js("const c = document.getElementById('cells');"
+                      "const r = c.getBoundingClientRect();"
+                      "return [r.left + scrollX, r.top + scrollY, c.width, c.height];")
+        shot = page.cdp("Page.captureScreenshot", {"captureBeyondViewport": True})
+        shot = Image.open(io.BytesIO(base64.b64decode(shot["data"]))).convert("RGB")
+        left, top = round(box[0] * zoom), round(box[1] * zoom)
+        # The cells fill the canvas from its top left, in whole device pixels.
+        cell_w, cell_h = box[2] // 80, box[3] // 25
+        red = (255, 85, 85)
+        rows = [page.row(y) for y in range(1, 26)]
+        for y in range(5, 22):
+            for x, glyph in enumerate(rows[y - 1]):
+                x0, y0 = left + x * cell_w, top + (y - 1) * cell_h
+                if glyph == "\u2588":
+                    colours = {shot.getpixel((x0 + i, y0 + j))
+                               for i in range(cell_w) for j in range(cell_h)}
+                    self.assertEqual({red}, colours, f"the block at column {x + 1}, row {y}")
+                if glyph == "\u2502" and rows[y][x] in "\u2502\u2514\u2524":
+                    joins = [i for i in range(cell_w)
+                             if shot.getpixel((x0 + i, y0 + cell_h - 1)) == red and
+                             shot.getpixel((x0 + i, y0 + cell_h)) == red]
+                    self.assertTrue(joins, f"the line at column {x + 1}, row {y}")
+
+    def assert_fits(self, page, width, height, touch):
+        frame = page.js("const r = document.getElementById('screen').getBoundingClientRect();"
+                        "return [r.left, r.right, r.bottom];")
+        self.assertGreaterEqual(frame[0], 0)
+        self.assertLessEqual(frame[1], width)
+        keys = page.js("return document.getElementById('touch-keys').offsetParent !== null")
+        self.assertEqual(touch, keys, "touch buttons on a touch screen only")
+        if touch:
+            # The whole width, less the page's margins and whole pixels.
+            self.assertGreater(frame[1] - frame[0], 0.93 * width)
+            page.driver.find_element(By.ID, "screen").click()
+            self.assertEqual("typing", page.js("return document.activeElement.id"),
+                             "a tap on the screen brings up the keyboard")
+        else:
+            self.assertLessEqual(frame[2], height, "the whole screen in the window")
 
 
 class OwnListsTest(unittest.TestCase):
