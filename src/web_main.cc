@@ -31,7 +31,8 @@ EMSCRIPTEN_KEEPALIVE int zobira_run(const char* lists) {
   zobira::BrowserTerminal terminal;
   zobira::Console console(terminal);
   zobira::BrowserPrinter printer;
-  const int status = zobira::run(console, printer, lists);
+  zobira::BrowserRunObserver observer;
+  const int status = zobira::run(console, printer, lists, &observer);
   console.present();
   printer.hand_to_page();
   return status;

@@ -23,7 +23,7 @@ TITLE_DONE_MS = 11000
 def main(page_file, output):
     with tempfile.TemporaryDirectory(prefix="zobira-screenshot-") as profile:
         command = ["chromium", "--headless", "--disable-gpu", "--no-first-run",
-                   f"--user-data-dir={profile}", "--hide-scrollbars", "--window-size=1000,720",
+                   f"--user-data-dir={profile}", "--hide-scrollbars", "--window-size=1280,760",
                    f"--virtual-time-budget={TITLE_DONE_MS}",
                    f"--screenshot={Path(output).resolve()}", Path(page_file).resolve().as_uri()]
         if os.geteuid() == 0:

@@ -17,6 +17,16 @@ EM_JS(void, page_show, (const char* rows, const uint8_t* attrs, int cursor_x, in
 EM_ASYNC_JS(int, page_read_key, (), { return await Module.page.readKey(); });
 EM_ASYNC_JS(void, page_sleep, (int ms), { await Module.page.sleep(ms); });
 EM_JS(void, page_bell, (), { Module.page.bell(); });
+EM_JS(void, page_listing, (char first, char middle, const char* lastname, char sex, char dest), {
+  Module.page.listing({
+    first: String.fromCharCode(first),
+    middle: String.fromCharCode(middle),
+    lastname: UTF8ToString(lastname),
+    sex: String.fromCharCode(sex),
+    dest: String.fromCharCode(dest),
+  });
+});
+EM_JS(void, page_listing_ended, (), { Module.page.listingEnded(); });
 EM_JS(void, page_print_job, (const char* document, size_t size),
       { Module.page.printJob(UTF8ToString(document, size)); });
 
@@ -42,6 +52,15 @@ Key BrowserTerminal::read_key() {
 void BrowserTerminal::sleep_ms(int ms) { page_sleep(ms); }
 
 void BrowserTerminal::bell() { page_bell(); }
+
+void BrowserRunObserver::listing_begins(const choice& answers) {
+  std::string lastname;
+  append_cp437_utf8(lastname, answers.lastname);
+  page_listing(answers.firstinitial, answers.middleinitial, lastname.c_str(), answers.sex,
+               answers.dest);
+}
+
+void BrowserRunObserver::listing_ended() { page_listing_ended(); }
 
 void BrowserPrinter::hand_to_page() {
   const std::string document = finish();

@@ -12,6 +12,7 @@
 #include "console/document_printer.h"
 #include "console/screen.h"
 #include "console/terminal.h"
+#include "run.h"
 
 namespace zobira {
 
@@ -24,6 +25,15 @@ class BrowserTerminal : public Terminal {
   Key read_key() override;
   void sleep_ms(int ms) override;
   void bell() override;
+};
+
+// Tells the page when the listing begins, with the answers it lists, and
+// when it has ended, so that the page knows when combinations are on the
+// screen and which choice they come from.
+class BrowserRunObserver : public RunObserver {
+ public:
+  void listing_begins(const choice& answers) override;
+  void listing_ended() override;
 };
 
 // The print job's document goes to the page once the run is over, to be

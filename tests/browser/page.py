@@ -16,6 +16,7 @@ The expected screens come from the program run natively on the scripted
 terminal (the screen_rows tool) for the same keys.
 """
 
+import base64
 import json
 import os
 import subprocess
@@ -28,8 +29,8 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 
 SOURCE = Path(__file__).resolve().parents[2]
-PAGE = Path(os.environ.get("ZOBIRA_PAGE", SOURCE / "build-web" / "zobira.html")).resolve()
-SCREEN_ROWS = os.environ.get("ZOBIRA_SCREEN_ROWS", str(SOURCE / "build" / "screen_rows"))
+PAGE = Path(os.environ.get("ZOBIRA_PAGE", SOURCE / "build" / "web" / "zobira.html")).resolve()
+SCREEN_ROWS = os.environ.get("ZOBIRA_SCREEN_ROWS", str(SOURCE / "build" / "tools" / "screen_rows"))
 TIMEOUT = float(os.environ.get("ZOBIRA_BROWSER_TIMEOUT", "60"))
 
 CHROMIUM_FLAGS = [
@@ -41,12 +42,12 @@ CHROMIUM_FLAGS = [
 # Runs in the page before its own scripts: keeps every screen the page draws.
 RECORDER = r"""
 window.__frames = [];
-window.__record = () => {
+window.__snapshot = () => {
   const rows = [...document.querySelectorAll('#rows .row')];
   const cursor = document.getElementById('cursor');
   const canvas = document.getElementById('cells');
-  if (rows.length !== 25 || !cursor || !cursor.dataset.x) return;
-  if (rows.some((row) => row.children.length === 0)) return;  // nothing shown yet
+  if (rows.length !== 25 || !cursor || !cursor.dataset.x) return null;
+  if (rows.some((row) => row.children.length === 0)) return null;  // nothing shown yet
   const frame = {
     rows: rows.map((row) => row.textContent),
     attrs: rows.map((row) => [...row.children].map(
@@ -69,6 +70,11 @@ window.__record = () => {
     const glyphs = [...frame.rows[y]];
     for (let x = 0; x < 80; ++x) frame.paint.push(cellColour(x, y, glyphs[x] === '\u2588'));
   }
+  return frame;
+};
+window.__record = () => {
+  const frame = window.__snapshot();
+  if (!frame) return;
   const last = window.__frames[window.__frames.length - 1];
   const same = last && JSON.stringify([last.rows, last.attrs, last.cursor]) ===
       JSON.stringify([frame.rows, frame.attrs, frame.cursor]);
@@ -113,6 +119,8 @@ class Page:
         self.probe = probe
 
     def __enter__(self):
+        if self.url.startswith("file:") and not Path(self.url[len("file://"):]).exists():
+            raise FileNotFoundError(f"no page at {self.url}: build it first")
         self.folder = tempfile.TemporaryDirectory(prefix="zobira-browser-")
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
@@ -154,9 +162,14 @@ class Page:
     def js_async(self, script, *args):
         return self.driver.execute_async_script(script, *args)
 
-    def pdf(self):
-        """The page as the Print button would print it."""
-        import base64
+    def print_with(self, button):
+        """Clicks the page's print button `button` (an id) and gives the PDF
+        the browser prints then. The browser's own print dialog is left
+        out: the click must ask for it, once."""
+        self.js("window.print = () => { window.__prints = (window.__prints || 0) + 1; }")
+        self.driver.find_element("id", button).click()
+        if self.js("return window.__prints") != 1:
+            raise AssertionError(f"{button} did not ask the browser to print")
         return base64.b64decode(self.cdp("Page.printToPDF", {})["data"])
 
     def screen_text(self):
@@ -176,9 +189,24 @@ class Page:
     def frames(self):
         return self.js("return window.__frames")
 
+    def snapshot(self):
+        """The screen as the page shows it now: rows, attributes, the
+        colours of the text and of the canvas, the cursor."""
+        return self.js("return window.__snapshot()")
+
+    def click_cell(self, x, y):
+        """A click on the screen's cell at column x, row y (1-based)."""
+        left, top = self.js("""
+            const r = document.getElementById('cells').getBoundingClientRect();
+            return [r.left + r.width / 80 * (arguments[0] - 0.5),
+                    r.top + r.height / 25 * (arguments[1] - 0.5)];""", x, y)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.cdp("Input.dispatchMouseEvent", {"type": kind, "x": left, "y": top,
+                                                  "button": "left", "clickCount": 1})
+
     def row(self, y):
-        return self.js("return document.querySelectorAll('#rows .row')[arguments[0]].textContent",
-                       y - 1)
+        return self.js("const row = document.querySelectorAll('#rows .row')[arguments[0]];"
+                       "return row ? row.textContent : '';", y - 1)
 
     def wait_for(self, condition, what="the page"):
         deadline = time.monotonic() + TIMEOUT

@@ -113,7 +113,7 @@ class PrinterTest(unittest.TestCase):
             page.wait_for(lambda: saved[0].read_bytes() == document.read_bytes(),
                           "the saved file to be the document")
 
-            pdf = page.pdf()
+            pdf = page.print_with("print")
         (folder / "print.pdf").write_bytes(pdf)
         self.assertEqual(len(sheets), len(re.findall(rb"/Type\s*/Page\b(?!s)", pdf)))
         first = subprocess.run(["pdftotext", "-layout", "-f", "1", "-l", "1",
