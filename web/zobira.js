@@ -212,10 +212,10 @@
     cursor.style.background = palette[screen.attrs[(y - 1) * COLUMNS + (x - 1)] & 15];
     cursor.dataset.x = x;
     cursor.dataset.y = y;
-    // The blinking starts again where the cursor lands, as on the PC.
-    cursor.classList.remove('blinking');
-    void cursor.offsetWidth;
+    // The blinking starts again where the cursor lands, as on the PC (by
+    // rewinding it, which lays nothing out).
     cursor.classList.add('blinking');
+    for (const animation of cursor.getAnimations()) animation.currentTime = 0;
   }
 
   function show(text, attrs, cursorX, cursorY) {
@@ -251,7 +251,6 @@
     return new Promise((resolve) => {
       const take = () => {
         document.body.dataset.waiting = '';
-        showMarks();
         resolve(keys.shift());
       };
       if (keys.length > 0) take(); else wake = take;
@@ -533,7 +532,8 @@
   function showMarks() {
     const layer = $('marks');
     if (!layer || !screen.cellCss) return;
-    layer.textContent = '';
+    if (layer.firstChild) layer.textContent = '';
+    if (!listing || shortlist.items.length === 0) return;
     for (let y = 0; y < ROWS; ++y) {
       for (const half of [0, 1]) {
         const text = combinationAt(y, half);
