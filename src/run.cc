@@ -33,12 +33,15 @@ std::string missing_lists(const std::vector<std::string>& missing, const char* d
 
 }  // namespace
 
-Outcome run(Console& console, Printer& printer, const char* lists_directory) {
+Outcome run(Console& console, Printer& printer, const char* lists_directory,
+            RunObserver* observer) {
   choice answers;
   title_screen(console);
   intro_screen(console);
   choice_dialog(console, answers);
+  if (observer) observer->listing_begins(answers);
   const std::vector<std::string> missing = listing(console, printer, answers, lists_directory);
+  if (observer) observer->listing_ended();
   closing_screen(console);
   if (missing.empty()) return {};
   return {kListMissing, missing_lists(missing, lists_directory)};

@@ -111,6 +111,37 @@ TEST_F(RunTest, ListsThatCannotBeOpenedStillReachTheClosingScreenAndAreNamed) {
   EXPECT_TRUE(ever_shown("Can't open file 1"));
 }
 
+// Notes what the run tells it, with the screen as it stands then.
+class NotingObserver : public RunObserver {
+ public:
+  explicit NotingObserver(const ScriptedTerminal& terminal) : terminal_(terminal) {}
+  void listing_begins(const choice& answers) override {
+    notes += std::string("begins ") + answers.firstinitial + answers.middleinitial + " " +
+             answers.lastname + " " + answers.sex + answers.dest + " at " +
+             std::to_string(terminal_.now_ms()) + "; ";
+  }
+  void listing_ended() override {
+    notes += "ended at " + std::to_string(terminal_.now_ms()) + " after " +
+             terminal_.shown().row_text(terminal_.shown().cursor_y) + "; ";
+  }
+  std::string notes;
+
+ private:
+  const ScriptedTerminal& terminal_;
+};
+
+TEST_F(RunTest, AnObserverLearnsTheConfirmedAnswersAndTheListingsEnd) {
+  NotingObserver observer(terminal);
+  // A start-over first: only the confirmed answers reach the observer.
+  terminal.type("k\r \rjones\rf\rn\rj\r \rsmith\rm\ry\rs\r\r");
+  EXPECT_EQ(0, run(console, printer, lists.dir(), &observer).status);
+  // The listing begins after the title's 12 s and ends after its end
+  // prompt, 2.5 s later, before the closing screen's 2 s.
+  EXPECT_EQ("begins J- SMITH MS at 12000; ended at 14500 after " + std::string(kEndPrompt) + "; ",
+            observer.notes);
+  expect_closing_screen_last();
+}
+
 TEST_F(RunTest, NoAtTheConfirmationAsksAllFourQuestionsAgain) {
   EXPECT_EQ(0, run_with("k\rb\rjones\rf\rn\r"
                         "j\r \rsmith\rm\ry\rs\r"

@@ -8,11 +8,6 @@
 namespace zobira {
 namespace {
 
-constexpr const char* kPalette[16] = {
-    "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
-    "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF",
-};
-
 // Distance from the top of a cell to the baseline of its text: the height of
 // a full block above the baseline.
 constexpr int kBaseline = 15;
@@ -160,7 +155,7 @@ std::string opening(std::string_view title) {
 
 }  // namespace
 
-std::string svg_color(int color) { return kPalette[color & 0x0F]; }
+std::string svg_color(int color) { return kScreenRgb[color & 0x0F]; }
 
 std::string svg_screen(const Screen& screen, std::string_view title) {
   const int under = main_paint(screen);

@@ -36,6 +36,13 @@ constexpr bool blinks(uint8_t attr) { return (attr & 0x80) != 0; }
 // Light grey on blue, the program's usual attribute.
 constexpr uint8_t kNormalAttr = attribute(kLightGrey, kBlue);
 
+// How the PC's colour text screen shows each colour, as "#RRGGBB": the two
+// intensities 0xAA and 0x55 on top, and brown with its green halved.
+constexpr const char* kScreenRgb[16] = {
+    "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
+    "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF",
+};
+
 }  // namespace zobira
 
 #endif  // ZOBIRA_CONSOLE_COLOURS_H_

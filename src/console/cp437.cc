@@ -119,4 +119,17 @@ std::string cp437_glyph_utf8(uint8_t byte) {
   return out;
 }
 
+void append_cp437_utf8(std::string& out, std::string_view bytes) {
+  // Printable ASCII is its own glyph; runs of it, most of any text, go
+  // across in one piece.
+  while (!bytes.empty()) {
+    size_t run = 0;
+    while (run < bytes.size() && bytes[run] >= 0x20 && bytes[run] < 0x7F) ++run;
+    out.append(bytes.data(), run);
+    if (run == bytes.size()) return;
+    append_utf8(out, cp437_to_unicode(static_cast<uint8_t>(bytes[run])));
+    bytes.remove_prefix(run + 1);
+  }
+}
+
 }  // namespace zobira

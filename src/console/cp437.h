@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zobira {
 
@@ -23,6 +24,10 @@ void append_utf8(std::string& out, char32_t ch);
 
 // The glyph of `byte` in UTF-8.
 std::string cp437_glyph_utf8(uint8_t byte);
+
+// Appends the glyphs of every byte of `bytes`, control bytes included, to
+// `out` in UTF-8: code page 437 text as a Unicode program reads it.
+void append_cp437_utf8(std::string& out, std::string_view bytes);
 
 // A printable ASCII character that looks most like the glyph of `byte`.
 char cp437_to_ascii(uint8_t byte);

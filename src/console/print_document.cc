@@ -1,8 +1,5 @@
 #include "console/print_document.h"
 
-#include <array>
-#include <cstdint>
-
 #include "console/cp437.h"
 
 namespace zobira {
@@ -10,63 +7,18 @@ namespace {
 
 constexpr char kFormFeed = '\f';
 
-// One glyph as UTF-8: up to three bytes for code page 437.
-struct Utf8Glyph {
-  char bytes[3];
-  uint8_t size;
-};
-
-Utf8Glyph encode(char32_t ch) {
-  if (ch < 0x80) return {{static_cast<char>(ch)}, 1};
-  if (ch < 0x800) {
-    return {{static_cast<char>(0xC0 | (ch >> 6)), static_cast<char>(0x80 | (ch & 0x3F))}, 2};
-  }
-  return {{static_cast<char>(0xE0 | (ch >> 12)), static_cast<char>(0x80 | ((ch >> 6) & 0x3F)),
-           static_cast<char>(0x80 | (ch & 0x3F))},
-          3};
-}
-
-const std::array<Utf8Glyph, 256>& glyph_table() {
-  static const std::array<Utf8Glyph, 256> table = [] {
-    std::array<Utf8Glyph, 256> glyphs{};
-    for (int byte = 0; byte < 256; ++byte) {
-      glyphs[byte] = encode(cp437_to_unicode(static_cast<uint8_t>(byte)));
-    }
-    return glyphs;
-  }();
-  return table;
-}
-
-// Printable ASCII is its own glyph; runs of it, most of any listing, go
-// across in one piece.
-bool is_own_glyph(char byte) { return byte >= 0x20 && byte < 0x7F; }
-
-void append_glyphs(std::string& out, std::string_view bytes) {
-  const std::array<Utf8Glyph, 256>& glyphs = glyph_table();
-  while (!bytes.empty()) {
-    size_t run = 0;
-    while (run < bytes.size() && is_own_glyph(bytes[run])) ++run;
-    out.append(bytes.data(), run);
-    bytes.remove_prefix(run);
-    if (bytes.empty()) return;
-    const Utf8Glyph& glyph = glyphs[static_cast<uint8_t>(bytes.front())];
-    out.append(glyph.bytes, glyph.size);
-    bytes.remove_prefix(1);
-  }
-}
-
 }  // namespace
 
 std::string utf8_glyphs(std::string_view bytes) {
   std::string out;
-  append_glyphs(out, bytes);
+  append_cp437_utf8(out, bytes);
   return out;
 }
 
 void PrintDocument::text(std::string_view bytes) {
   if (ended_ || bytes.empty()) return;
   release_held();
-  append_glyphs(ready_, bytes);
+  append_cp437_utf8(ready_, bytes);
   text_since_page_end_ = true;
   has_text_ = true;
 }
@@ -97,7 +49,7 @@ void PrintDocument::release_held() {
       if (!text_since_page_end_) continue;
       text_since_page_end_ = false;
     }
-    ready_.push_back(byte);
+    ready_ += byte;
   }
   held_.clear();
 }

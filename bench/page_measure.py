@@ -1,0 +1,142 @@
+#!/usr/bin/python3
+"""Measures the browser edition against its performance goals in real
+headless Chromium (a profile of its own, real time, no network): the size of
+the page, load to the title's first frame, a page turn of the listing from
+key to paint, and the work the page does while the program waits for a key.
+
+    bench/page_measure.py [--page build/web/zobira.html] [--loads 10] [--turns 20]
+
+Prints a table and exits with 1 when a goal is missed. Takes about 30 s: the
+run pays the program's real pauses once before the listing.
+"""
+
+import argparse
+import statistics
+import sys
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "browser"))
+from page import Page  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+SOURCE = Path(__file__).resolve().parents[1]
+
+# Runs in the page before its scripts. It wraps the page's side of the
+# program as the page script hands it over (window.Module.page) and notes,
+# in performance.now() milliseconds from the start of the navigation:
+#   firstShow   the program's first screen handed to the page
+#   firstFrame  the end of the display frame that painted it
+#   turns       for each key the page took (its event's time), the end of
+#               the frame that painted the screen the program then waits on
+# "The end of the frame" is a task queued from the frame's animation
+# callback: it runs once that frame's style, layout and paint are done.
+PROBE = r"""
+(() => {
+  const probe = window.__probe = { firstShow: null, firstFrame: null, turns: [], key: null };
+  const afterPaint = (note) => requestAnimationFrame(() => setTimeout(() => note(performance.now())));
+  window.addEventListener('keydown', (event) => { probe.key = event.timeStamp; }, true);
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (value) => {
+      module = value;
+      const page = value.page;
+      const show = page.show, readKey = page.readKey;
+      page.show = (...args) => {
+        show(...args);
+        if (probe.firstShow === null) {
+          probe.firstShow = performance.now();
+          afterPaint((t) => { probe.firstFrame = t; });
+        }
+      };
+      page.readKey = () => {
+        if (probe.key !== null) {
+          const key = probe.key;
+          probe.key = null;
+          afterPaint((t) => probe.turns.push(t - key));
+        }
+        return readKey();
+      };
+    },
+  });
+})();
+"""
+
+
+def load_times(page, loads):
+    first_shows, first_frames = [], []
+    for _ in range(loads):
+        page.driver.refresh()
+        page.wait_for(lambda: page.js("return window.__probe.firstFrame") is not None,
+                      "the title's first frame")
+        first_shows.append(page.js("return window.__probe.firstShow"))
+        first_frames.append(page.js("return window.__probe.firstFrame"))
+    return first_shows, first_frames
+
+
+def task_ms(page):
+    metrics = page.cdp("Performance.getMetrics", {})["metrics"]
+    values = {m["name"]: m["value"] for m in metrics}
+    return values["TaskDuration"] * 1000, values["ScriptDuration"] * 1000
+
+
+def turn_and_idle(page, turns, idle_s):
+    page.driver.refresh()
+    page.keys("j", Keys.ENTER, "a", Keys.ENTER, "smith", Keys.ENTER, "m", Keys.ENTER,
+              "y", Keys.ENTER, "s", Keys.ENTER)
+    page.wait_for(lambda: "Press ESC" in page.screen_text(), "the first page of the listing")
+    page.js("window.__probe.turns = []")
+    for n in range(turns):
+        page.keys(" ")
+        page.wait_for(lambda: len(page.js("return window.__probe.turns")) > n, "a page turn")
+    turn_ms = page.js("return window.__probe.turns")
+    # The page waits for a key: what does it do meanwhile?
+    time.sleep(1)
+    page.cdp("Performance.enable", {})
+    task0, script0 = task_ms(page)
+    time.sleep(idle_s)
+    task1, script1 = task_ms(page)
+    return turn_ms, task1 - task0, script1 - script0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--page", default=str(SOURCE / "build" / "web" / "zobira.html"))
+    parser.add_argument("--loads", type=int, default=10)
+    parser.add_argument("--turns", type=int, default=20)
+    parser.add_argument("--idle", type=float, default=10, help="seconds of waiting measured")
+    args = parser.parse_args()
+    page_file = Path(args.page).resolve()
+    size = page_file.stat().st_size
+
+    with Page(page_file.as_uri(), virtual_time=False, probe=PROBE) as page:
+        shows, frames = load_times(page, args.loads)
+        turns, idle_task, idle_script = turn_and_idle(page, args.turns, args.idle)
+
+    rows = [
+        ("the single file zobira.html", f"{size:,} bytes ({size / 1000:.0f} kB)",
+         size <= 600_000, "≤ 600 kB"),
+        (f"load to the first screen handed to the page, median of {args.loads}",
+         f"{statistics.median(shows):.0f} ms (max {max(shows):.0f})", True, ""),
+        (f"load to the title's first frame painted, median of {args.loads}",
+         f"{statistics.median(frames):.0f} ms (max {max(frames):.0f})",
+         statistics.median(frames) <= 150, "≤ 150 ms"),
+        (f"page turn, key to paint, median of {len(turns)}",
+         f"{statistics.median(turns):.1f} ms (90th percentile "
+         f"{statistics.quantiles(turns, n=10)[-1]:.1f}, max {max(turns):.1f})",
+         statistics.median(turns) <= 16, "≤ 16 ms"),
+        (f"main-thread work over {args.idle:g} s at a page prompt",
+         f"{idle_task:.1f} ms of tasks, {idle_script:.1f} ms of script", idle_script < 1,
+         "no script"),
+    ]
+    print("| Figure | Measured | Goal |")
+    print("|---|---|---|")
+    for name, value, met, goal in rows:
+        print(f"| {name} | {value}{'' if met else ' (missed)'} | {goal} |")
+    return 0 if all(met for _, _, met, _ in rows) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,234 @@
+"""Drives the browser edition in real headless Chromium for its tests.
+
+Each Page is a Chromium of its own (Debian's chromium and chromedriver,
+driven by Selenium), with a new empty profile in a temporary folder, that
+opens build-web/zobira.html from disk. The page's timers run in virtual
+time, so the program's pauses cost no real seconds. From the moment the
+page starts, every screen it draws is recorded from the page itself: the
+rows' text and attributes, the colour each text run is drawn in, the cell
+colours read back from the canvas, and the cursor.
+
+    with Page() as page:
+        page.keys("j", Keys.ENTER)
+        page.wait_for(lambda: "J" in page.row(19))
+
+The expected screens come from the program run natively on the scripted
+terminal (the screen_rows tool) for the same keys.
+"""
+
+import base64
+import json
+import os
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+
+SOURCE = Path(__file__).resolve().parents[2]
+PAGE = Path(os.environ.get("ZOBIRA_PAGE", SOURCE / "build" / "web" / "zobira.html")).resolve()
+SCREEN_ROWS = os.environ.get("ZOBIRA_SCREEN_ROWS", str(SOURCE / "build" / "tools" / "screen_rows"))
+TIMEOUT = float(os.environ.get("ZOBIRA_BROWSER_TIMEOUT", "60"))
+
+CHROMIUM_FLAGS = [
+    "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--window-size=1100,900",
+]
+
+# Runs in the page before its own scripts: keeps every screen the page draws.
+RECORDER = r"""
+window.__frames = [];
+window.__snapshot = () => {
+  const rows = [...document.querySelectorAll('#rows .row')];
+  const cursor = document.getElementById('cursor');
+  const canvas = document.getElementById('cells');
+  if (rows.length !== 25 || !cursor || !cursor.dataset.x) return null;
+  if (rows.some((row) => row.children.length === 0)) return null;  // nothing shown yet
+  const frame = {
+    rows: rows.map((row) => row.textContent),
+    attrs: rows.map((row) => [...row.children].map(
+        (run) => run.dataset.attr.repeat([...run.textContent].length)).join('')),
+    colours: rows.map((row) => [...row.children].map((run) => [
+        [...run.textContent].length, run.classList.contains('shape'),
+        getComputedStyle(run).color])),
+    cursor: [Number(cursor.dataset.x), Number(cursor.dataset.y)],
+  };
+  const w = canvas.width / 80, h = canvas.height / 25;
+  const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  const cellColour = (x, y, centre) => {
+    const px = Math.floor(x * w + (centre ? w / 2 : 1));
+    const py = Math.floor(y * h + (centre ? h / 2 : 1));
+    const i = (py * canvas.width + px) * 4;
+    return [pixels[i], pixels[i + 1], pixels[i + 2]];
+  };
+  frame.paint = [];
+  for (let y = 0; y < 25; ++y) {
+    const glyphs = [...frame.rows[y]];
+    for (let x = 0; x < 80; ++x) frame.paint.push(cellColour(x, y, glyphs[x] === '\u2588'));
+  }
+  return frame;
+};
+window.__record = () => {
+  const frame = window.__snapshot();
+  if (!frame) return;
+  const last = window.__frames[window.__frames.length - 1];
+  const same = last && JSON.stringify([last.rows, last.attrs, last.cursor]) ===
+      JSON.stringify([frame.rows, frame.attrs, frame.cursor]);
+  if (!same) window.__frames.push(frame);
+};
+new MutationObserver(() => window.__record()).observe(document, {
+  subtree: true, childList: true, characterData: true, attributes: true,
+  attributeFilter: ['data-x', 'data-y', 'data-attr'],
+});
+"""
+
+
+def expected_run(*keys, document=None):
+    """The program's screens for `keys` on the scripted terminal, as
+    screen_rows prints them; with `document`, the print job's document is
+    written there."""
+    command = [SCREEN_ROWS, str(SOURCE / "data")]
+    if document:
+        command += ["--document", str(document)]
+    output = subprocess.run(command + list(keys), check=True, capture_output=True, text=True)
+    return json.loads(output.stdout)
+
+
+def distinct(frames):
+    """The frames without repeats of the one before: what a person sees."""
+    out = []
+    for frame in frames:
+        view = (frame["rows"], frame["attrs"], frame["cursor"])
+        if not out or (out[-1]["rows"], out[-1]["attrs"], out[-1]["cursor"]) != view:
+            out.append(frame)
+    return out
+
+
+class Page:
+    def __init__(self, url=None, virtual_time=True, downloads=None, probe=None):
+        """`virtual_time` False leaves the page's clock real; `probe` is a
+        script that runs in the page before its own instead of the recorder
+        of screens."""
+        self.url = url or PAGE.as_uri()
+        self.virtual_time = virtual_time
+        self.downloads = downloads
+        self.probe = probe
+
+    def __enter__(self):
+        if self.url.startswith("file:") and not Path(self.url[len("file://"):]).exists():
+            raise FileNotFoundError(f"no page at {self.url}: build it first")
+        self.folder = tempfile.TemporaryDirectory(prefix="zobira-browser-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for flag in CHROMIUM_FLAGS:
+            options.add_argument(flag)
+        options.add_argument(f"--user-data-dir={self.folder.name}/profile")
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
+        service = Service("/usr/bin/chromedriver", log_output=subprocess.DEVNULL)
+        self.driver = webdriver.Chrome(service=service, options=options)
+        try:
+            self._open()
+        except BaseException:
+            self.driver.quit()
+            raise
+        return self
+
+    def _open(self):
+        self.cdp("Network.enable", {})
+        self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": self.probe or RECORDER})
+        if self.downloads:
+            self.cdp("Browser.setDownloadBehavior",
+                     {"behavior": "allow", "downloadPath": str(self.downloads)})
+        if self.virtual_time:
+            self.cdp("Emulation.setVirtualTimePolicy", {"policy": "advance"})
+        self.driver.get(self.url)
+
+    def __exit__(self, *exc):
+        self.driver.quit()
+        self.folder.cleanup()
+
+    def cdp(self, command, params):
+        return self.driver.execute_cdp_cmd(command, params)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def js_async(self, script, *args):
+        return self.driver.execute_async_script(script, *args)
+
+    def print_with(self, button):
+        """Clicks the page's print button `button` (an id) and gives the PDF
+        the browser prints then. The browser's own print dialog is left
+        out: the click must ask for it, once."""
+        self.js("window.print = () => { window.__prints = (window.__prints || 0) + 1; }")
+        self.driver.find_element("id", button).click()
+        if self.js("return window.__prints") != 1:
+            raise AssertionError(f"{button} did not ask the browser to print")
+        return base64.b64decode(self.cdp("Page.printToPDF", {})["data"])
+
+    def screen_text(self):
+        return "\n".join(self.row(y) for y in range(1, 26))
+
+    def keys(self, *keys):
+        """Types text and keys (selenium Keys) as key events."""
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def chord(self, modifier, key):
+        ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
+
+    def insert_text(self, text):
+        """Text as an on-screen keyboard or an input method gives it."""
+        self.cdp("Input.insertText", {"text": text})
+
+    def frames(self):
+        return self.js("return window.__frames")
+
+    def snapshot(self):
+        """The screen as the page shows it now: rows, attributes, the
+        colours of the text and of the canvas, the cursor."""
+        return self.js("return window.__snapshot()")
+
+    def click_cell(self, x, y):
+        """A click on the screen's cell at column x, row y (1-based)."""
+        left, top = self.js("""
+            const r = document.getElementById('cells').getBoundingClientRect();
+            return [r.left + r.width / 80 * (arguments[0] - 0.5),
+                    r.top + r.height / 25 * (arguments[1] - 0.5)];""", x, y)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.cdp("Input.dispatchMouseEvent", {"type": kind, "x": left, "y": top,
+                                                  "button": "left", "clickCount": 1})
+
+    def row(self, y):
+        return self.js("const row = document.querySelectorAll('#rows .row')[arguments[0]];"
+                       "return row ? row.textContent : '';", y - 1)
+
+    def wait_for(self, condition, what="the page"):
+        deadline = time.monotonic() + TIMEOUT
+        pause = 0.02
+        while True:
+            result = condition()
+            if result:
+                return result
+            if time.monotonic() > deadline:
+                raise AssertionError(f"timed out waiting for {what}")
+            time.sleep(pause)
+            pause = min(pause * 1.5, 0.5)
+
+    def wait_for_run_end(self):
+        self.wait_for(lambda: self.js("return document.body.dataset.run") == "ended",
+                      "the end of the run")
+
+    def network_requests(self):
+        """The URLs of every request the browser sent for the page."""
+        urls = []
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent":
+                urls.append(message["params"]["request"]["url"])
+        return urls

@@ -1,0 +1,129 @@
+// Runs the whole program on the scripted terminal for a script of keys, with
+// the lists of DATA_DIR, and prints every screen it shows as JSON: each row
+// as Unicode text (every code page 437 byte as its glyph), each row's
+// attributes as hex, the cursor and the virtual time, and the screen's 16
+// colours. The browser edition's
+// tests compare the page with it, key for key.
+//
+//   screen_rows DATA_DIR [--document FILE] KEY...
+//
+// A KEY is text typed as it is, <Name> for a named key (<Enter>, <Esc>,
+// <Left>, <F1>, ...) or <0:SCAN> for the extended key with scan code SCAN.
+// --document writes the print job's document (what a print server gets) to
+// FILE. The output ends with "complete": false when the program read a key
+// that the script did not hold.
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/document_printer.h"
+#include "console/colours.h"
+#include "scripted_terminal.h"
+#include "run.h"
+
+namespace zobira {
+namespace {
+
+void queue(ScriptedTerminal& terminal, std::string_view key) {
+  if (key.size() < 3 || key.front() != '<' || key.back() != '>') return terminal.type(key);
+  const std::string_view name = key.substr(1, key.size() - 2);
+  if (name.starts_with("0:")) {
+    const int scan = std::stoi(std::string(name.substr(2)));
+    if (scan < 0 || scan > 255) throw std::invalid_argument("no scan code: " + std::string(key));
+    return terminal.press(Key{0, static_cast<uint8_t>(scan)});
+  }
+  terminal.press(name);
+}
+
+std::string json_string(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string glyphs(const Screen& screen, int y) {
+  std::string out;
+  append_cp437_utf8(out, screen.row_bytes(y));
+  return out;
+}
+
+std::string hex_attrs(const Screen& screen, int y) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (int x = 1; x <= kColumns; ++x) {
+    out += kDigits[screen.at(x, y).attr >> 4];
+    out += kDigits[screen.at(x, y).attr & 0x0F];
+  }
+  return out;
+}
+
+void print_frame(const ScriptedTerminal::Frame& frame, bool first) {
+  std::printf("%s\n  {\"time\": %ld, \"cursor\": [%d, %d],\n   \"rows\": [", first ? "" : ",",
+              frame.time_ms, frame.screen.cursor_x, frame.screen.cursor_y);
+  for (int y = 1; y <= kRows; ++y) {
+    std::printf("%s%s", y > 1 ? ", " : "",
+                json_string(glyphs(frame.screen, y)).c_str());
+  }
+  std::printf("],\n   \"attrs\": [");
+  for (int y = 1; y <= kRows; ++y) {
+    std::printf("%s\"%s\"", y > 1 ? ", " : "", hex_attrs(frame.screen, y).c_str());
+  }
+  std::printf("]}");
+}
+
+int screen_rows(int argc, char** argv) {
+  const char* data = argv[1];
+  const char* document_file = nullptr;
+  ScriptedTerminal terminal;
+  for (int i = 2; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--document" && i + 1 < argc) {
+      document_file = argv[++i];
+    } else {
+      queue(terminal, argv[i]);
+    }
+  }
+  Console console(terminal);
+  DocumentPrinter printer;
+  bool complete = true;
+  try {
+    run(console, printer, data);
+    console.present();
+  } catch (const ScriptExhausted&) {
+    complete = false;
+  }
+  std::printf("{\"complete\": %s, \"bells\": %d,\n \"palette\": [", complete ? "true" : "false",
+              terminal.bells());
+  for (int colour = 0; colour < 16; ++colour) {
+    std::printf("%s\"%s\"", colour > 0 ? ", " : "", kScreenRgb[colour]);
+  }
+  std::printf("],\n \"frames\": [");
+  for (size_t i = 0; i < terminal.frames().size(); ++i) print_frame(terminal.frames()[i], i == 0);
+  std::printf("\n]}\n");
+  if (document_file) {
+    std::ofstream(document_file, std::ios::binary) << printer.finish();
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace zobira
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s DATA_DIR [--document FILE] KEY...\n", argv[0]);
+    return 2;
+  }
+  try {
+    return zobira::screen_rows(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "screen_rows: %s\n", e.what());
+    return 2;
+  }
+}
