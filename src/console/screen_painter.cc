@@ -13,6 +13,10 @@ constexpr int kStepLimit = 8;
 constexpr int kTabWidth = 8;
 constexpr int kColourLimit = 256;
 
+void append(std::string& out, const std::string& code, int times) {
+  for (int time = 0; time < times; ++time) out += code;
+}
+
 }  // namespace
 
 // One way of moving the cursor to a place, known by its length until it
@@ -229,8 +233,9 @@ ScreenPainter::Way ScreenPainter::along_row(int from, int to, int y, const Scree
       best.consider(to == 0 ? line_start : line_start.then(rightwards(0, to, y, next)));
     }
   }
-  if (best.length == Way::kNone)
+  if (best.length == Way::kNone) {
     return Way::of(Way::kMove, 1, fill(&TerminalCodes::move, y, to).size());
+  }
   return best;
 }
 
@@ -281,26 +286,27 @@ void ScreenPainter::write(std::string& out, const Way& way, int x, int y,
         out += fill(&TerminalCodes::row, y);
         break;
       case Way::kDown:
-        for (int n = 0; n < number; ++n) out += codes_.down_one;
+        append(out, codes_.down_one, number);
         break;
       case Way::kColumn:
         out += fill(&TerminalCodes::column, x);
         break;
       case Way::kLeft:
-        for (int n = 0; n < number; ++n) out += codes_.left_one;
+        append(out, codes_.left_one, number);
         break;
       case Way::kLineStart:
         out += codes_.line_start;
         break;
       case Way::kTabs:
-        for (int n = 0; n < number; ++n) out += codes_.next_tab;
+        append(out, codes_.next_tab, number);
         break;
       case Way::kRight:
         out += fill(&TerminalCodes::right, number);
         break;
       case Way::kAgain:
-        for (int column = number; column < x; ++column)
+        for (int column = number; column < x; ++column) {
           out += glyphs_[next.at(column + 1, y + 1).ch].bytes;
+        }
         break;
     }
   }
