@@ -13,34 +13,66 @@ constexpr int kStepLimit = 8;
 constexpr int kTabWidth = 8;
 constexpr int kColourLimit = 256;
 
-using Way = std::optional<std::string>;
-
-// Keeps the shorter of `best` and `way`; no way at all is never the shorter.
-void consider(Way& best, Way way) {
-  if (way && (!best || way->size() < best->size())) best = std::move(way);
-}
-
-std::string repeat(const std::string& code, int times) {
-  std::string out;
-  for (int k = 0; k < times; ++k) out += code;
-  return out;
-}
-
-Way then(const std::string& first, const Way& second) {
-  if (!second) return std::nullopt;
-  return first + *second;
+void append(std::string& out, const std::string& code, int times) {
+  for (int time = 0; time < times; ++time) out += code;
 }
 
 }  // namespace
+
+// One way of moving the cursor to a place, known by its length until it
+// is chosen: up to four steps one after the other, each a code written a
+// number of times or the unchanged cells up to the place written again.
+struct ScreenPainter::Way {
+  enum Kind : uint8_t {
+    kMove,       // the cursor address of the place
+    kHome,       // home
+    kRow,        // the row's address
+    kDown,       // a row down, `number` times
+    kColumn,     // the column's address
+    kLeft,       // a column left, `number` times
+    kLineStart,  // carriage return
+    kTabs,       // `number` tabs
+    kRight,      // `number` columns right
+    kAgain,      // the cells from column `number` up to the place written again
+  };
+  struct Step {
+    Kind kind;
+    uint8_t number;
+  };
+  static constexpr size_t kNone = SIZE_MAX;
+  size_t length = 0;  // bytes; kNone where there is no such way
+  std::array<Step, 4> steps{};
+  int step_count = 0;
+
+  static Way none() { return Way{kNone}; }
+  static Way of(Kind kind, int number, size_t length) {
+    return Way{length, {Step{kind, static_cast<uint8_t>(number)}}, 1};
+  }
+  // Keeps the shorter of this way and `way`; no way at all is never the
+  // shorter, nor is one of the same length.
+  void consider(const Way& way) {
+    if (way.length < length) *this = way;
+  }
+  // This way, then `rest`; no way where there is no `rest`.
+  Way then(const Way& rest) const {
+    if (rest.length == kNone) return none();
+    Way way = *this;
+    for (int k = 0; k < rest.step_count; ++k) way.steps[way.step_count++] = rest.steps[k];
+    way.length += rest.length;
+    return way;
+  }
+};
 
 ScreenPainter::ScreenPainter(TerminalCodes codes, const std::array<Glyph, 256>& glyphs,
                              const ColourScheme& colours, int width, int height)
     : codes_(std::move(codes)), glyphs_(glyphs), colours_(colours), width_(width), height_(height) {
   for (const Glyph& glyph : glyphs_) uses_line_drawing_ = uses_line_drawing_ || glyph.line_drawing;
-  const FilledCode filled[] = {
-      {&TerminalCodes::move, kRows, kColumns},         {&TerminalCodes::column, kColumns, 1},
-      {&TerminalCodes::row, kRows, 1},                 {&TerminalCodes::right, kColumns, 1},
-      {&TerminalCodes::foreground, kColourLimit, 1}, {&TerminalCodes::background, kColourLimit, 1}};
+  const FilledCode filled[] = {{&TerminalCodes::move, kRows, kColumns},
+                               {&TerminalCodes::column, kColumns, 1},
+                               {&TerminalCodes::row, kRows, 1},
+                               {&TerminalCodes::right, kColumns, 1},
+                               {&TerminalCodes::foreground, kColourLimit, 1},
+                               {&TerminalCodes::background, kColourLimit, 1}};
   filled_.assign(std::begin(filled), std::end(filled));
   for (int k = 0; k < 256; ++k) {
     looks_[k] = colours_.look(static_cast<uint8_t>(k));
@@ -160,72 +192,124 @@ bool ScreenPainter::erase_rest(std::string& out, const Screen& next, int x, int 
   return true;
 }
 
+// Moves the cursor to column `x` of row `y`.
 void ScreenPainter::move(std::string& out, int x, int y, const Screen& next) {
   if (x == x_ && y == y_) return;
-  Way best = fill(&TerminalCodes::move, y, x);
-  if (x == 0 && y == 0 && !codes_.home.empty()) consider(best, codes_.home);
+  Way best = Way::of(Way::kMove, 1, fill(&TerminalCodes::move, y, x).size());
+  if (x == 0 && y == 0 && !codes_.home.empty()) {
+    best.consider(Way::of(Way::kHome, 1, codes_.home.size()));
+  }
   if (x_ != kUnknown && y == y_) {
-    consider(best, along_row(x_, x, y, next));
+    best.consider(along_row(x_, x, y, next));
   } else if (x_ != kUnknown) {
-    if (!codes_.row.empty()) consider(best, then(fill(&TerminalCodes::row, y), along_row(x_, x, y, next)));
+    const Way along = along_row(x_, x, y, next);
+    if (!codes_.row.empty()) {
+      best.consider(Way::of(Way::kRow, 1, fill(&TerminalCodes::row, y).size()).then(along));
+    }
     if (!codes_.down_one.empty() && y > y_ && y - y_ <= kStepLimit) {
-      consider(best, then(repeat(codes_.down_one, y - y_), along_row(x_, x, y, next)));
+      best.consider(Way::of(Way::kDown, y - y_, (y - y_) * codes_.down_one.size()).then(along));
     }
   }
-  out += *best;
+  write(out, best, x, y, next);
   x_ = x;
   y_ = y;
 }
 
 // The shortest way from column `from` to column `to` of row `y`, on it.
-std::string ScreenPainter::along_row(int from, int to, int y, const Screen& next) const {
-  if (from == to) return "";
-  Way best;
-  if (!codes_.column.empty()) best = fill(&TerminalCodes::column, to);
+ScreenPainter::Way ScreenPainter::along_row(int from, int to, int y, const Screen& next) const {
+  if (from == to) return Way();
+  Way best = Way::none();
+  if (!codes_.column.empty()) {
+    best = Way::of(Way::kColumn, 1, fill(&TerminalCodes::column, to).size());
+  }
   if (to > from) {
-    consider(best, rightwards(from, to, y, next));
+    best.consider(rightwards(from, to, y, next));
   } else {
-    if (!codes_.left_one.empty() && from - to <= kStepLimit)
-      consider(best, repeat(codes_.left_one, from - to));
+    if (!codes_.left_one.empty() && from - to <= kStepLimit) {
+      best.consider(Way::of(Way::kLeft, from - to, (from - to) * codes_.left_one.size()));
+    }
     if (!codes_.line_start.empty()) {
-      consider(best,
-               to == 0 ? codes_.line_start : then(codes_.line_start, rightwards(0, to, y, next)));
+      const Way line_start = Way::of(Way::kLineStart, 1, codes_.line_start.size());
+      best.consider(to == 0 ? line_start : line_start.then(rightwards(0, to, y, next)));
     }
   }
-  return best ? *best : fill(&TerminalCodes::move, y, to);
+  if (best.length == Way::kNone) {
+    return Way::of(Way::kMove, 1, fill(&TerminalCodes::move, y, to).size());
+  }
+  return best;
 }
 
 // The shortest way right from `from` to `to` on row `y` without an absolute
 // move: by tabs to the last tab stop on the way, and by a move or the cells
 // written again from there.
-std::optional<std::string> ScreenPainter::rightwards(int from, int to, int y,
-                                                     const Screen& next) const {
+ScreenPainter::Way ScreenPainter::rightwards(int from, int to, int y, const Screen& next) const {
   const int stop = to / kTabWidth * kTabWidth;
-  Way best;
+  Way best = Way::none();
   if (!codes_.next_tab.empty() && stop > from) {
-    const std::string tabs = repeat(codes_.next_tab, stop / kTabWidth - from / kTabWidth);
-    consider(best, stop == to ? Way(tabs) : then(tabs, rightwards(stop, to, y, next)));
+    const int tabs = stop / kTabWidth - from / kTabWidth;
+    const Way tab = Way::of(Way::kTabs, tabs, tabs * codes_.next_tab.size());
+    best.consider(stop == to ? tab : tab.then(rightwards(stop, to, y, next)));
   }
-  if (!codes_.right.empty()) consider(best, fill(&TerminalCodes::right, to - from));
-  consider(best, rewrite(from, to, y, next));
+  if (!codes_.right.empty()) {
+    best.consider(Way::of(Way::kRight, to - from, fill(&TerminalCodes::right, to - from).size()));
+  }
+  best.consider(rewrite(from, to, y, next));
   return best;
 }
 
 // The unchanged cells from `from` up to `to` written again, where they
 // come out as they are with the colours and character set now chosen.
-std::optional<std::string> ScreenPainter::rewrite(int from, int to, int y,
-                                                  const Screen& next) const {
-  if (!known_ || to - from > kStepLimit) return std::nullopt;
-  std::string bytes;
+ScreenPainter::Way ScreenPainter::rewrite(int from, int to, int y, const Screen& next) const {
+  if (!known_ || to - from > kStepLimit) return Way::none();
+  size_t length = 0;
   for (int x = from; x < to; ++x) {
     const Cell cell = next.at(x + 1, y + 1);
-    const Glyph& glyph = glyphs_[cell.ch];
-    if (!looks_same(shown_.at(x + 1, y + 1), cell) || !writes_as_is(cell)) {
-      return std::nullopt;
-    }
-    bytes += glyph.bytes;
+    if (!looks_same(shown_.at(x + 1, y + 1), cell) || !writes_as_is(cell)) return Way::none();
+    length += glyphs_[cell.ch].bytes.size();
   }
-  return bytes;
+  return Way::of(Way::kAgain, from, length);
+}
+
+// Writes `way` to column `x` of row `y`.
+void ScreenPainter::write(std::string& out, const Way& way, int x, int y,
+                          const Screen& next) const {
+  for (int k = 0; k < way.step_count; ++k) {
+    const int number = way.steps[k].number;
+    switch (way.steps[k].kind) {
+      case Way::kMove:
+        out += fill(&TerminalCodes::move, y, x);
+        break;
+      case Way::kHome:
+        out += codes_.home;
+        break;
+      case Way::kRow:
+        out += fill(&TerminalCodes::row, y);
+        break;
+      case Way::kDown:
+        append(out, codes_.down_one, number);
+        break;
+      case Way::kColumn:
+        out += fill(&TerminalCodes::column, x);
+        break;
+      case Way::kLeft:
+        append(out, codes_.left_one, number);
+        break;
+      case Way::kLineStart:
+        out += codes_.line_start;
+        break;
+      case Way::kTabs:
+        append(out, codes_.next_tab, number);
+        break;
+      case Way::kRight:
+        out += fill(&TerminalCodes::right, number);
+        break;
+      case Way::kAgain:
+        for (int column = number; column < x; ++column) {
+          out += glyphs_[next.at(column + 1, y + 1).ch].bytes;
+        }
+        break;
+    }
+  }
 }
 
 bool ScreenPainter::writes_as_is(Cell cell) const {
@@ -241,8 +325,10 @@ void ScreenPainter::set_look(std::string& out, const TerminalLook& look) {
     out += codes_.normal;
     line_drawing_.reset();
   }
-  if (look.fg >= 0 && (reset || look_->fg != look.fg)) out += fill(&TerminalCodes::foreground, look.fg);
-  if (look.bg >= 0 && (reset || look_->bg != look.bg)) out += fill(&TerminalCodes::background, look.bg);
+  if (look.fg >= 0 && (reset || look_->fg != look.fg))
+    out += fill(&TerminalCodes::foreground, look.fg);
+  if (look.bg >= 0 && (reset || look_->bg != look.bg))
+    out += fill(&TerminalCodes::background, look.bg);
   if (look.bold && (reset || !look_->bold)) out += codes_.bold;
   if (look.blink && (reset || !look_->blink)) out += codes_.blink;
   if (look.reverse && (reset || !look_->reverse)) out += codes_.reverse;

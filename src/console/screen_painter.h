@@ -91,8 +91,10 @@ class ScreenPainter {
   std::string print_back(const Screen& screen, int first);
 
  private:
-  bool looks_same(Cell a, Cell b) const { return appearance(a) == appearance(b); }
-  uint16_t appearance(Cell cell) const { return appearance_[cell.ch] << 8 | look_class_[cell.attr]; }
+  bool looks_same(Cell a, Cell b) const { return a == b || appearance(a) == appearance(b); }
+  uint16_t appearance(Cell cell) const {
+    return appearance_[cell.ch] << 8 | look_class_[cell.attr];
+  }
   // The look a cell is drawn in: its attribute's, reversed for a glyph
   // drawn as its background.
   TerminalLook look_of(Cell cell) const {
@@ -100,12 +102,14 @@ class ScreenPainter {
     look.reverse = glyphs_[cell.ch].reverse;
     return look;
   }
+  struct Way;  // one way of moving the cursor
   int blank_end_of_row(const Screen& next, int y) const;
   bool erase_rest(std::string& out, const Screen& next, int x, int y);
   void move(std::string& out, int x, int y, const Screen& next);
-  std::string along_row(int from, int to, int y, const Screen& next) const;
-  std::optional<std::string> rightwards(int from, int to, int y, const Screen& next) const;
-  std::optional<std::string> rewrite(int from, int to, int y, const Screen& next) const;
+  Way along_row(int from, int to, int y, const Screen& next) const;
+  Way rightwards(int from, int to, int y, const Screen& next) const;
+  Way rewrite(int from, int to, int y, const Screen& next) const;
+  void write(std::string& out, const Way& way, int x, int y, const Screen& next) const;
   bool writes_as_is(Cell cell) const;
   void set_look(std::string& out, const TerminalLook& look);
   void set_line_drawing(std::string& out, bool on);
@@ -129,7 +133,7 @@ class ScreenPainter {
   // takes far longer to fill one than a cell costs otherwise.
   struct FilledCode {
     Code code;
-    int first_limit;   // the parameters kept are below these
+    int first_limit;  // the parameters kept are below these
     int second_limit;
     std::vector<std::string> text = {};  // by first * second_limit + second
     std::vector<bool> filled = {};
