@@ -67,7 +67,7 @@ void CupsPrinter::prepare(std::string_view title) {
 }
 
 Printer::Opening CupsPrinter::open() {
-  if (state_ == State::kIdle) prepare(title_);
+  if (state_ == State::kIdle) prepare("");  // a job nobody named
   if (state_ != State::kLookingUp) return {};
   const std::string answer = wait_for_look_up();
   helper_.reset();

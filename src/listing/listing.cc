@@ -1,7 +1,6 @@
 #include "listing/listing.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
