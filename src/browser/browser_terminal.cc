@@ -29,6 +29,10 @@ EM_JS(void, page_listing, (char first, char middle, const char* lastname, char s
 EM_JS(void, page_listing_ended, (), { Module.page.listingEnded(); });
 EM_JS(void, page_print_job, (const char* document, size_t size),
       { Module.page.printJob(UTF8ToString(document, size)); });
+// A job past the limit: `size` is its length so far, or its whole length
+// once `complete`.
+EM_JS(void, page_print_job_too_large, (double size, double limit, bool complete),
+      { Module.page.printJobTooLarge(size, limit, complete); });
 
 }  // namespace
 
@@ -62,9 +66,29 @@ void BrowserRunObserver::listing_begins(const choice& answers) {
 
 void BrowserRunObserver::listing_ended() { page_listing_ended(); }
 
+void BrowserPrinter::text(std::string_view bytes) {
+  DocumentPrinter::text(bytes);
+  tell_when_over_limit();
+}
+
+void BrowserPrinter::layout(std::string_view bytes) {
+  DocumentPrinter::layout(bytes);
+  tell_when_over_limit();
+}
+
+void BrowserPrinter::tell_when_over_limit() {
+  if (told_over_limit_ || !over_limit()) return;
+  told_over_limit_ = true;
+  page_print_job_too_large(static_cast<double>(size()), static_cast<double>(limit()), false);
+}
+
 void BrowserPrinter::hand_to_page() {
   const std::string document = finish();
-  if (!document.empty()) page_print_job(document.data(), document.size());
+  if (over_limit()) {
+    page_print_job_too_large(static_cast<double>(size()), static_cast<double>(limit()), true);
+  } else if (!document.empty()) {
+    page_print_job(document.data(), document.size());
+  }
 }
 
 }  // namespace zobira

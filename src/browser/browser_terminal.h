@@ -6,6 +6,7 @@
 #ifndef ZOBIRA_BROWSER_BROWSER_TERMINAL_H_
 #define ZOBIRA_BROWSER_BROWSER_TERMINAL_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -36,11 +37,27 @@ class BrowserRunObserver : public RunObserver {
   void listing_ended() override;
 };
 
+// The largest print job the page keeps: its text is handed to the page as
+// one string, shown as sheets and saved from memory, and a browser holds a
+// string of at most about 512 million characters.
+constexpr size_t kPageJobLimit = size_t{256} << 20;
+
 // The print job's document goes to the page once the run is over, to be
-// shown as paper and saved; a run without a print job shows nothing.
+// shown as paper and saved; a run without a print job shows nothing. A job
+// that grows past kPageJobLimit is not kept: the page is told at once, and
+// again with the job's whole size at the end.
 class BrowserPrinter : public DocumentPrinter {
  public:
+  BrowserPrinter() : DocumentPrinter(kPageJobLimit) {}
+
+  void text(std::string_view bytes) override;
+  void layout(std::string_view bytes) override;
   void hand_to_page();
+
+ private:
+  void tell_when_over_limit();
+
+  bool told_over_limit_ = false;
 };
 
 }  // namespace zobira
