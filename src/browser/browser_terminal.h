@@ -40,7 +40,7 @@ class BrowserRunObserver : public RunObserver {
 // The largest print job the page keeps: its text is handed to the page as
 // one string, shown as sheets and saved from memory, and a browser holds a
 // string of at most about 512 million characters.
-constexpr size_t kPageJobLimit = size_t{256} << 20;
+constexpr size_t kPageJobLimit = 256'000'000;
 
 // The print job's document goes to the page once the run is over, to be
 // shown as paper and saved; a run without a print job shows nothing. A job

@@ -56,6 +56,7 @@ window.__snapshot = () => {
         [...run.textContent].length, run.classList.contains('shape'),
         getComputedStyle(run).color])),
     cursor: [Number(cursor.dataset.x), Number(cursor.dataset.y)],
+    time: performance.now(),
   };
   const w = canvas.width / 80, h = canvas.height / 25;
   const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
