@@ -62,7 +62,9 @@ def screen_combinations(frame):
 
 class ShownListTest(ScreenTest):
     def shown(self, page):
-        return page.js("""return [...document.querySelectorAll('#shown-items .shown-item')].map(
+        """The combinations the list shows now, with their pages."""
+        return page.js("""return [...document.querySelectorAll(
+            '#shown-items > :not([hidden]) .shown-item')].map(
             (item) => [item.dataset.text, Number(item.dataset.page)]);""")
 
     def note(self, page):
@@ -102,7 +104,7 @@ class ShownListTest(ScreenTest):
             self.assertEqual(wanted, self.shown(page))
             self.assertIn(f"{len(wanted)} of the {len(expected)} shown so far", self.note(page))
             # A click keeps one in the shortlist, another lets it go.
-            first = page.driver.find_element(By.CSS_SELECTOR, "#shown-items .shown-item")
+            first = page.driver.find_element(By.CSS_SELECTOR, "#shown-results .shown-item")
             first.click()
             self.assertEqual([wanted[0][0]], self.kept(page))
             self.assertEqual("true", first.get_attribute("aria-pressed"))
@@ -186,8 +188,7 @@ class SheetSearchTest(unittest.TestCase):
         with Page() as page:
             page.keys(*ANSWERS, "p", Keys.ENTER, "x")
             page.wait_for_run_end()
-            self.assertEqual([], page.driver.find_elements(By.CSS_SELECTOR,
-                                                           "#shown-items .shown-item"),
+            self.assertEqual([], page.driver.find_elements(By.CSS_SELECTOR, "#shown .shown-item"),
                              "a printer listing shows nothing on the screen to list")
             search = page.driver.find_element(By.ID, "sheet-search")
             for query, text in (("joshua ari", "Joshua Ari SMITH"),

@@ -3,9 +3,9 @@
 // out of memory compiling it, or any error before the program runs. Without
 // it the page would show an empty screen and no word.
 //
-// watchProgramLoad(module, hasStarted) is called before the program's
-// script runs; `module` is the program's Module object, `hasStarted()`
-// tells whether the program has started.
+// watchProgramLoad(window, module, hasStarted) is called before the
+// program's script runs; `module` is the program's Module object,
+// `hasStarted()` tells whether the program has started.
 
 const ADVICE = 'Zobira needs WebAssembly, which some browsers turn off in a strict ' +
   'security mode. Try another browser, or the terminal edition.';
@@ -18,9 +18,10 @@ export function loadFailure(error, hasWebAssembly) {
   return 'the program did not start';
 }
 
-export function watchProgramLoad(module, hasStarted) {
+export function watchProgramLoad(window, module, hasStarted) {
+  const { document } = window;
   let told = false;
-  const hasWebAssembly = () => typeof WebAssembly === 'object' && WebAssembly !== null;
+  const hasWebAssembly = () => typeof window.WebAssembly === 'object' && window.WebAssembly !== null;
   const tell = (error) => {
     if (told || hasStarted()) return;
     told = true;

@@ -3,7 +3,7 @@
 // by first name, middle name or both gives them with their sheet numbers,
 // each a way to its sheet and a button that keeps it in the shortlist.
 //
-// sheetSearch(shortlist) starts it on the page; `shortlist` is
+// createSheetSearch(document, shortlist) starts it on the page; `shortlist` is
 // { isKept(text), toggle(text, answers) }. The page calls what it gives
 // back: listingBegins(answers), combination(first, middle, sheet),
 // jobShown() once the sheets are on the page, jobNotKept() when the job
@@ -13,7 +13,7 @@ import { ShownList } from './shown_list.js';
 
 const MOST_RESULTS = 200;
 
-export function sheetSearch(shortlist) {
+export function createSheetSearch(document, shortlist) {
   const $ = (id) => document.getElementById(id);
   const sheets = new ShownList();
   let recording = false;

@@ -4,7 +4,8 @@
 // lets it go. The screen stays the program's: Find ahead gives the program
 // the same key a person presses to turn a page.
 //
-// shownPanel(shortlist, turnPage) starts it on the page (#shown);
+// createShownPanel(document, window, shortlist, turnPage) starts it on the
+// page (#shown);
 // `shortlist` is { isKept(text), toggle(text, answers) }, `turnPage()`
 // gives the program the key that turns a page. What it gives back the page
 // calls as the listing tells it: listingBegins(answers), combination(first,
@@ -22,7 +23,7 @@ const SCREEN_HINT = 'Every combination the listing has shown, page by page: ' +
 const PRINTER_HINT = 'This listing goes to the printer: its sheets, and a search over ' +
   'them, come below the screen when it is complete.';
 
-export function shownPanel(shortlist, turnPage, schedule = (f, ms) => setTimeout(f, ms)) {
+export function createShownPanel(document, window, shortlist, turnPage) {
   const $ = (id) => document.getElementById(id);
   const shown = new ShownList();
   let answers = null;      // the screen listing's answers, null when none runs
@@ -34,7 +35,7 @@ export function shownPanel(shortlist, turnPage, schedule = (f, ms) => setTimeout
     turnPage: () => {
       if (answers && atPrompt) turnPage();
     },
-    schedule,
+    schedule: (f, ms) => window.setTimeout(f, ms),
     done: findDone,
   });
 

@@ -16,12 +16,13 @@ test('why the program did not start, in words', () => {
 function fakePage() {
   const listeners = {};
   const note = { hidden: true, textContent: '' };
-  globalThis.window = {
+  const window = {
     addEventListener: (type, f) => { listeners[type] = f; },
     removeEventListener: (type) => { delete listeners[type]; },
+    document: { getElementById: () => note, body: { dataset: {} } },
+    WebAssembly: {},
   };
-  globalThis.document = { getElementById: () => note, body: { dataset: {} } };
-  return { listeners, note };
+  return { window, listeners, note };
 }
 
 test('an error before the start, an abort, or no start by the load event is told once', () => {
@@ -31,18 +32,25 @@ test('an error before the start, an abort, or no start by the load event is told
     ['load', (h) => h.listeners.load()],
   ]) {
     const h = { ...fakePage(), module: {} };
-    watchProgramLoad(h.module, () => false);
+    watchProgramLoad(h.window, h.module, () => false);
     fail(h);
     assert.equal(h.note.hidden, false, what);
     assert.match(h.note.textContent, /^Zobira could not start in this browser: /, what);
     assert.match(h.note.textContent, /terminal edition/, what);
+    assert.equal(h.window.document.body.dataset.run, 'failed', what);
     const first = h.note.textContent;
     h.module.onAbort('later');
     assert.equal(h.note.textContent, first, `${what}: told once`);
   }
+  // A browser without WebAssembly: said so, whatever the error.
+  const bare = { ...fakePage(), module: {} };
+  delete bare.window.WebAssembly;
+  watchProgramLoad(bare.window, bare.module, () => false);
+  bare.listeners.error({ error: new ReferenceError('WebAssembly is not defined') });
+  assert.match(bare.note.textContent, /this browser has no WebAssembly/);
   // Started: nothing to tell, whatever comes later.
   const h = { ...fakePage(), module: {} };
-  watchProgramLoad(h.module, () => true);
+  watchProgramLoad(h.window, h.module, () => true);
   h.listeners.load();
   h.module.onAbort('Aborted(later)');
   assert.equal(h.note.hidden, true);
