@@ -7,8 +7,9 @@
 
 #include "listing_support.h"
 #include "memory_printer.h"
+#include "memory_system.h"
+#include "posix/posix_system.h"
 #include "scripted_terminal.h"
-#include "test_folder.h"
 
 namespace zobira {
 namespace {
@@ -71,7 +72,7 @@ struct World {
   // Runs the listing for `answers` with `keys` typed beforehand.
   void list(const choice& answers, std::string_view keys = "x") {
     terminal.type(keys);
-    missing = listing(console, printer, answers, lists.dir());
+    missing = listing(console, printer, lists.system(), answers, lists.dir()).missing;
     if (answers.dest == 'S') {
       EXPECT_EQ("", printer.bytes()) << "a printer byte in a screen run";
     }
@@ -79,7 +80,7 @@ struct World {
   // The screen as shown at the n-th key read (1 for the first).
   const Screen& at_key(size_t n) const { return terminal.frames().at(n).screen; }
 
-  TestFolder lists;
+  MemoryFolder lists;
   MemoryPrinter printer;
   ScriptedTerminal terminal;
   Console console{terminal};
@@ -410,7 +411,8 @@ TEST_F(ListingTest, AListThatCannotBeOpenedIsReportedAndTheListingEnds) {
 TEST_F(ListingTest, ListsTheShippedNamesWithTheLastNameAlone) {
   const choice boys_j = {'J', dash, "SMITH", 'M', 'S'};
   terminal.press("Esc");
-  listing(console, printer, boys_j, "data");
+  PosixSystem system;
+  listing(console, printer, system, boys_j, "data");
   const std::vector<std::string> page = rows(console.screen());
   ASSERT_EQ(25u, page.size());
   EXPECT_EQ("Joshua  SMITH", page[0]);

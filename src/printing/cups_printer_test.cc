@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "posix/posix_system.h"
 #include "printing/cups_client.h"
 #include "console/terminal.h"
 #include "test_folder.h"
@@ -41,11 +42,11 @@ class SilentServer {
 class KeepingServer : public PrintService {
  public:
   DestinationCheck check_destination() const override { return check; }
-  std::string print(int document, const std::string& title) const override {
+  std::string print(SequentialFile& document, const std::string& title) const override {
     std::string bytes;
     char buffer[4096];
-    lseek(document, 0, SEEK_SET);
-    for (ssize_t n; (n = read(document, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+    document.rewind();
+    for (size_t n; (n = document.read(buffer, sizeof buffer).size) > 0;) bytes.append(buffer, n);
     folder.write("job", bytes);
     folder.write("title", title);
     return refusal;
@@ -75,11 +76,12 @@ class CupsPrinterTest : public ::testing::Test {
   TestFolder folder_;
   const std::string socket_ = (folder_.path() / "cups.sock").string();
   Waiting waiting_;
+  PosixSystem system_{&waiting_};
   KeepingServer server_;
 };
 
 TEST_F(CupsPrinterTest, ACompleteJobGoesAsItsDocumentWithItsTitle) {
-  CupsPrinter printer(waiting_, server_);
+  CupsPrinter printer(system_, waiting_, server_);
   printer.prepare("Zobira A M\x9aLLER girls");
   EXPECT_TRUE(printer.open().takes_job);
   write_listing(printer);
@@ -129,7 +131,7 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
     KeepingServer server;
     server.check = c.check;
     server.refusal = c.refusal;
-    CupsPrinter printer(waiting_, server);
+    CupsPrinter printer(system_, waiting_, server);
     printer.prepare("Zobira A B SMITH boys");
     const Printer::Opening opening = printer.open();
     EXPECT_EQ(c.check.takes_job, opening.takes_job);
@@ -147,7 +149,7 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
 // signal ended before it was complete.
 TEST_F(CupsPrinterTest, NoJobForAnEmptyListingOrOneCutShort) {
   {
-    CupsPrinter printer(waiting_, server_);
+    CupsPrinter printer(system_, waiting_, server_);
     EXPECT_TRUE(printer.open().takes_job);
     printer.layout("\n\r");
     printer.job_complete();
@@ -155,7 +157,7 @@ TEST_F(CupsPrinterTest, NoJobForAnEmptyListingOrOneCutShort) {
     EXPECT_FALSE(printer.finish().has_value());
   }
   {
-    CupsPrinter printer(waiting_, server_);
+    CupsPrinter printer(system_, waiting_, server_);
     EXPECT_TRUE(printer.open().takes_job);
     printer.text("Adam Ben SMITH ");
     std::raise(SIGHUP);  // held back until the printer waits
@@ -179,7 +181,7 @@ TEST_F(CupsPrinterTest, AServerThatCannotBeReachedIsToldAndNothingIsSent) {
     SCOPED_TRACE(c.what);
     std::optional<SilentServer> server;
     if (c.listening) server.emplace(socket_);
-    CupsPrinter printer(waiting_, cups, milliseconds(300));
+    CupsPrinter printer(system_, waiting_, cups, milliseconds(300));
     printer.prepare("Zobira J A SMITH boys");
     const Printer::Opening opening = printer.open();
     EXPECT_FALSE(opening.takes_job);
