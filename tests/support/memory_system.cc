@@ -43,7 +43,7 @@ class MemoryFile : public JobFile {
     if (const MemorySystem::Fault* fault = system_.fault_for(Call::kWriteJob, name_)) {
       const size_t room = fault->after - std::min(fault->after, bytes_->size());
       bytes_->append(bytes.substr(0, room));
-      return std::make_error_code(fault->error);
+      return bytes.size() > room ? std::make_error_code(fault->error) : std::error_code();
     }
     bytes_->append(bytes);
     return {};
@@ -133,7 +133,8 @@ std::unique_ptr<JobFile> MemorySystem::make_job_file(std::error_code& error) {
 std::unique_ptr<Helper> MemorySystem::start_helper(Helper::Bond,
                                                    const std::function<std::string()>& work,
                                                    std::error_code& error) {
-  if (const Fault* fault = fault_for(Call::kStartHelper, "")) {
+  const Fault* fault = fault_for(Call::kStartHelper, "");
+  if (fault != nullptr && static_cast<size_t>(helpers_started_) >= fault->after) {
     error = std::make_error_code(fault->error);
     return nullptr;
   }

@@ -30,11 +30,12 @@ class MemorySystem : public System {
     std::errc error = std::errc::io_error;
     // Reads and writes: the bytes of the file that go well first. A read
     // takes the bytes up to there and the next read fails, after every
-    // rewind again; a write takes them and fails.
+    // rewind again; a write takes them and fails. Helpers: how many start
+    // well first.
     size_t after = 0;
     // Opens, reads and rewinds: the file's name; any file when empty (the
     // job files are read too).
-    std::string file;
+    std::string file = {};
     // When not 0, an ending signal cuts the call short instead: it throws
     // SessionEnded with status 128 + signal.
     int signal = 0;
