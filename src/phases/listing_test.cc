@@ -164,20 +164,21 @@ TEST_F(ListingTest, TheJobIsTitledAfterTheChoiceAndCompleteBeforeTheEndPrompt) {
 // "Can't open printer" when it does not take the job.
 TEST_F(ListingTest, APrinterProblemIsToldWithTheReason) {
   const struct {
-    Printer::Opening opening;
+    bool takes_job;
+    const char* problem;
     std::vector<std::string> rows;
   } cases[] = {
-      {{false, "printer PDF is not accepting jobs"},
+      {false, "printer PDF is not accepting jobs",
        rows_of({"Can't open printer", "printer PDF is not accepting jobs", kEndPrompt})},
-      {{true, "printer PDF is paused"}, rows_of({"printer PDF is paused", kEndPrompt})},
+      {true, "printer PDF is paused", rows_of({"printer PDF is paused", kEndPrompt})},
   };
   for (const auto& c : cases) {
     World w;
     w.lists.write_names("Aname-m.dat", {"Adam", "Alan"});
     w.lists.write_names("Bname-m.dat", {"Ben", "Bill", "Bob"});
-    w.printer.answer(c.opening);
+    w.printer.answer({c.takes_job, c.problem});
     w.list(answers('P'));
-    EXPECT_EQ(c.rows, rows(w.console.screen())) << c.opening.problem;
+    EXPECT_EQ(c.rows, rows(w.console.screen())) << c.problem;
     EXPECT_EQ(1, w.printer.opened());
   }
 }

@@ -95,32 +95,37 @@ TEST_F(CupsPrinterTest, ACompleteJobGoesAsItsDocumentWithItsTitle) {
 TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
   struct Case {
     const char* what;
-    DestinationCheck check;
-    std::string refusal;  // what the server says to the job
+    bool takes_job;
+    const char* check_problem;  // what the look-up finds
+    std::string refusal;        // what the server says to the job
     const char* problem;  // as open() tells it
     const char* report;
     bool failed;
   } cases[] = {
       {"not accepting",
-       {false, "printer P is not accepting jobs"},
+       false,
+       "printer P is not accepting jobs",
        "",
        "printer P is not accepting jobs",
        "can't print: printer P is not accepting jobs",
        true},
       {"paused",
-       {true, "printer P is paused"},
+       true,
+       "printer P is paused",
        "",
        "printer P is paused",
        "printing: printer P is paused",
        false},
       {"refused when sent",
-       {},
+       true,
+       "",
        "Unsupported document-format",
        "",
        "printing failed: Unsupported document-format",
        true},
       {"control bytes in the server's words",
-       {false, "printer \x1b[2J\tP"},
+       false,
+       "printer \x1b[2J\tP",
        "",
        "printer ?[2J?P",
        "can't print: printer ?[2J?P",
@@ -129,19 +134,19 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     KeepingServer server;
-    server.check = c.check;
+    server.check = {c.takes_job, c.check_problem};
     server.refusal = c.refusal;
     CupsPrinter printer(system_, waiting_, server);
     printer.prepare("Zobira A B SMITH boys");
     const Printer::Opening opening = printer.open();
-    EXPECT_EQ(c.check.takes_job, opening.takes_job);
+    EXPECT_EQ(c.takes_job, opening.takes_job);
     EXPECT_EQ(c.problem, opening.problem);
     write_listing(printer);
     const std::optional<CupsPrinter::Report> report = printer.finish();
     ASSERT_TRUE(report.has_value());
     EXPECT_EQ(c.report, report->line);
     EXPECT_EQ(c.failed, report->failed);
-    EXPECT_EQ(c.check.takes_job, server.folder.exists("job"));
+    EXPECT_EQ(c.takes_job, server.folder.exists("job"));
   }
 }
 

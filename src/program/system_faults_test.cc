@@ -79,7 +79,6 @@ void write_lists(MemoryFolder& lists) {
 
 TEST(SystemFaultsTest, WhatThePersonSeesAndTheExitStatusForEveryFault) {
   const std::string folder = " in the folder '/lists'";
-  const std::string both = "James Adam SMITH" + std::string(23, ' ') + "James Alan SMITH";
   const struct {
     const char* what;
     MemorySystem::Fault fault;

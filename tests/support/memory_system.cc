@@ -88,7 +88,7 @@ std::vector<std::string> MemorySystem::jobs() const {
 
 const MemorySystem::Fault* MemorySystem::fault_for(Call call, const std::string& file) const {
   for (const Fault& fault : faults_) {
-    if (fault.call != call || (!fault.file.empty() && fault.file != file)) continue;
+    if (fault.call != call || (fault.file != nullptr && fault.file != file)) continue;
     if (fault.signal != 0) throw SessionEnded(128 + fault.signal, "ended by a signal");
     return &fault;
   }

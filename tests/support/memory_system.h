@@ -33,9 +33,9 @@ class MemorySystem : public System {
     // rewind again; a write takes them and fails. Helpers: how many start
     // well first.
     size_t after = 0;
-    // Opens, reads and rewinds: the file's name; any file when empty (the
+    // Opens, reads and rewinds: the file's name; any file when none (the
     // job files are read too).
-    std::string file = {};
+    const char* file = nullptr;
     // When not 0, an ending signal cuts the call short instead: it throws
     // SessionEnded with status 128 + signal.
     int signal = 0;
