@@ -52,7 +52,9 @@ std::unique_ptr<JobFile> PosixSystem::make_job_file(std::error_code& error) {
     return nullptr;
   }
   error.clear();
-  return std::make_unique<PosixFile>(fd, check_);
+  // Read by the helper that prints it, where no signal of the session's
+  // counts.
+  return std::make_unique<PosixFile>(fd, nullptr);
 }
 
 std::unique_ptr<Helper> PosixSystem::start_helper(Helper::Bond bond,

@@ -17,7 +17,7 @@ namespace zobira {
 
 class PosixSystem : public System {
  public:
-  // A read ends the session when `waiting` (if given, it must outlive the
+  // A list read ends the session when `waiting` (if given, it must outlive the
   // system and the files) has noted an ending signal: before it begins,
   // and when the signal cuts it short.
   explicit PosixSystem(const Waiting* waiting = nullptr);
