@@ -53,7 +53,7 @@ std::string read_all(SequentialFile& file) {
 }
 
 // A read that never answers ends the session at an ending signal, at once;
-// one that another signal cuts short is made again and gets its bytes.
+// a read or a write that another signal cuts short is made again.
 TEST(PosixSystemTest, ASignalThatCutsAReadShortEndsTheSessionOrTheReadGoesOn) {
   {
     Waiting waiting;
@@ -85,6 +85,21 @@ TEST(PosixSystemTest, ASignalThatCutsAReadShortEndsTheSessionOrTheReadGoesOn) {
     EXPECT_FALSE(read.error);
     EXPECT_EQ("Ann\n", std::string(got, read.size));
   }
+  std::string drained;
+  {
+    int slow[2];  // a pipe holds 64 KB; the rest waits for the reader
+    ASSERT_EQ(0, pipe(slow));
+    const int reader = slow[0];
+    const Later nudge(milliseconds(30), [](pthread_t target) { pthread_kill(target, SIGUSR1); });
+    const Later drain(milliseconds(80), [reader, &drained](pthread_t) {
+      char buffer[4096];
+      for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) drained.append(buffer, n);
+      close(reader);
+    });
+    EXPECT_FALSE(write_all(slow[1], std::string(200000, 'x')));
+    close(slow[1]);
+  }
+  EXPECT_EQ(200000u, drained.size()) << "a write cut short is made again";
   sigaction(SIGUSR1, &saved, nullptr);
 }
 
