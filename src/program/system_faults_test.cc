@@ -81,7 +81,7 @@ TEST(SystemFaultsTest, WhatThePersonSeesAndTheExitStatusForEveryFault) {
   const std::string folder = " in the folder '/lists'";
   const struct {
     const char* what;
-    MemorySystem::Fault fault;
+    std::vector<MemorySystem::Fault> faults;
     char dest;
     std::vector<std::string> at_end_prompt;  // none: the run never got there
     std::vector<std::string> told;
@@ -89,63 +89,63 @@ TEST(SystemFaultsTest, WhatThePersonSeesAndTheExitStatusForEveryFault) {
     bool printed;
   } cases[] = {
       {"nothing goes wrong, to the printer",
-       {.call = Call::kFileNames},
+       {},
        'P',
        {kEndPrompt},
        {},
        0,
        true},
       {"a read error in the middle of the middle-name list",
-       {.call = Call::kRead, .error = std::errc::io_error, .after = 7, .file = "Aname-m.dat"},
+       {{.call = Call::kRead, .error = std::errc::io_error, .after = 7, .file = "Aname-m.dat"}},
        'S',
        {"James Adam SMITH", "", "John Adam SMITH", "", kEndPrompt},
        {"can't read the name list 'Aname-m.dat'" + folder + ": Input/output error"},
        1,
        false},
       {"a read error at the start of the first-name list",
-       {.call = Call::kRead, .error = std::errc::io_error, .file = "Jname-m.dat"},
+       {{.call = Call::kRead, .error = std::errc::io_error, .file = "Jname-m.dat"}},
        'P',
        {kEndPrompt},
        {"can't read the name list 'Jname-m.dat'" + folder + ": Input/output error"},
        1,
        false},
       {"a list read cut short by an ending signal (SIGTERM)",
-       {.call = Call::kRead, .after = 7, .file = "Aname-m.dat", .signal = SIGTERM},
+       {{.call = Call::kRead, .after = 7, .file = "Aname-m.dat", .signal = SIGTERM}},
        'P',
        {},
        {},
        128 + SIGTERM,
        false},
       {"a list that cannot be read at all",
-       {.call = Call::kOpenFile, .error = std::errc::permission_denied, .file = "Aname-m.dat"},
+       {{.call = Call::kOpenFile, .error = std::errc::permission_denied, .file = "Aname-m.dat"}},
        'S',
        {"Can't open file 2", "", kEndPrompt},
        {"can't open the name list 'Aname-m.dat'" + folder},
        1,
        false},
       {"no room left for the job file (ENOSPC)",
-       {.call = Call::kWriteJob, .error = std::errc::no_space_on_device},
+       {{.call = Call::kWriteJob, .error = std::errc::no_space_on_device}},
        'P',
        {"Can't write to printer", "can't write the job: No space left on device", kEndPrompt},
        {"printing failed: can't write the job: No space left on device"},
        1,
        false},
       {"the job file cannot be written (EIO)",
-       {.call = Call::kWriteJob, .error = std::errc::io_error, .after = 100},
+       {{.call = Call::kWriteJob, .error = std::errc::io_error, .after = 100}},
        'P',
        {"Can't write to printer", "can't write the job: Input/output error", kEndPrompt},
        {"printing failed: can't write the job: Input/output error"},
        1,
        false},
       {"the job file cannot be made",
-       {.call = Call::kMakeJobFile, .error = std::errc::permission_denied},
+       {{.call = Call::kMakeJobFile, .error = std::errc::permission_denied}},
        'P',
        {"Can't open printer", "can't make a file for the job: Permission denied", kEndPrompt},
        {"can't print: can't make a file for the job: Permission denied"},
        1,
        false},
       {"the printer's look-up cannot start",
-       {.call = Call::kStartHelper, .error = std::errc::resource_unavailable_try_again},
+       {{.call = Call::kStartHelper, .error = std::errc::resource_unavailable_try_again}},
        'P',
        {"Can't open printer", "can't look the printer up: Resource temporarily unavailable",
         kEndPrompt},
@@ -153,7 +153,7 @@ TEST(SystemFaultsTest, WhatThePersonSeesAndTheExitStatusForEveryFault) {
        1,
        false},
       {"the job's sender cannot start",
-       {.call = Call::kStartHelper, .error = std::errc::resource_unavailable_try_again, .after = 1},
+       {{.call = Call::kStartHelper, .error = std::errc::resource_unavailable_try_again, .after = 1}},
        'P',
        {"Can't write to printer", "can't start printing: Resource temporarily unavailable",
         kEndPrompt},
@@ -165,7 +165,7 @@ TEST(SystemFaultsTest, WhatThePersonSeesAndTheExitStatusForEveryFault) {
     SCOPED_TRACE(c.what);
     MemoryFolder lists;
     write_lists(lists);
-    if (c.fault.call != Call::kFileNames) lists.system().fail(c.fault);
+    for (const MemorySystem::Fault& fault : c.faults) lists.system().fail(fault);
     Session session(lists);
     EXPECT_EQ(c.status, session.run_to(c.dest));
     EXPECT_EQ(c.at_end_prompt, session.at_end_prompt);

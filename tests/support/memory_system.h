@@ -49,7 +49,6 @@ class MemorySystem : public System {
   // What was written to each job file, in the order they were made; kept
   // when the file goes.
   std::vector<std::string> jobs() const;
-  int helpers_started() const { return helpers_started_; }
 
   std::unique_ptr<SequentialFile> open_file(const std::string& directory, const std::string& name,
                                             std::error_code& error) override;
