@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "console/cp437.h"
 
@@ -29,10 +30,8 @@ EM_JS(void, page_listing, (char first, char middle, const char* lastname, char s
 EM_JS(void, page_listing_ended, (), { Module.page.listingEnded(); });
 EM_JS(void, page_print_job, (const char* document, size_t size),
       { Module.page.printJob(UTF8ToString(document, size)); });
-// A job past the limit: `size` is its length so far, or its whole length
-// once `complete`.
-EM_JS(void, page_print_job_too_large, (double size, double limit, bool complete),
-      { Module.page.printJobTooLarge(size, limit, complete); });
+// A job that grew past `limit` bytes, more than the page keeps.
+EM_JS(void, page_print_job_too_large, (double limit), { Module.page.printJobTooLarge(limit); });
 
 }  // namespace
 
@@ -77,18 +76,17 @@ void BrowserPrinter::layout(std::string_view bytes) {
 }
 
 void BrowserPrinter::tell_when_over_limit() {
-  if (told_over_limit_ || !over_limit()) return;
-  told_over_limit_ = true;
-  page_print_job_too_large(static_cast<double>(size()), static_cast<double>(limit()), false);
+  if (!failure_.empty() || !over_limit()) return;
+  failure_ = "the print-out grew past " + std::to_string(limit() / 1'000'000) +
+             " MB, more than this page keeps";
+  page_print_job_too_large(static_cast<double>(limit()));
 }
+
+std::string_view BrowserPrinter::failure() const { return failure_; }
 
 void BrowserPrinter::hand_to_page() {
   const std::string document = finish();
-  if (over_limit()) {
-    page_print_job_too_large(static_cast<double>(size()), static_cast<double>(limit()), true);
-  } else if (!document.empty()) {
-    page_print_job(document.data(), document.size());
-  }
+  if (!document.empty()) page_print_job(document.data(), document.size());
 }
 
 }  // namespace zobira

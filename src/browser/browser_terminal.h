@@ -44,20 +44,21 @@ constexpr size_t kPageJobLimit = 256'000'000;
 
 // The print job's document goes to the page once the run is over, to be
 // shown as paper and saved; a run without a print job shows nothing. A job
-// that grows past kPageJobLimit is not kept: the page is told at once, and
-// again with the job's whole size at the end.
+// that grows past kPageJobLimit is lost: the page is told at once, and the
+// listing ends there and tells why.
 class BrowserPrinter : public DocumentPrinter {
  public:
   BrowserPrinter() : DocumentPrinter(kPageJobLimit) {}
 
   void text(std::string_view bytes) override;
   void layout(std::string_view bytes) override;
+  std::string_view failure() const override;
   void hand_to_page();
 
  private:
   void tell_when_over_limit();
 
-  bool told_over_limit_ = false;
+  std::string failure_;
 };
 
 }  // namespace zobira

@@ -45,7 +45,8 @@ class BigWorkTest(unittest.TestCase):
         return page.driver.find_element(By.ID, id_).text
 
     def test_a_print_job_past_what_the_page_keeps_says_so(self):
-        # 4000 by 4000 names: a job of 656,615,385 bytes.
+        # 4000 by 4000 names: a job of 656,615,385 bytes, past the page's
+        # 256 MB.
         write_list(self.folder / "Jname-m.dat", "J", 4000)
         write_list(self.folder / "Aname-m.dat", "A", 4000)
         with Page(downloads=self.folder / "saved") as page:
@@ -60,17 +61,17 @@ class BigWorkTest(unittest.TestCase):
             page.driver.find_element(By.ID, "new-run").click()
             page.keys(*ANSWERS, "p", Keys.ENTER)
             page.wait_for(lambda: "Press any key" in page.screen_text(), "the end prompt")
-            # Told as the job passed the limit, before the run is over.
-            during = self.note(page, "print-note")
-            self.assertIn("256 MB", during)
+            # The listing stopped where the job passed the limit, and said why
+            # on its screen, as for a printer that cannot take the job.
+            self.assertIn("Can't write to printer", page.row(1))
+            self.assertIn("grew past 256 MB", page.row(2))
             page.keys("x")
             page.wait_for_run_end()
             told = self.note(page, "print-note")
             self.assertTrue(page.driver.find_element(By.ID, "print-note").is_displayed())
             self.assertEqual("alert", page.driver.find_element(By.ID, "print-note")
                              .get_attribute("role"))
-            for words in ("657 MB", "256 MB", "fewer names", "middle initial",
-                          "terminal edition"):
+            for words in ("256 MB", "fewer names", "middle initial", "terminal edition"):
                 self.assertIn(words, told)
             # No empty sheet, and nothing to print or save.
             self.assertEqual([], page.driver.find_elements(By.CSS_SELECTOR, "#sheets .sheet"))
