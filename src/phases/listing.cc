@@ -1,5 +1,6 @@
 #include "phases/listing.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -36,11 +37,13 @@ bool same_column(const column& a, const column& b) {
 // One listing: its working values and its destination.
 class Listing {
  public:
-  Listing(Console& console, Printer& printer, const choice& answers, const char* directory)
+  Listing(Console& console, Printer& printer, const choice& answers, const char* directory,
+          ListingObserver* observer)
       : console_(console),
         printer_(printer),
         answers_(answers),
         directory_(directory),
+        observer_(observer),
         to_printer_(answers.dest == 'P') {
     std::memcpy(lastname_, answers.lastname, sizeof answers.lastname);
   }
@@ -107,6 +110,7 @@ class Listing {
   // Every first name with every middle name, the middle-name list read
   // again from its count line for each; false after ESC.
   bool combinations() {
+    begin_page();
     for (int i = 0; i < f1size; ++i) {
       read_entry(*FILEPOINTER1, name1);
       rewind_list(*FILEPOINTER2);
@@ -124,6 +128,7 @@ class Listing {
     build_column(left_side);
     std::memcpy(name1chk, left_side, sizeof left_side);
     ++LC;
+    tell(left_side, 1);
     put_text(left_side);
     const bool took_right = read_entry(*FILEPOINTER2, name2);
     const bool result = at_end(*FILEPOINTER2);
@@ -154,6 +159,7 @@ class Listing {
       if (!to_printer_) ++LC;
       return;
     }
+    tell(right_side, kColumnWidth + 1);
     put_text(right_side);
     put_layout(to_printer_ ? kLineEnd : "\r");
   }
@@ -174,6 +180,7 @@ class Listing {
   // The screen's page prompt; false when its key is ESC.
   bool screen_page_end() {
     console_.textcolor(kYellow);
+    tell_if_scrolling(kPagePrompt);
     console_.cprintf("%s", kPagePrompt);
     console_.textcolor(kLightGrey);
     int key = console_.getch();
@@ -181,6 +188,7 @@ class Listing {
     if (key == kEscape) return false;
     LC = 0;
     console_.clrscr();
+    begin_page();
     return true;
   }
 
@@ -188,6 +196,34 @@ class Listing {
     if (LC != kPrinterPageRows) return;
     LC = 0;
     put_page_end();
+    begin_page();
+  }
+
+  void begin_page() {
+    ++page_;
+    paper_lines_ = 0;
+    if (observer_) observer_->page_begins(page_);
+  }
+
+  // Tells the observer when `text`, about to be written on the screen, moves
+  // the page up: its one line end at most comes on the last row.
+  void tell_if_scrolling(const char* text) const {
+    if (observer_ && page_ > 0 && std::strchr(text, '\n') && console_.wherey() == kRows) {
+      observer_->screen_scrolled();
+    }
+  }
+
+  // Tells the observer of the combination in `side`, about to be written in
+  // column `paper_column` of the current line on paper, or where the cursor
+  // stands on the screen.
+  void tell(const column& side, int paper_column) const {
+    if (!observer_) return;
+    size_t shown = kColumnWidth;
+    while (shown > 0 && side[shown - 1] == ' ') --shown;
+    const int row = to_printer_ ? paper_lines_ + 1 : console_.wherey();
+    const int x = to_printer_ ? paper_column : console_.wherex();
+    observer_->combination_written(
+        {name1, name2, lastname_, {side, shown}, page_, row, x, kColumnWidth});
   }
 
   // "%c\n" with TOF.
@@ -209,7 +245,9 @@ class Listing {
   void put_layout(const char* layout) {
     if (to_printer_) {
       printer_.layout(layout);
+      paper_lines_ += static_cast<int>(std::count(layout, layout + std::strlen(layout), '\n'));
     } else {
+      tell_if_scrolling(layout);
       console_.cprintf("%s", layout);
     }
   }
@@ -218,7 +256,10 @@ class Listing {
   Printer& printer_;
   const choice& answers_;
   const char* directory_;
+  ListingObserver* const observer_;
   const bool to_printer_;
+  int page_ = 0;         // the page being written, 1 for the first
+  int paper_lines_ = 0;  // the line ends written on this sheet
   std::vector<std::string> missing_;
   char lastname_[sizeof choice::lastname + 1] = {};  // zero-ended whatever the record holds
 
@@ -243,8 +284,8 @@ class Listing {
 }  // namespace
 
 std::vector<std::string> listing(Console& console, Printer& printer, const choice& answers,
-                                 const char* directory) {
-  Listing work(console, printer, answers, directory);
+                                 const char* directory, ListingObserver* observer) {
+  Listing work(console, printer, answers, directory, observer);
   work.run();
   return work.missing();
 }

@@ -40,7 +40,7 @@ Outcome run(Console& console, Printer& printer, const char* lists_directory,
   intro_screen(console);
   choice_dialog(console, answers);
   if (observer) observer->listing_begins(answers);
-  const std::vector<std::string> missing = listing(console, printer, answers, lists_directory);
+  const std::vector<std::string> missing = listing(console, printer, answers, lists_directory, observer);
   if (observer) observer->listing_ended();
   closing_screen(console);
   if (missing.empty()) return {};
