@@ -475,8 +475,10 @@ TEST_F(ListingTest, TheObserverHearsEachCombinationOfEachScreenPage) {
     std::vector<std::string> written;
     size_t pages;
   } cases[] = {
-      {"a repeat and a name the column cuts", {"Adam", "Maximilianchristoph"},
-       {"Ann", "ANN", "Bartholomewjones", "Bo"}, "x",
+      {"a repeat and a name the column cuts",
+       {"Adam", "Maximilianchristoph"},
+       {"Ann", "ANN", "Bartholomewjones", "Bo"},
+       "x",
        {"Adam Ann SMITH", "Adam Bartholomewjones SMITH", "Adam Bo SMITH",
         "Maximilianchristoph Ann SMITH", "Maximilianchristoph Bartholomewjones SM",
         "Maximilianchristoph Bo SMITH"},
@@ -544,8 +546,8 @@ TEST_F(ListingTest, TheObserverHearsWhereEachCombinationStandsOnPaper) {
       for (size_t from = 0; from < text.size(); from += 39) {
         std::string shown = text.substr(from, 39);
         printed.push_back(shown.substr(0, shown.find_last_not_of(' ') + 1));
-        at.push_back({static_cast<int>(page) + 1, static_cast<int>(line) + 1,
-                      static_cast<int>(from) + 1});
+        at.push_back(
+            {static_cast<int>(page) + 1, static_cast<int>(line) + 1, static_cast<int>(from) + 1});
       }
     }
   }
