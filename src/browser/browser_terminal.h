@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "console/document_printer.h"
 #include "console/screen.h"
@@ -30,20 +31,29 @@ class BrowserTerminal : public Terminal {
 
 // Tells the page when the listing begins, with the answers it lists, each
 // page it begins, each combination it writes on the screen and each time
-// the screen moves up under them, and when it has ended: the page learns
-// from these which combinations the screen shows and which choice they come
-// from. A listing to the printer tells the page only that it begins and
-// ends.
+// the screen moves up under them, when it is complete and when it has
+// ended: the page learns from these which combinations the screen shows and
+// which choice they come from. A listing to the printer tells each
+// combination as the numbers of its names and its sheet, until `printer`
+// has more than it keeps.
 class BrowserRunObserver : public RunObserver {
  public:
+  explicit BrowserRunObserver(const DocumentPrinter& printer) : printer_(printer) {}
+
   void listing_begins(const choice& answers) override;
   void page_begins(int page) override;
   void combination_written(const WrittenCombination& combination) override;
   void screen_scrolled() override;
+  void listing_complete() override;
   void listing_ended() override;
 
  private:
+  void on_paper(const WrittenCombination& combination);
+  int name_id(const char* name);
+
+  const DocumentPrinter& printer_;
   bool on_screen_ = false;
+  std::unordered_map<std::string, int> name_ids_;  // names told to the page on paper
 };
 
 // The largest print job the page keeps: its text is handed to the page as

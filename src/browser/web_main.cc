@@ -33,7 +33,7 @@ EMSCRIPTEN_KEEPALIVE int zobira_run(const char* lists) {
   zobira::Console console(terminal);
   zobira::BrowserPrinter printer;
   zobira::BrowserSystem system;
-  zobira::BrowserRunObserver observer;
+  zobira::BrowserRunObserver observer(printer);
   const int status = zobira::run(console, printer, system, lists, &observer).status;
   console.present();
   printer.hand_to_page();

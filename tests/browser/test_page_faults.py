@@ -128,7 +128,7 @@ class FullStorageTest(unittest.TestCase):
                     action()
                     told = page.wait_for(note, f"the note after {what}")
                     self.assertIn(also, told)
-                    self.assertIn("storage is full", told)
+                    self.assertIn("storage for this page is full", told)
                     self.assertIn("only until", told)
             page.driver.refresh()
             page.wait_for(lambda: "first name" in page.screen_text(), "the first question")

@@ -54,10 +54,31 @@ def screen_combinations(frame):
     the test's own check of the model above."""
     found = []
     for row in frame["rows"]:
+        if row.startswith("Press "):
+            continue
         for half in (row[:COLUMN], row[COLUMN:2 * COLUMN]):
-            if half.strip() and "Press" not in half:
+            if half.strip():
                 found.append(half.rstrip())
     return found
+
+
+def answers(text, query):
+    """Whether the combination `text` answers a search: one word begins its
+    first or its middle name, two begin the first and the middle name, in
+    any letter case."""
+    first, middle = text.lower().split()[:2]
+    words = query.lower().split()
+    if len(words) == 1:
+        return first.startswith(words[0]) or middle.startswith(words[0])
+    return first.startswith(words[0]) and middle.startswith(words[1])
+
+
+def retype(field, text):
+    """Replaces what a field holds, as a person would."""
+    field.send_keys(Keys.CONTROL, "a")
+    field.send_keys(Keys.BACKSPACE)
+    if text:
+        field.send_keys(text)
 
 
 class ShownListTest(ScreenTest):
@@ -86,7 +107,7 @@ class ShownListTest(ScreenTest):
             search.send_keys("joshua")
             page.wait_for(lambda: "first name" in page.screen_text(), "the first question")
             self.assertEqual([], self.shown(page))
-            search.clear()
+            retype(search, "")
             page.click_cell(80, 1)
             page.keys(*ANSWERS, "s", Keys.ENTER)
             for turn in (1, 2):
@@ -98,8 +119,7 @@ class ShownListTest(ScreenTest):
 
             # A search shows its matches at once, whatever the letter case.
             search.send_keys("JOSHUA  ar")
-            wanted = [[text, number] for text, number in expected
-                      if text.lower().startswith("joshua ar")]
+            wanted = [[text, number] for text, number in expected if answers(text, "joshua ar")]
             self.assertGreater(len(wanted), 2)
             self.assertEqual(wanted, self.shown(page))
             self.assertIn(f"{len(wanted)} of the {len(expected)} shown so far", self.note(page))
@@ -115,8 +135,7 @@ class ShownListTest(ScreenTest):
             search.send_keys(Keys.TAB, Keys.TAB, Keys.ENTER)
             self.assertEqual(1, len(self.kept(page)))
 
-            search.clear()
-            search.send_keys("zebedee")
+            retype(search, "zebedee")
             self.assertEqual([], self.shown(page))
             self.assertIn("None of the", self.note(page))
             self.assertEqual("polite", page.driver.find_element(By.ID, "search-note")
@@ -133,7 +152,7 @@ class ShownListTest(ScreenTest):
         seen = distinct(page_frames)
         wanted = distinct(expected["frames"])
         first = next(n for n, frame in enumerate(wanted) if "first name" in "".join(frame["rows"]))
-        self.assertGreater(first, 6)
+        self.assertGreaterEqual(first, 6, "the title's greetings among them")
         times = lambda frames: [round(f["time"] - frames[0]["time"]) for f in frames[:first + 1]]
         self.assertEqual(times(wanted), times(seen))
 
@@ -174,7 +193,7 @@ class ShownListTest(ScreenTest):
             self.assertEqual(pages, max(number for _, number in self.shown_all(page)))
 
     def shown_all(self, page):
-        page.driver.find_element(By.ID, "search").clear()
+        retype(page.driver.find_element(By.ID, "search"), "")
         return self.shown(page)
 
 
@@ -188,23 +207,32 @@ class SheetSearchTest(unittest.TestCase):
         with Page() as page:
             page.keys(*ANSWERS, "p", Keys.ENTER, "x")
             page.wait_for_run_end()
+            page.wait_for(lambda: page.js(
+                "return document.getElementById('print-view').dataset.laidOut") == "all",
+                "every sheet laid out")
             self.assertEqual([], page.driver.find_elements(By.CSS_SELECTOR, "#shown .shown-item"),
                              "a printer listing shows nothing on the screen to list")
             search = page.driver.find_element(By.ID, "sheet-search")
-            for query, text in (("joshua ari", "Joshua Ari SMITH"),
-                                ("JOHN aaron", "John Aaron SMITH")):
+            on_sheets = [(text, number) for number, sheet in enumerate(sheets, 1)
+                         for line in sheet.replace("\r", "").split("\n")
+                         for text in (line[:COLUMN].rstrip(), line[COLUMN:].rstrip()) if text]
+            for query in ("joshua ari", "JOHN aaron", "ari"):
                 with self.subTest(query=query):
-                    search.clear()
-                    search.send_keys(query)
+                    retype(search, query)
                     results = page.js("""return [...document.querySelectorAll(
                         '#sheet-results .sheet-result')].map(
                         (r) => [r.dataset.text, Number(r.dataset.sheet)]);""")
-                    number = next(n for n, sheet in enumerate(sheets, 1) if text in sheet)
-                    self.assertEqual([[text, number]], results)
-                    self.assertIn(f"sheet {number}",
-                                  page.driver.find_element(By.ID, "sheet-search-note").text)
-                    # The result leads to its sheet.
-                    page.driver.find_element(By.CSS_SELECTOR, "#sheet-results a").click()
+                    wanted = [[text, number] for text, number in on_sheets if answers(text, query)]
+                    self.assertGreater(len(wanted), 1)
+                    # At most 200 listed; the note tells how many there are.
+                    self.assertEqual(wanted[:200], results)
+                    note = page.driver.find_element(By.ID, "sheet-search-note").text
+                    self.assertIn(f"{len(wanted)} combinations on the sheets match", note)
+                    self.assertIn(f"first on sheet {wanted[0][1]}", note)
+                    self.assertEqual(len(wanted) > 200, "The first 200 are listed" in note)
+                    # A result leads to its sheet.
+                    text, number = results[-1]
+                    page.driver.find_elements(By.CSS_SELECTOR, "#sheet-results a")[-1].click()
                     shown = page.js("return document.activeElement.id")
                     self.assertEqual(f"sheet-{number}", shown)
                     self.assertIn(text, page.driver.find_element(By.ID, shown).text)

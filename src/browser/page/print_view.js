@@ -1,28 +1,49 @@
 // A print job as paper below the screen, one sheet per form feed, to be
 // printed alone or saved as a text file.
 
-// The sheets of a print document: split at its form feeds (a last empty
-// one dropped), each laid out as a printer does, "\n" one line down in the
-// same column, "\r" back to the first column.
-export function sheets(document_) {
+// The pages of a print document: split at its form feeds, a last empty one
+// dropped.
+function pagesOf(document_) {
   const pages = document_.split('\f');
   if (pages.length > 1 && pages[pages.length - 1] === '') pages.pop();
-  return pages.map((page) => {
-    const lines = [[]];
-    let column = 0;
-    for (const ch of page) {
-      if (ch === '\n') {
-        lines.push([]);
-      } else if (ch === '\r') {
-        column = 0;
-      } else {
-        const line = lines[lines.length - 1];
-        while (line.length < column) line.push(' ');
-        line[column++] = ch;
-      }
+  return pages;
+}
+
+// One page laid out as a printer does, "\n" one line down in the same
+// column, "\r" back to the first column.
+function sheetOf(page) {
+  const lines = [[]];
+  let column = 0;
+  for (const ch of page) {
+    if (ch === '\n') {
+      lines.push([]);
+    } else if (ch === '\r') {
+      column = 0;
+    } else {
+      const line = lines[lines.length - 1];
+      while (line.length < column) line.push(' ');
+      line[column++] = ch;
     }
-    return lines.map((line) => line.join('')).join('\n');
-  });
+  }
+  return lines.map((line) => line.join('')).join('\n');
+}
+
+// The sheets of a print document, one per form feed.
+export function sheets(document_) {
+  return pagesOf(document_).map(sheetOf);
+}
+
+// Sheets laid out at once; the rest follow in batches, so that the page
+// answers while a print-out of thousands of sheets is laid out.
+export const SHEETS_AT_ONCE = 50;
+export const SHEETS_A_BATCH = 200;
+
+// What the page says of a job too large to keep, `limit` in bytes.
+export function tooLargeNote(limit) {
+  return `This print-out grew past ${Math.round(limit / 1e6)} MB, more than this page can ` +
+    'keep, so the listing stopped there and there is nothing to print or save. Choose fewer ' +
+    'names (shorter lists of your own) or a shorter listing (a middle initial), or print from ' +
+    'the terminal edition, which has no such limit.';
 }
 
 // Saves `text` as the UTF-8 text file `name`, through a link of `document`.
@@ -38,30 +59,70 @@ export function download(document, name, text) {
 }
 
 // The print view of `document` (#print-view): show(text) lays out a job,
-// hide() puts it away until the next one.
+// tooLarge(limit) says that a job was too large to keep, hide() puts it
+// away until the next one. Each sheet is #sheet-N, N from 1.
 export function createPrintView(document, window) {
   const $ = (id) => document.getElementById(id);
   let printed = '';
+  let job = 0;           // tells the batches of one job from those of the next
+  let rest = null;       // { pages, from }: the sheets not yet laid out
   $('print').addEventListener('click', () => {
+    if (rest) layOut(rest.pages, rest.from, rest.pages.length);
     document.body.dataset.printing = 'listing';
     window.print();
   });
   $('save').addEventListener('click', () => download(document, 'zobira-listing.txt', printed));
+
+  function layOut(pages, from, count) {
+    const view = $('sheets');
+    const end = Math.min(pages.length, from + count);
+    rest = end < pages.length ? { pages, from: end } : null;
+    $('print-view').dataset.laidOut = rest ? 'part' : 'all';
+    for (let n = from; n < end; ++n) {
+      const paper = document.createElement('pre');
+      paper.className = 'sheet';
+      paper.id = `sheet-${n + 1}`;
+      paper.tabIndex = -1;
+      paper.setAttribute('aria-label', `Sheet ${n + 1}`);
+      paper.textContent = sheetOf(pages[n]);
+      view.appendChild(paper);
+    }
+  }
+
+  function note(text) {
+    $('print-note').textContent = text;
+    $('print-note').hidden = !text;
+    $('print-actions').hidden = !!text;
+  }
+
   return {
     show(text) {
       printed = text;
-      const view = $('sheets');
-      view.textContent = '';
-      for (const sheet of sheets(text)) {
-        const paper = document.createElement('pre');
-        paper.className = 'sheet';
-        paper.textContent = sheet;
-        view.appendChild(paper);
-      }
+      const pages = pagesOf(text);
+      const mine = ++job;
+      $('sheets').textContent = '';
+      note('');
+      layOut(pages, 0, SHEETS_AT_ONCE);
+      const more = () => {
+        if (mine !== job || !rest) return;
+        layOut(rest.pages, rest.from, SHEETS_A_BATCH);
+        window.setTimeout(more, 0);
+      };
+      window.setTimeout(more, 0);
+      $('print-view').hidden = false;
+    },
+    tooLarge(limit) {
+      printed = '';
+      rest = null;
+      ++job;
+      $('sheets').textContent = '';
+      note(tooLargeNote(limit));
       $('print-view').hidden = false;
     },
     hide() {
       printed = '';
+      rest = null;
+      ++job;
       $('print-view').hidden = true;
     },
   };

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { sheets } from './print_view.js';
+import { sheets, tooLargeNote } from './print_view.js';
 
 test('a print job is laid out as a printer does, one sheet per form feed', () => {
   const cases = [
@@ -17,4 +17,12 @@ test('a print job is laid out as a printer does, one sheet per form feed', () =>
     { what: 'an empty job', job: '', sheets: [''] },
   ];
   for (const c of cases) assert.deepEqual(sheets(c.job), c.sheets, c.what);
+});
+
+test('a job too large to keep is told with the limit and what to do', () => {
+  const note = tooLargeNote(256e6);
+  for (const words of ['256 MB', 'nothing to print or save', 'fewer names', 'middle initial',
+                       'terminal edition']) {
+    assert.ok(note.includes(words), words);
+  }
 });

@@ -5,9 +5,10 @@
 //
 // createSheetSearch(document, shortlist) starts it on the page; `shortlist` is
 // { isKept(text), toggle(text, answers) }. The page calls what it gives
-// back: listingBegins(answers), combination(first, middle, sheet),
-// jobShown() once the sheets are on the page, jobNotKept() when the job
-// is too large to keep, and shortlistChanged().
+// back: listingBegins(answers), name(id, text) for each name the first
+// time the listing writes it, combination(first, middle, sheet) with the
+// ids of its names, jobShown() once the sheets are on the page,
+// jobNotKept() when the job is too large to keep, and shortlistChanged().
 
 import { ShownList } from './shown_list.js';
 
@@ -16,6 +17,7 @@ const MOST_RESULTS = 200;
 export function createSheetSearch(document, shortlist) {
   const $ = (id) => document.getElementById(id);
   const sheets = new ShownList();
+  const names = [];
   let recording = false;
 
   function say(text) {
@@ -84,13 +86,17 @@ export function createSheetSearch(document, shortlist) {
     listingBegins(answers) {
       recording = answers.dest === 'P';
       sheets.begin(recording ? answers : null);
+      names.length = 0;
       $('sheet-search-form').hidden = true;
       $('sheet-search').value = '';
       $('sheet-results').textContent = '';
       say('');
     },
+    name(id, text) {
+      names[id] = text;
+    },
     combination(first, middle, sheet) {
-      if (recording) sheets.add(first, middle, sheet);
+      if (recording) sheets.add(names[first], names[middle], sheet);
     },
     jobShown() {
       recording = false;
@@ -99,6 +105,7 @@ export function createSheetSearch(document, shortlist) {
     jobNotKept() {
       recording = false;
       sheets.begin(null);
+      names.length = 0;
       $('sheet-search-form').hidden = true;
     },
     shortlistChanged() {

@@ -65,21 +65,20 @@ export function readStored(value) {
   }
   if (!data || data.version !== 1 || !Array.isArray(data.items)) return null;
   const items = [];
+  const seen = new Set();
   for (const item of data.items) {
     if (!item || typeof item.text !== 'string' || typeof item.note !== 'string' ||
         typeof item.from !== 'string' || !item.text.trim() || item.text.length > LONGEST) {
       return null;
     }
-    if (indexIn(items, item.text) < 0) items.push({ text: item.text, note: item.note, from: item.from });
+    if (seen.has(item.text)) continue;
+    seen.add(item.text);
+    items.push({ text: item.text, note: item.note, from: item.from });
   }
   return items;
 }
 
 export const storedValue = (items) => JSON.stringify({ version: 1, items });
-
-function indexIn(items, text) {
-  return items.findIndex((item) => item.text === text);
-}
 
 // Notes stay on their line in a saved file.
 export const oneLine = (text) => text.replace(/[\t\r\n]+/g, ' ');
@@ -94,9 +93,14 @@ export function shortlistText(items) {
 // where skipped counts the lines that hold no combination; blank lines are
 // neither.
 export function parseShortlist(fileText) {
+  return parseLines(fileText.split(/\r?\n/));
+}
+
+// The same for some of a file's lines.
+export function parseLines(lines) {
   const entries = [];
   let skipped = 0;
-  for (const line of fileText.split(/\r?\n/)) {
+  for (const line of lines) {
     if (!line.trim()) continue;
     const tab = line.indexOf('\t');
     const text = (tab < 0 ? line : line.slice(0, tab)).trim();
@@ -108,20 +112,39 @@ export function parseShortlist(fileText) {
 }
 
 // Merges `entries` into `items`: new combinations at the end, known ones
-// keep their note unless they had none. Gives the number added.
-export function mergeShortlist(items, entries) {
+// keep their note unless they had none. Gives the number added. `known`
+// maps the text of each of `items` to it, and is kept so.
+export function mergeShortlist(items, entries, known = new Map(items.map((item) => [item.text, item]))) {
   let added = 0;
   for (const { text, note } of entries) {
-    const at = indexIn(items, text);
-    if (at >= 0) {
-      if (!items[at].note) items[at].note = note;
+    const item = known.get(text);
+    if (item) {
+      if (!item.note) item.note = note;
       continue;
     }
-    items.push({ text, note, from: '' });
+    const fresh = { text, note, from: '' };
+    items.push(fresh);
+    known.set(text, fresh);
     ++added;
   }
   return added;
 }
+
+// What the page says when the shortlist will not last: a storage that is
+// full, or none.
+export const STORAGE_FULL = 'This browser\'s storage for this page is full: the shortlist ' +
+  'lasts only until the page closes. Save it to keep it.';
+export const NO_STORAGE = 'This browser keeps nothing for this page: the shortlist lasts ' +
+  'only until the page closes. Save it to keep it.';
+export const storageTrouble = (error) =>
+  (error && (error.name === 'QuotaExceededError' || error.code === 22) ? STORAGE_FULL : NO_STORAGE);
+
+// A file is merged this many lines at a time, the page answering between.
+export const LINES_AT_ONCE = 20000;
+
+// The shortlist's panel lists this many combinations, and as many more at
+// each "Show more".
+export const LISTED_AT_ONCE = 100;
 
 // What the page says after opening a file.
 export function openedNote(fileName, added, skipped) {
@@ -131,26 +154,44 @@ export function openedNote(fileName, added, skipped) {
 
 // The shortlist's panel in `document`. `screen.cell()` gives a cell's width
 // and height in CSS pixels, `waitingForKey()` whether the program waits for
-// a key; `save(name, text)` saves a text file. It gives back what the
-// program's listing tells (listingBegins, listingPage, combination,
-// listingScrolled, listingEnded) and showMarks(), for every change of the
-// screen.
-export function createShortlist(document, window, screen, waitingForKey, save) {
+// a key; `save(name, text)` saves a text file; `changed()` is told after
+// every change of the shortlist. It gives back what the program's listing
+// tells (listingBegins, listingPage, combination, listingScrolled,
+// listingEnded), showMarks(), for every change of the screen, and for the
+// page's other panels isKept(text) and toggle(text, answers) (answers the
+// listing's, or null), which keeps a combination or lets it go.
+export function createShortlist(document, window, screen, waitingForKey, save, changed = () => {}) {
   const $ = (id) => document.getElementById(id);
   let items = [];  // each { text, note, from }
+  let kept = new Map();  // text -> its item
+  let listed = LISTED_AT_ONCE;
   const page = new PageCombinations();
+
+  function setItems(list) {
+    items = list;
+    kept = new Map(items.map((item) => [item.text, item]));
+  }
+
+  function letGo(item) {
+    items.splice(items.indexOf(item), 1);
+    kept.delete(item.text);
+  }
 
   // Combinations can be kept while a listing page waits for its key.
   const markable = () => page.onScreen() && waitingForKey();
 
-  function toggle(combination) {
-    const at = indexIn(items, combination.text);
-    if (at >= 0) {
-      items.splice(at, 1);
+  // Keeps `text` or lets it go; gives what the page has to say when the
+  // change will not last, or ''.
+  function toggle(text, answers) {
+    const item = kept.get(text);
+    if (item) {
+      letGo(item);
     } else {
-      items.push({ text: combination.text, note: '', from: choiceName(page.answers) });
+      const fresh = { text, note: '', from: answers ? choiceName(answers) : '' };
+      items.push(fresh);
+      kept.set(text, fresh);
     }
-    keep();
+    return keep();
   }
 
   // A click or tap on a combination of a listing page.
@@ -163,7 +204,7 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
     const x = Math.floor((event.clientX - box.left) / width);
     const y = Math.floor((event.clientY - box.top) / height);
     const combination = page.at(x + 1, y + 1);
-    if (combination) toggle(combination);
+    if (combination) toggle(combination.text, page.answers);
   }
 
   // The keyboard's way: a combination of the page by its first and middle
@@ -177,8 +218,8 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
       say(page.answers ? `No "${field.value.trim()}" on this page.` : 'Marking works on a listing page.');
       return;
     }
-    toggle(found);
-    say(indexIn(items, found.text) >= 0 ? `Kept ${found.text}.` : `Let go of ${found.text}.`);
+    const trouble = toggle(found.text, page.answers);
+    say(`${kept.has(found.text) ? `Kept ${found.text}.` : `Let go of ${found.text}.`} ${trouble}`.trim());
     field.value = '';
   }
 
@@ -194,7 +235,7 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
     if (layer.firstChild) layer.textContent = '';
     if (!markable() || items.length === 0) return;
     for (const combination of page.shown) {
-      if (indexIn(items, combination.text) < 0) continue;
+      if (!kept.has(combination.text)) continue;
       const mark = document.createElement('div');
       mark.className = 'mark';
       mark.dataset.text = combination.text;
@@ -213,7 +254,7 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
     try {
       value = window.localStorage.getItem(STORAGE_KEY);
     } catch (e) {
-      say('This browser keeps no shortlist for this page.');
+      say(NO_STORAGE);
       return;
     }
     if (value === null) return;
@@ -222,27 +263,35 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
       say('The shortlist kept in this browser could not be read; it starts empty.');
       return;
     }
-    items = stored;
+    setItems(stored);
   }
 
+  // Stores the shortlist; gives what the page has to say when it will not
+  // last, or ''.
   function store() {
     try {
       window.localStorage.setItem(STORAGE_KEY, storedValue(items));
+      return '';
     } catch (e) {
-      say('This browser could not keep the shortlist: it lasts until the page closes.');
+      return storageTrouble(e);
     }
   }
 
+  // After every change: stored, listed, outlined and told to the page's
+  // other panels; gives what store() says, and says it.
   function keep() {
-    store();
+    const trouble = store();
     render();
     showMarks();
+    changed();
+    if (trouble) say(trouble);
+    return trouble;
   }
 
   function render() {
     const list = $('shortlist-items');
     list.textContent = '';
-    for (const item of items) {
+    for (const item of items.slice(0, listed)) {
       const entry = document.createElement('li');
       const name = document.createElement('span');
       name.className = 'combination';
@@ -258,7 +307,8 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
       note.setAttribute('aria-label', `Note for ${item.text}`);
       note.addEventListener('input', () => {
         item.note = oneLine(note.value);
-        store();
+        const trouble = store();
+        if (trouble) say(trouble);
       });
       const remove = document.createElement('button');
       remove.type = 'button';
@@ -266,24 +316,36 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
       remove.textContent = 'Remove';
       remove.setAttribute('aria-label', `Remove ${item.text}`);
       remove.addEventListener('click', () => {
-        const at = indexIn(items, item.text);
-        if (at >= 0) items.splice(at, 1);
+        if (kept.get(item.text) === item) letGo(item);
         keep();
       });
       entry.append(name, from, note, remove);
       list.appendChild(entry);
     }
     const count = items.length;
+    const more = $('shortlist-more');
+    more.hidden = count <= listed;
+    more.textContent = `Show ${Math.min(LISTED_AT_ONCE, count - listed)} more of ${count - listed}`;
     $('shortlist-count').textContent = `${count} kept`;
     for (const id of ['shortlist-save', 'shortlist-print', 'shortlist-clear']) $(id).disabled = count === 0;
   }
 
   // A saved shortlist merged into this one.
   async function open(file) {
-    const { entries, skipped } = parseShortlist(await file.text());
-    const added = mergeShortlist(items, entries);
-    keep();
-    say(openedNote(file.name, added, skipped));
+    const lines = (await file.text()).split(/\r?\n/);
+    let added = 0;
+    let skipped = 0;
+    for (let from = 0; from < lines.length; from += LINES_AT_ONCE) {
+      if (from > 0) {
+        say(`${file.name}: ${from} of ${lines.length} lines\u2026`);
+        await new Promise((resolve) => window.setTimeout(resolve, 0));
+      }
+      const part = parseLines(lines.slice(from, from + LINES_AT_ONCE));
+      added += mergeShortlist(items, part.entries, kept);
+      skipped += part.skipped;
+    }
+    const trouble = keep();
+    say(`${openedNote(file.name, added, skipped)} ${trouble}`.trim());
   }
 
   function askToClear() {
@@ -294,9 +356,9 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
   function clear(yes) {
     $('clear-confirm').hidden = true;
     if (!yes) return;
-    items = [];
-    keep();
-    say('The shortlist is empty.');
+    setItems([]);
+    const trouble = keep();
+    say(`The shortlist is empty. ${trouble}`.trim());
   }
 
   // The shortlist on paper: PER_SHEET combinations a page.
@@ -337,6 +399,10 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
   $('shortlist-clear').addEventListener('click', askToClear);
   $('clear-yes').addEventListener('click', () => clear(true));
   $('clear-no').addEventListener('click', () => clear(false));
+  $('shortlist-more').addEventListener('click', () => {
+    listed += LISTED_AT_ONCE;
+    render();
+  });
 
   return {
     listingBegins: (answers) => page.begin(answers),
@@ -345,5 +411,7 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
     listingScrolled: () => page.scrolled(),
     listingEnded: () => { page.end(); showMarks(); },
     showMarks,
+    isKept: (text) => kept.has(text),
+    toggle: (text, answers) => { toggle(text, answers); },
   };
 }

@@ -103,13 +103,13 @@ export class ShownList {
   }
 
   // A combination the listing wrote on `page` (1 for the first, never less
-  // than the page of the one before); gives its item.
+  // than the page of the one before); gives its index.
   add(first, middle, page) {
     while (this.pages < page) this.pageStarts.push(this.length);
     this.firsts.push(this.nameId(first));
     this.middles.push(this.nameId(middle));
     this.onPages.push(page);
-    return this.item(this.length - 1);
+    return this.length - 1;
   }
 
   // Combination `index` (from 0) as { first, middle, text, page, number },

@@ -75,8 +75,8 @@ test('the list and its search agree with the plain rule, and hold a million', ()
   const middles = ['Ann', 'Bob', 'Annette', 'Lou'];
   const all = [];
   for (let n = 0; n < 1_000_000; ++n) {
-    const item = shown.add(firsts[n % 4], middles[(n >> 2) % 4], 1 + Math.floor(n / 46));
-    if (n < 64) all.push(item);
+    const index = shown.add(firsts[n % 4], middles[(n >> 2) % 4], 1 + Math.floor(n / 46));
+    if (n < 64) all.push(shown.item(index));
   }
   assert.equal(shown.length, 1_000_000);
   for (const query of ['ann', 'ANN b', 'anna ann', 'mary ann l', 'bea', 'lou', 'b a', 'x']) {
