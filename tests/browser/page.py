@@ -56,7 +56,6 @@ window.__snapshot = () => {
         [...run.textContent].length, run.classList.contains('shape'),
         getComputedStyle(run).color])),
     cursor: [Number(cursor.dataset.x), Number(cursor.dataset.y)],
-    time: performance.now(),
   };
   const w = canvas.width / 80, h = canvas.height / 25;
   const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
@@ -79,6 +78,7 @@ window.__record = () => {
   const last = window.__frames[window.__frames.length - 1];
   const same = last && JSON.stringify([last.rows, last.attrs, last.cursor]) ===
       JSON.stringify([frame.rows, frame.attrs, frame.cursor]);
+  frame.time = performance.now();  // on the page's clock, virtual in the tests
   if (!same) window.__frames.push(frame);
 };
 new MutationObserver(() => window.__record()).observe(document, {
