@@ -28,6 +28,7 @@ export function createShownPanel(document, window, shortlist, turnPage) {
   const shown = new ShownList();
   let answers = null;      // the screen listing's answers, null when none runs
   let atPrompt = false;    // whether a page of it waits for its key
+  let complete = false;    // whether it has shown all its pages
   let drawnUpTo = 0;       // combinations drawn in the list of pages
   let lastSearch = null;
 
@@ -111,6 +112,8 @@ export function createShownPanel(document, window, shortlist, turnPage) {
     const query = $('search').value.trim();
     if (!answers) {
       say('Find ahead works while a listing runs on the screen.');
+    } else if (complete) {
+      say('The listing has shown all its pages: what it has is in the list.');
     } else if (!query) {
       say('Type a first name, a middle name or both to look for.');
     } else if (finder.start(query, atPrompt)) {
@@ -152,15 +155,18 @@ export function createShownPanel(document, window, shortlist, turnPage) {
   $('shown').addEventListener('click', onListClick);
   // A key for the program while Find ahead turns the pages: the person
   // takes the pages back.
-  window.addEventListener('keydown', (event) => {
-    if (finder.active && !$('shown').contains(event.target)) finder.stop();
-  }, true);
+  for (const kind of ['keydown', 'pointerdown']) {
+    window.addEventListener(kind, (event) => {
+      if (finder.active && !$('shown').contains(event.target)) finder.stop();
+    }, true);
+  }
 
   return {
     listingBegins(listingAnswers) {
       finder.stop();
       answers = listingAnswers.dest === 'S' ? listingAnswers : null;
       atPrompt = false;
+      complete = false;
       shown.begin(answers);
       drawnUpTo = 0;
       $('shown-pages').textContent = '';
@@ -184,6 +190,7 @@ export function createShownPanel(document, window, shortlist, turnPage) {
     listingComplete() {
       if (!answers) return;
       atPrompt = false;
+      complete = true;
       drawPages();
       showSearch({ announce: !finder.active });
       finder.listingEnded();
