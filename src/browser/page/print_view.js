@@ -12,6 +12,9 @@ function pagesOf(document_) {
 // One page laid out as a printer does, "\n" one line down in the same
 // column, "\r" back to the first column.
 function sheetOf(page) {
+  // The listing's own layout returns only at the start of a line, where a
+  // return changes nothing: the page as it is, less its returns.
+  if (!/[^\n]\r/.test(page)) return page.replace(/\r/g, '');
   const lines = [[]];
   let column = 0;
   for (const ch of page) {
@@ -33,10 +36,11 @@ export function sheets(document_) {
   return pagesOf(document_).map(sheetOf);
 }
 
-// Sheets laid out at once; the rest follow in batches, so that the page
-// answers while a print-out of thousands of sheets is laid out.
+// Sheets laid out at once; the rest follow SHEETS_AT_ONCE at a time for
+// SLICE_MS at most between two turns of the page's events, so that the page
+// answers while a print-out of tens of thousands of sheets is laid out.
 export const SHEETS_AT_ONCE = 50;
-export const SHEETS_A_BATCH = 200;
+export const SLICE_MS = 50;
 
 // What the page says of a job too large to keep, `limit` in bytes.
 export function tooLargeNote(limit) {
@@ -77,7 +81,9 @@ export function createPrintView(document, window) {
     const view = $('sheets');
     const end = Math.min(pages.length, from + count);
     rest = end < pages.length ? { pages, from: end } : null;
-    $('print-view').dataset.laidOut = rest ? 'part' : 'all';
+    const laidOut = rest ? 'part' : 'all';
+    // A change of the view's attribute restyles every sheet in it: once.
+    if ($('print-view').dataset.laidOut !== laidOut) $('print-view').dataset.laidOut = laidOut;
     for (let n = from; n < end; ++n) {
       const paper = document.createElement('pre');
       paper.className = 'sheet';
@@ -104,9 +110,11 @@ export function createPrintView(document, window) {
       note('');
       layOut(pages, 0, SHEETS_AT_ONCE);
       const more = () => {
-        if (mine !== job || !rest) return;
-        layOut(rest.pages, rest.from, SHEETS_A_BATCH);
-        window.setTimeout(more, 0);
+        const start = window.performance.now();
+        while (mine === job && rest && window.performance.now() - start < SLICE_MS) {
+          layOut(rest.pages, rest.from, SHEETS_AT_ONCE);
+        }
+        if (mine === job && rest) window.setTimeout(more, 0);
       };
       window.setTimeout(more, 0);
       $('print-view').hidden = false;

@@ -15,6 +15,8 @@ test('a print job is laid out as a printer does, one sheet per form feed', () =>
     { what: 'a job of only a form feed is one empty sheet', job: '\f', sheets: [''] },
     { what: 'no form feed at the end: the last sheet is kept', job: 'a\fb', sheets: ['a', 'b'] },
     { what: 'an empty job', job: '', sheets: [''] },
+    { what: 'a return at the start of a sheet', job: '\rab\n\rc', sheets: ['ab\nc'] },
+    { what: 'a return after text, on a later line', job: 'ab\n\rcd\rX', sheets: ['ab\nXd'] },
   ];
   for (const c of cases) assert.deepEqual(sheets(c.job), c.sheets, c.what);
 });
