@@ -13,7 +13,7 @@ export const COLUMN = 39;
 // middle name and the last name, cut where the column ends, without the
 // spaces that fill it. The shortlist keeps combinations by this text.
 export function columnText(first, middle, lastname) {
-  return [...`${first} ${middle} ${lastname}`].slice(0, COLUMN).join('').trimEnd();
+  return [...`${first} ${middle} ${lastname}`].slice(0, COLUMN).join('').replace(/ +$/, '');
 }
 
 // The words of a search, lower-cased; none for a search of blanks.

@@ -13,6 +13,10 @@ test('a column text is the combination cut at the column, without its filling', 
                'Aaaaaaaaaaaaaaaaaa Bbbbbbbbbbbbbbbbbb S');
   assert.equal(columnText('Aaaaaaaaaaaaaaaaaa', 'Bbbbbbbbbbbbbbbbbbb', 'SMITH'),
                'Aaaaaaaaaaaaaaaaaa Bbbbbbbbbbbbbbbbbbb');
+  // Only spaces fill a column: code page 437's no-break space is a letter.
+  assert.equal(columnText('Ann\u00a0', 'Bea', 'X'), 'Ann\u00a0 Bea X');
+  assert.equal(columnText('Aaaaaaaaaaaaaaaaaa', 'Bbbbbbbbbbbbbbbbbb\u00a0', 'SMITH'),
+               'Aaaaaaaaaaaaaaaaaa Bbbbbbbbbbbbbbbbbb\u00a0');
 });
 
 test('a search answers by first name, middle name or both, ignoring case', () => {

@@ -5,10 +5,9 @@
 // the same key a person presses to turn a page.
 //
 // createShownPanel(document, window, shortlist, turnPage) starts it on the
-// page (#shown);
-// `shortlist` is { isKept(text), toggle(text, answers) }, `turnPage()`
-// gives the program the key that turns a page. What it gives back the page
-// calls as the listing tells it: listingBegins(answers), combination(first,
+// page (#shown); `shortlist` is { isKept(text), toggle(text, answers) },
+// `turnPage()` gives the program the key that turns a page. What it gives
+// back the page calls as the listing tells it: listingBegins(answers), combination(first,
 // middle, page), pagePrompt(page) when a page waits for its key,
 // listingComplete() at the end prompt, listingEnded(), and
 // shortlistChanged() after any change of the shortlist.
