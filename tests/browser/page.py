@@ -1,8 +1,8 @@
 """Drives the browser edition in real headless Chromium for its tests.
 
 Each Page is a Chromium of its own (Debian's chromium and chromedriver,
-driven by Selenium), with a new empty profile in a temporary folder, that
-opens build-web/zobira.html from disk. The page's timers run in virtual
+driven by Selenium), with a new empty profile, home and temporary folder in
+a temporary folder of its own, that opens the page from disk. The page's timers run in virtual
 time, so the program's pauses cost no real seconds. From the moment the
 page starts, every screen it draws is recorded from the page itself: the
 rows' text and attributes, the colour each text run is drawn in, the cell
@@ -87,6 +87,19 @@ new MutationObserver(() => window.__record()).observe(document, {
 """
 
 
+def private_environment(folder):
+    """The environment for a browser whose every file stays in `folder`:
+    its home, its configuration, cache and data folders (where Chromium
+    would keep crash reports and font caches) and its temporary files."""
+    env = dict(os.environ)
+    for name, sub in (("HOME", "home"), ("XDG_CONFIG_HOME", "home/.config"),
+                      ("XDG_CACHE_HOME", "home/.cache"), ("XDG_DATA_HOME", "home/.local/share"),
+                      ("TMPDIR", "tmp")):
+        env[name] = str(Path(folder) / sub)
+        Path(env[name]).mkdir(parents=True, exist_ok=True)
+    return env
+
+
 def expected_run(*keys, document=None):
     """The program's screens for `keys` on the scripted terminal, as
     screen_rows prints them; with `document`, the print job's document is
@@ -130,7 +143,8 @@ class Page:
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")
         options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
-        service = Service("/usr/bin/chromedriver", log_output=subprocess.DEVNULL)
+        service = Service("/usr/bin/chromedriver", log_output=subprocess.DEVNULL,
+                          env=private_environment(self.folder.name))
         self.driver = webdriver.Chrome(service=service, options=options)
         try:
             self._open()
