@@ -18,7 +18,7 @@
 #include <cstring>
 #include <vector>
 
-#include "console/terminfo.h"
+#include "terminal/terminfo.h"
 #include "least_bytes.h"
 #include "memory_printer.h"
 #include "scripted_terminal.h"

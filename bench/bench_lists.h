@@ -13,13 +13,13 @@
 #include <string>
 #include <string_view>
 
-#include "choice.h"
-#include "console/colour_scheme.h"
+#include "phases/choice.h"
+#include "terminal/colour_scheme.h"
 #include "console/console.h"
 #include "console/printer.h"
-#include "console/screen_painter.h"
+#include "terminal/screen_painter.h"
 #include "console/terminal.h"
-#include "listing/listing.h"
+#include "phases/listing.h"
 #include "listing_support.h"
 #include "test_folder.h"
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "console/colour_scheme.h"
+#include "terminal/colour_scheme.h"
 #include "console/cp437.h"
 
 namespace zobira {

@@ -13,9 +13,9 @@
 #include <optional>
 #include <vector>
 
-#include "console/colour_scheme.h"
+#include "terminal/colour_scheme.h"
 #include "console/screen.h"
-#include "console/screen_painter.h"
+#include "terminal/screen_painter.h"
 
 namespace zobira {
 

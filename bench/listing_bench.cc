@@ -41,7 +41,7 @@
 #include <vector>
 
 #include "bench_lists.h"
-#include "console/cups_printer.h"
+#include "printing/cups_printer.h"
 #include "curses_drawing.h"
 #include "memory_printer.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "bench_lists.h"
-#include "console/terminfo.h"
+#include "terminal/terminfo.h"
 // Last: it defines macros named like the terminal's capabilities.
 #include <term.h>
 

@@ -17,12 +17,12 @@
 #include <string_view>
 #include <vector>
 
-#include "ascii.h"
-#include "choice.h"
+#include "console/ascii.h"
+#include "phases/choice.h"
 #include "console/console.h"
-#include "dialog/choice_dialog.h"
+#include "phases/choice_dialog.h"
 #include "fuzz_support.h"
-#include "screens/screens.h"
+#include "phases/screens.h"
 
 namespace zobira::fuzz {
 namespace {

@@ -27,13 +27,13 @@
 #include <string_view>
 #include <vector>
 
-#include "ascii.h"
-#include "choice.h"
+#include "console/ascii.h"
+#include "phases/choice.h"
 #include "console/console.h"
 #include "console/printer.h"
 #include "fuzz_support.h"
-#include "listing/listing.h"
-#include "listing/name_list.h"
+#include "phases/listing.h"
+#include "phases/name_list.h"
 #include "listing_support.h"
 #include "scripted_terminal.h"
 #include "test_folder.h"

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "choice.h"
+#include "phases/choice.h"
 #include "console/console.h"
 #include "console/printer.h"
-#include "dialog/choice_dialog.h"
-#include "listing/listing.h"
+#include "phases/choice_dialog.h"
+#include "phases/listing.h"
 #include "memory_printer.h"
-#include "screens/screens.h"
+#include "phases/screens.h"
 #include "scripted_terminal.h"
 #include "svg_screen.h"
 

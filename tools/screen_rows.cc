@@ -23,7 +23,7 @@
 #include "console/document_printer.h"
 #include "console/colours.h"
 #include "scripted_terminal.h"
-#include "run.h"
+#include "phases/run.h"
 
 namespace zobira {
 namespace {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keys.h"
+#include "console/key_codes.h"
 
 namespace zobira {
 

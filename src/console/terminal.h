@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "console/keys.h"
+#include "console/key_codes.h"
 #include "console/screen.h"
 
 namespace zobira {

@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/curses_terminal.h"
+#include "terminal/curses_terminal.h"
 #include "console/printer.h"
-#include "console/waiting.h"
-#include "session.h"
+#include "posix/waiting.h"
+#include "program/session.h"
 
 namespace zobira {
 namespace {

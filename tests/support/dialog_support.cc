@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dialog/choice_dialog.h"
-#include "screens/screens.h"
+#include "phases/choice_dialog.h"
+#include "phases/screens.h"
 
 namespace zobira {
 

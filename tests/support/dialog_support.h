@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "choice.h"
+#include "phases/choice.h"
 #include "console/console.h"
 #include "scripted_terminal.h"
 

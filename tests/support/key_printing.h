@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "console/keys.h"
+#include "console/key_codes.h"
 
 namespace zobira {
 

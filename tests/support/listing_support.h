@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "choice.h"
+#include "phases/choice.h"
 
 namespace zobira {
 

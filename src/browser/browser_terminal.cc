@@ -1,0 +1,70 @@
+#include "browser/browser_terminal.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cstdint>
+
+#include "console/cp437.h"
+
+namespace zobira {
+namespace {
+
+// The page's side of each call: Module.page is set by page/zobira.js.
+EM_JS(void, page_show, (const char* rows, const uint8_t* attrs, int cursor_x, int cursor_y), {
+  Module.page.show(UTF8ToString(rows), HEAPU8.slice(attrs, attrs + 2000), cursor_x, cursor_y);
+});
+EM_ASYNC_JS(int, page_read_key, (), { return await Module.page.readKey(); });
+EM_ASYNC_JS(void, page_sleep, (int ms), { await Module.page.sleep(ms); });
+EM_JS(void, page_bell, (), { Module.page.bell(); });
+EM_JS(void, page_listing, (char first, char middle, const char* lastname, char sex, char dest), {
+  Module.page.listing({
+    first: String.fromCharCode(first),
+    middle: String.fromCharCode(middle),
+    lastname: UTF8ToString(lastname),
+    sex: String.fromCharCode(sex),
+    dest: String.fromCharCode(dest),
+  });
+});
+EM_JS(void, page_listing_ended, (), { Module.page.listingEnded(); });
+EM_JS(void, page_print_job, (const char* document, size_t size),
+      { Module.page.printJob(UTF8ToString(document, size)); });
+
+}  // namespace
+
+void BrowserTerminal::show(const Screen& screen) {
+  std::string rows;
+  std::array<uint8_t, kColumns * kRows> attrs;
+  for (int y = 1; y <= kRows; ++y) {
+    if (y > 1) rows += '\n';
+    append_cp437_utf8(rows, screen.row_bytes(y));
+  }
+  for (int i = 0; i < kColumns * kRows; ++i) attrs[i] = screen.cells[i].attr;
+  page_show(rows.c_str(), attrs.data(), screen.cursor_x, screen.cursor_y);
+}
+
+// The page gives a key as code + 256 * scan.
+Key BrowserTerminal::read_key() {
+  const int key = page_read_key();
+  return {static_cast<uint8_t>(key & 0xFF), static_cast<uint8_t>(key >> 8 & 0xFF)};
+}
+
+void BrowserTerminal::sleep_ms(int ms) { page_sleep(ms); }
+
+void BrowserTerminal::bell() { page_bell(); }
+
+void BrowserRunObserver::listing_begins(const choice& answers) {
+  std::string lastname;
+  append_cp437_utf8(lastname, answers.lastname);
+  page_listing(answers.firstinitial, answers.middleinitial, lastname.c_str(), answers.sex,
+               answers.dest);
+}
+
+void BrowserRunObserver::listing_ended() { page_listing_ended(); }
+
+void BrowserPrinter::hand_to_page() {
+  const std::string document = finish();
+  if (!document.empty()) page_print_job(document.data(), document.size());
+}
+
+}  // namespace zobira

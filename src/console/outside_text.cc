@@ -1,0 +1,70 @@
+#include "console/outside_text.h"
+
+#include <langinfo.h>
+
+#include <cstdint>
+
+namespace zobira {
+namespace {
+
+constexpr char kReplacement = '?';
+
+bool continuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the valid UTF-8 character at the start of `text`, and the
+// character itself; 0 when the first byte starts none.
+size_t utf8_character(std::string_view text, char32_t& ch) {
+  const auto byte = [&text](size_t i) { return static_cast<uint8_t>(text[i]); };
+  const uint8_t lead = byte(0);
+  size_t length = 0;
+  char32_t least = 0;  // the smallest character of this length: less is overlong
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, ch = lead & 0x1F, least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, ch = lead & 0x0F, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, ch = lead & 0x07, least = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if (!continuation(byte(i))) return 0;
+    ch = (ch << 6) | (byte(i) & 0x3F);
+  }
+  if (ch < least || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return 0;
+  return length;
+}
+
+bool control(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
+
+}  // namespace
+
+std::string printable(std::string_view text, TextEncoding encoding) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const auto byte = static_cast<uint8_t>(text.front());
+    size_t length = 1;
+    char32_t ch = byte;
+    if (byte >= 0x80 && encoding == TextEncoding::kUtf8) {
+      length = utf8_character(text, ch);
+      if (length == 0) length = 1, ch = byte;  // a stray byte, replaced
+    }
+    const bool keep = !control(ch) && (ch < 0x80 || length > 1);
+    if (keep) {
+      out.append(text.substr(0, length));
+    } else {
+      out.push_back(kReplacement);
+    }
+    text.remove_prefix(length);
+  }
+  return out;
+}
+
+std::string printable(std::string_view text) {
+  const std::string_view codeset = nl_langinfo(CODESET);
+  return printable(text, codeset == "UTF-8" ? TextEncoding::kUtf8 : TextEncoding::kSingleByte);
+}
+
+}  // namespace zobira

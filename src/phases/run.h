@@ -1,0 +1,40 @@
+// The run sequence: the five phases, once each, in order.
+#ifndef ZOBIRA_PHASES_RUN_H_
+#define ZOBIRA_PHASES_RUN_H_
+
+#include <string>
+
+#include "console/console.h"
+#include "console/printer.h"
+#include "phases/choice.h"
+
+namespace zobira {
+
+// How a run ended: its exit status, and a line to tell on
+// standard error once the terminal is back ("" for none).
+struct Outcome {
+  int status = 0;
+  std::string complaint;
+};
+
+// Follows a run from outside it: the browser edition's page learns from it
+// when the combinations are on the screen, and for which answers.
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  // The dialog is over and the listing starts, for `answers`.
+  virtual void listing_begins(const choice& answers) = 0;
+  // The listing has ended, normally or by ESC; the closing screen follows.
+  virtual void listing_ended() = 0;
+};
+
+// Runs the whole program on `console` and `printer`, with the name lists
+// looked for in `lists_directory`, telling `observer` (if any) of the
+// listing. Ends with status 0, or 1 with a line naming the lists and the
+// folder when a name list could not be opened.
+Outcome run(Console& console, Printer& printer, const char* lists_directory = ".",
+            RunObserver* observer = nullptr);
+
+}  // namespace zobira
+
+#endif  // ZOBIRA_PHASES_RUN_H_

@@ -1,0 +1,154 @@
+#include "phases/run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "memory_printer.h"
+#include "scripted_terminal.h"
+#include "test_folder.h"
+
+namespace zobira {
+namespace {
+
+constexpr char kEndPrompt[] = "Press any key to continue...";
+constexpr char kPagePrompt[] = "Press ESC to exit or any key to continue...";
+constexpr char kLastLine[] = "Good Luck and thanks......";
+
+// A whole run on the scripted terminal, with the name lists in a folder of
+// its own.
+class RunTest : public ::testing::Test {
+ protected:
+  RunTest() : console(terminal) {
+    lists.write_names("Jname-m.dat", {"James", "John"});
+    lists.write_names("-name-m.dat", {""});
+  }
+
+  // The exit status of a run that gets `keys`.
+  int run_with(const std::string& keys) {
+    terminal.type(keys);
+    outcome = run(console, printer, lists.dir());
+    EXPECT_EQ(outcome.status != 0, !outcome.complaint.empty()) << outcome.complaint;
+    return outcome.status;
+  }
+
+  // Whether any frame shown had `text` on one of its rows.
+  bool ever_shown(const std::string& text) const {
+    for (const ScriptedTerminal::Frame& frame : terminal.frames()) {
+      for (int y = 1; y <= kRows; ++y) {
+        if (frame.screen.row_text(y).find(text) != std::string::npos) return true;
+      }
+    }
+    return false;
+  }
+
+  // The closing screen is the last thing shown, and nothing is left to read.
+  void expect_closing_screen_last() const {
+    EXPECT_EQ(kLastLine, terminal.shown().row_text(20));
+    EXPECT_EQ(27, terminal.shown().cursor_x);
+    EXPECT_EQ(0u, terminal.keys_left());
+  }
+
+  TestFolder lists;
+  Outcome outcome;
+  ScriptedTerminal terminal;
+  Console console;
+  MemoryPrinter printer;
+};
+
+TEST_F(RunTest, ScreenListingToItsEndThenTheClosingScreen) {
+  EXPECT_EQ(0, run_with("j\r \rsmith\rm\ry\rs\r"
+                        "\r"));
+  expect_closing_screen_last();
+  EXPECT_TRUE(ever_shown("James  SMITH"));
+  EXPECT_TRUE(ever_shown(kEndPrompt));
+  EXPECT_EQ("", printer.bytes()) << "a run to the screen prints nothing";
+  // 12 s of title, 2.5 s of hand-over, 2 s of farewell.
+  EXPECT_EQ(16500, terminal.now_ms());
+}
+
+TEST_F(RunTest, EscAtTheFirstPageLeadsStraightToTheClosingScreen) {
+  // Twelve one-column lines fill the first page.
+  lists.write_names("Jname-m.dat", {"Jack", "Jake", "James", "Jason", "Jay", "Jeff", "Jim", "Joe",
+                                    "John", "Jon", "Jose", "Juan", "Jude"});
+  EXPECT_EQ(0, run_with("j\r \rsmith\rm\ry\rs\r"
+                        "\x1b"));
+  expect_closing_screen_last();
+  EXPECT_TRUE(ever_shown(kPagePrompt));
+  EXPECT_FALSE(ever_shown("Jude"));
+  EXPECT_FALSE(ever_shown(kEndPrompt));
+}
+
+TEST_F(RunTest, PrinterRunEndsItsStreamWithAFormFeedBeforeTheClosingScreen) {
+  EXPECT_EQ(0, run_with("j\r \rsmith\rm\ry\rp\r"
+                        "\r"));
+  expect_closing_screen_last();
+  const std::string& bytes = printer.bytes();
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ("\x0c\x0a", bytes.substr(bytes.size() - 2));
+  EXPECT_NE(std::string::npos, bytes.find("John  SMITH"));
+}
+
+// The run goes on to the closing screen, and ends with a line that names the
+// lists it could not open and the folder's full path.
+TEST_F(RunTest, ListsThatCannotBeOpenedStillReachTheClosingScreenAndAreNamed) {
+  const std::string folder = std::filesystem::canonical(lists.dir()).string();
+  const struct {
+    const char* keys;
+    std::string complaint;
+  } cases[] = {
+      {"q\r \rsmith\rf\ry\rs\r\r",
+       "can't open the name lists 'Qname-f.dat' and '-name-f.dat' in the folder '" + folder + "'"},
+      {"j\rq\rsmith\rm\ry\rs\r\r",
+       "can't open the name list 'Qname-m.dat' in the folder '" + folder + "'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(1, run_with(c.keys)) << c.keys;
+    EXPECT_EQ(c.complaint, outcome.complaint);
+    expect_closing_screen_last();
+  }
+  EXPECT_TRUE(ever_shown("Can't open file 1"));
+}
+
+// Notes what the run tells it, with the screen as it stands then.
+class NotingObserver : public RunObserver {
+ public:
+  explicit NotingObserver(const ScriptedTerminal& terminal) : terminal_(terminal) {}
+  void listing_begins(const choice& answers) override {
+    notes += std::string("begins ") + answers.firstinitial + answers.middleinitial + " " +
+             answers.lastname + " " + answers.sex + answers.dest + " at " +
+             std::to_string(terminal_.now_ms()) + "; ";
+  }
+  void listing_ended() override {
+    notes += "ended at " + std::to_string(terminal_.now_ms()) + " after " +
+             terminal_.shown().row_text(terminal_.shown().cursor_y) + "; ";
+  }
+  std::string notes;
+
+ private:
+  const ScriptedTerminal& terminal_;
+};
+
+TEST_F(RunTest, AnObserverLearnsTheConfirmedAnswersAndTheListingsEnd) {
+  NotingObserver observer(terminal);
+  // A start-over first: only the confirmed answers reach the observer.
+  terminal.type("k\r \rjones\rf\rn\rj\r \rsmith\rm\ry\rs\r\r");
+  EXPECT_EQ(0, run(console, printer, lists.dir(), &observer).status);
+  // The listing begins after the title's 12 s and ends after its end
+  // prompt, 2.5 s later, before the closing screen's 2 s.
+  EXPECT_EQ("begins J- SMITH MS at 12000; ended at 14500 after " + std::string(kEndPrompt) + "; ",
+            observer.notes);
+  expect_closing_screen_last();
+}
+
+TEST_F(RunTest, NoAtTheConfirmationAsksAllFourQuestionsAgain) {
+  EXPECT_EQ(0, run_with("k\rb\rjones\rf\rn\r"
+                        "j\r \rsmith\rm\ry\rs\r"
+                        "\r"));
+  expect_closing_screen_last();
+  EXPECT_TRUE(ever_shown("John  SMITH")) << "the second answers are the ones listed";
+}
+
+}  // namespace
+}  // namespace zobira

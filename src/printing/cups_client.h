@@ -1,0 +1,24 @@
+// The print server as CUPS's client library sees it. The destination is
+// found the way lp finds it: LPDEST, then PRINTER, then the user's
+// lpoptions, then the server's default, on the server that CUPS_SERVER or
+// the client configuration names. Jobs are printed on a page layout that
+// fits 80 columns to A4 and Letter; a job that the server refuses midway
+// is cancelled.
+#ifndef ZOBIRA_PRINTING_CUPS_CLIENT_H_
+#define ZOBIRA_PRINTING_CUPS_CLIENT_H_
+
+#include <string>
+
+#include "printing/print_service.h"
+
+namespace zobira {
+
+class CupsClient : public PrintService {
+ public:
+  DestinationCheck check_destination() const override;
+  std::string print(int document, const std::string& title) const override;
+};
+
+}  // namespace zobira
+
+#endif  // ZOBIRA_PRINTING_CUPS_CLIENT_H_

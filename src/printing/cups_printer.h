@@ -1,0 +1,87 @@
+// The printer as a print queue: the one lp would use (LPDEST, PRINTER, the
+// user's lpoptions, the server's default; CUPS_SERVER names the server),
+// through a PrintService (CupsClient in the program).
+//
+// prepare() starts looking the queue up in a helper process, and open()
+// waits for the answer for a few seconds at most, in the program's own
+// waits, so that neither a server that does not answer nor a signal can
+// freeze the screen. The listing's stream becomes a print document (see
+// print_document.h) that goes to an unlinked temporary file as it is
+// written, so memory stays flat for any length of listing. job_complete()
+// hands the file to a detached helper that prints it as one job, which a
+// closed terminal or the end of the program no longer stops; a run that
+// ends before that sends nothing and leaves nothing in any queue.
+#ifndef ZOBIRA_PRINTING_CUPS_PRINTER_H_
+#define ZOBIRA_PRINTING_CUPS_PRINTER_H_
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "posix/helper_process.h"
+#include "console/print_document.h"
+#include "printing/print_service.h"
+#include "console/printer.h"
+#include "posix/waiting.h"
+
+namespace zobira {
+
+class CupsPrinter : public Printer {
+ public:
+  using milliseconds = std::chrono::milliseconds;
+  static constexpr milliseconds kLookUpPatience{3000};
+  static constexpr milliseconds kPatience{5000};
+
+  // `waiting` and `service` must outlive the printer; open() waits at most
+  // `look_up`.
+  CupsPrinter(Waiting& waiting, const PrintService& service,
+              milliseconds look_up = kLookUpPatience);
+  ~CupsPrinter() override;
+  CupsPrinter(const CupsPrinter&) = delete;
+  CupsPrinter& operator=(const CupsPrinter&) = delete;
+
+  // `title` is the job's title, in the listing's own bytes.
+  void prepare(std::string_view title) override;
+  Opening open() override;
+  void text(std::string_view bytes) override;
+  void layout(std::string_view bytes) override;
+  void hand_over() override;
+  void job_complete() override;
+
+  // What became of the job, in one line for standard error.
+  struct Report {
+    std::string line;
+    bool failed;  // the job was not printed, or may not be
+  };
+  // Waits for the server's answer at most `patience`: a failed report when
+  // the job could not be printed or had not been taken by then (it is then
+  // left to go on its own); a report that has not failed when it was taken
+  // into a paused queue; nothing when it was taken or there was nothing to
+  // print.
+  std::optional<Report> finish(milliseconds patience = kPatience);
+
+ private:
+  enum class State { kIdle, kLookingUp, kWriting, kSending, kDone, kFailed };
+
+  std::string wait_for_look_up();
+  void open_file();
+  void flush();
+  void fail(std::string why);
+
+  Waiting& waiting_;
+  const PrintService& service_;
+  milliseconds look_up_patience_;
+  State state_ = State::kIdle;
+  std::string title_ = "Zobira";
+  std::unique_ptr<HelperProcess> helper_;  // the look-up, then the job's sending
+  PrintDocument document_;
+  int file_ = -1;        // the document so far, unlinked
+  std::string problem_;  // what open() told, if anything
+  std::string failure_;  // why the job was not printed
+};
+
+}  // namespace zobira
+
+#endif  // ZOBIRA_PRINTING_CUPS_PRINTER_H_

@@ -1,0 +1,199 @@
+#include "printing/cups_printer.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include "printing/cups_client.h"
+#include "console/terminal.h"
+#include "test_folder.h"
+
+namespace zobira {
+namespace {
+
+using std::chrono::milliseconds;
+
+// A unix socket that takes connections into its backlog and never answers,
+// as a print server that has been stopped does.
+class SilentServer {
+ public:
+  explicit SilentServer(const std::string& path) : fd_(socket(AF_UNIX, SOCK_STREAM, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    listen(fd_, 16);
+  }
+  ~SilentServer() { close(fd_); }
+
+ private:
+  int fd_;
+};
+
+// A print server that answers the look-up as it is told and keeps each job
+// it prints in the folder: the document in "job", its title in "title".
+// Both run in the printer's helper processes, so they leave files behind.
+class KeepingServer : public PrintService {
+ public:
+  DestinationCheck check_destination() const override { return check; }
+  std::string print(int document, const std::string& title) const override {
+    std::string bytes;
+    char buffer[4096];
+    lseek(document, 0, SEEK_SET);
+    for (ssize_t n; (n = read(document, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+    folder.write("job", bytes);
+    folder.write("title", title);
+    return refusal;
+  }
+
+  DestinationCheck check;
+  std::string refusal;  // what print() answers
+  TestFolder folder;
+};
+
+class CupsPrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("CUPS_SERVER", socket_.c_str(), 1); }
+  void TearDown() override { unsetenv("CUPS_SERVER"); }
+
+  // A listing of two lines, the first page end and the closing one.
+  void write_listing(CupsPrinter& printer) {
+    printer.text("Adam Ben SMITH ");
+    printer.layout("\n\r\n\r");
+    printer.hand_over();
+    printer.text("Tab\there");
+    printer.layout("\n\r\f\n\n\r");
+    printer.job_complete();
+    printer.layout("\f\n");
+  }
+
+  TestFolder folder_;
+  const std::string socket_ = (folder_.path() / "cups.sock").string();
+  Waiting waiting_;
+  KeepingServer server_;
+};
+
+TEST_F(CupsPrinterTest, ACompleteJobGoesAsItsDocumentWithItsTitle) {
+  CupsPrinter printer(waiting_, server_);
+  printer.prepare("Zobira A M\x9aLLER girls");
+  EXPECT_TRUE(printer.open().takes_job);
+  write_listing(printer);
+  EXPECT_FALSE(printer.finish().has_value());
+  EXPECT_EQ("Adam Ben SMITH \n\r\n\rTab○here\n\r\f", server_.folder.read("job"));
+  EXPECT_EQ("Zobira A MÜLLER girls", server_.folder.read("title"));
+}
+
+// What the look-up finds is told before the listing; a job goes to the
+// server when the destination takes it, and the report says how it went.
+TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
+  struct Case {
+    const char* what;
+    DestinationCheck check;
+    std::string refusal;  // what the server says to the job
+    const char* problem;  // as open() tells it
+    const char* report;
+    bool failed;
+  } cases[] = {
+      {"not accepting",
+       {false, "printer P is not accepting jobs"},
+       "",
+       "printer P is not accepting jobs",
+       "can't print: printer P is not accepting jobs",
+       true},
+      {"paused",
+       {true, "printer P is paused"},
+       "",
+       "printer P is paused",
+       "printing: printer P is paused",
+       false},
+      {"refused when sent",
+       {},
+       "Unsupported document-format",
+       "",
+       "printing failed: Unsupported document-format",
+       true},
+      {"control bytes in the server's words",
+       {false, "printer \x1b[2J\tP"},
+       "",
+       "printer ?[2J?P",
+       "can't print: printer ?[2J?P",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeepingServer server;
+    server.check = c.check;
+    server.refusal = c.refusal;
+    CupsPrinter printer(waiting_, server);
+    printer.prepare("Zobira A B SMITH boys");
+    const Printer::Opening opening = printer.open();
+    EXPECT_EQ(c.check.takes_job, opening.takes_job);
+    EXPECT_EQ(c.problem, opening.problem);
+    write_listing(printer);
+    const std::optional<CupsPrinter::Report> report = printer.finish();
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(c.report, report->line);
+    EXPECT_EQ(c.failed, report->failed);
+    EXPECT_EQ(c.check.takes_job, server.folder.exists("job"));
+  }
+}
+
+// Nothing is sent for a listing that printed nothing, nor for one that a
+// signal ended before it was complete.
+TEST_F(CupsPrinterTest, NoJobForAnEmptyListingOrOneCutShort) {
+  {
+    CupsPrinter printer(waiting_, server_);
+    EXPECT_TRUE(printer.open().takes_job);
+    printer.layout("\n\r");
+    printer.job_complete();
+    printer.layout("\f\n");
+    EXPECT_FALSE(printer.finish().has_value());
+  }
+  {
+    CupsPrinter printer(waiting_, server_);
+    EXPECT_TRUE(printer.open().takes_job);
+    printer.text("Adam Ben SMITH ");
+    std::raise(SIGHUP);  // held back until the printer waits
+    EXPECT_THROW(printer.job_complete(), SessionEnded);
+  }
+  EXPECT_FALSE(server_.folder.exists("job"));
+}
+
+// The real client against a server that is not there or does not answer.
+TEST_F(CupsPrinterTest, AServerThatCannotBeReachedIsToldAndNothingIsSent) {
+  struct Case {
+    const char* what;
+    bool listening;
+    const char* problem;
+  } cases[] = {
+      {"not running", false, "the print server is not running"},
+      {"not answering", true, "the print server does not answer"},
+  };
+  const CupsClient cups;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<SilentServer> server;
+    if (c.listening) server.emplace(socket_);
+    CupsPrinter printer(waiting_, cups, milliseconds(300));
+    printer.prepare("Zobira J A SMITH boys");
+    const Printer::Opening opening = printer.open();
+    EXPECT_FALSE(opening.takes_job);
+    EXPECT_EQ(0u, opening.problem.find(c.problem)) << opening.problem;
+    EXPECT_LE(opening.problem.size(), 76u);
+    write_listing(printer);
+    const std::optional<CupsPrinter::Report> report = printer.finish(milliseconds(0));
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ("can't print: " + opening.problem, report->line);
+    EXPECT_TRUE(report->failed);
+    server.reset();
+    unlink(socket_.c_str());
+  }
+}
+
+}  // namespace
+}  // namespace zobira

@@ -1,0 +1,34 @@
+// What the printer asks of a print server: whether the destination that lp
+// would use can take a job, and to print one. Both may wait on the server
+// for as long as it takes, so the printer asks them in helper processes
+// (see cups_printer.h); CupsClient (cups_client.h) is the real server.
+#ifndef ZOBIRA_PRINTING_PRINT_SERVICE_H_
+#define ZOBIRA_PRINTING_PRINT_SERVICE_H_
+
+#include <string>
+
+namespace zobira {
+
+// What stands in the way of printing on the destination: `problem` is one
+// short line a person can read (the printer's name and the server's words
+// in it are not yet made printable), empty when nothing does. A paused
+// destination has a problem but still takes the job into its queue.
+struct DestinationCheck {
+  bool takes_job = true;
+  std::string problem;
+};
+
+class PrintService {
+ public:
+  virtual ~PrintService() = default;
+
+  virtual DestinationCheck check_destination() const = 0;
+  // Prints the UTF-8 text document read from descriptor `document` (from
+  // its start) as one job titled `title`. Returns what went wrong, empty
+  // when the server took the job.
+  virtual std::string print(int document, const std::string& title) const = 0;
+};
+
+}  // namespace zobira
+
+#endif  // ZOBIRA_PRINTING_PRINT_SERVICE_H_

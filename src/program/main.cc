@@ -1,0 +1,40 @@
+// Zobira on the real terminal, printing through CUPS.
+#include <clocale>
+#include <cstdio>
+#include <new>
+
+#include "program/options.h"
+#include "phases/run.h"
+#include "program/session.h"
+
+namespace {
+
+constexpr int kRefused = 2;  // the command line was not understood
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_CTYPE, "");  // messages show outside text as the locale prints it
+  try {
+    const zobira::Options options = zobira::parse_options(argc, argv);
+    switch (options.action) {
+      case zobira::Options::Action::kHelp:
+        std::fputs(zobira::usage(), stdout);
+        return 0;
+      case zobira::Options::Action::kVersion:
+        std::printf("%s\n", zobira::version().c_str());
+        return 0;
+      case zobira::Options::Action::kRefuse:
+        zobira::complain(options.refusal);
+        return kRefused;
+      case zobira::Options::Action::kRun:
+        break;
+    }
+    return zobira::run_session([&options](zobira::Console& console, zobira::Printer& printer) {
+      return zobira::run(console, printer, options.lists.c_str());
+    });
+  } catch (const std::bad_alloc&) {
+    zobira::complain("out of memory");
+    return 1;
+  }
+}

@@ -1,0 +1,31 @@
+// The command line: what the user asked for, and the texts of --help and
+// --version. Started without arguments the program simply runs, reading
+// the name lists from the current folder.
+#ifndef ZOBIRA_PROGRAM_OPTIONS_H_
+#define ZOBIRA_PROGRAM_OPTIONS_H_
+
+#include <string>
+
+namespace zobira {
+
+struct Options {
+  enum class Action { kRun, kHelp, kVersion, kRefuse };
+  Action action = Action::kRun;
+  std::string lists = ".";  // the folder the name lists are read from
+  std::string refusal;      // for kRefuse: what was wrong, one line
+};
+
+// Reads the arguments after the program's name. An argument that is not an
+// option the program knows refuses the whole command line, whatever else
+// it asks for; otherwise --help comes before --version.
+Options parse_options(int argc, const char* const* argv);
+
+// The text of --help, ending in a line end.
+const char* usage();
+
+// The program's name and version, "zobira 1.1".
+std::string version();
+
+}  // namespace zobira
+
+#endif  // ZOBIRA_PROGRAM_OPTIONS_H_

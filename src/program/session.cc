@@ -1,0 +1,85 @@
+#include "program/session.h"
+
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "printing/cups_client.h"
+#include "printing/cups_printer.h"
+#include "terminal/curses_terminal.h"
+#include "posix/waiting.h"
+#include "console/outside_text.h"
+
+namespace zobira {
+namespace {
+
+constexpr int kFailure = 1;
+constexpr char kOutOfMemory[] = "out of memory";
+
+// Runs `body` to its end, or to the end of the session, when `cut_short`
+// is set. What went wrong, if anything, goes to `error`, to be told once the
+// terminal is back.
+Outcome play(const SessionBody& body, Console& console, Printer& printer, std::string& error,
+             bool& cut_short) {
+  try {
+    Outcome outcome = body(console, printer);
+    console.present();
+    return outcome;
+  } catch (const SessionEnded& ended) {
+    cut_short = true;
+    if (ended.told()) error = ended.what();
+    return {ended.exit_status(), ""};
+  } catch (const std::bad_alloc&) {
+    error = kOutOfMemory;
+  } catch (const std::exception& failure) {
+    error = failure.what();
+  } catch (...) {
+    error = "unexpected failure";
+  }
+  return {kFailure, ""};
+}
+
+}  // namespace
+
+int run_session(const SessionBody& body) {
+  if (!CursesTerminal::interactive()) {
+    complain("needs an interactive terminal");
+    return kFailure;
+  }
+  Waiting waiting;
+  std::optional<CursesTerminal> terminal;
+  try {
+    terminal.emplace(waiting);
+  } catch (const std::runtime_error& error) {
+    complain(error.what());
+    return kFailure;
+  }
+  Console console(*terminal);
+  const CupsClient cups;
+  CupsPrinter printer(waiting, cups);
+  console.before_each_wait([&printer] { printer.hand_over(); });
+  std::string error;
+  bool cut_short = false;
+  const Outcome outcome = play(body, console, printer, error, cut_short);
+  int status = outcome.status;
+  terminal->restore();
+  if (!error.empty()) complain(error);
+  if (!outcome.complaint.empty()) complain(outcome.complaint);
+  // A session cut short does not wait for the print server: a complete job
+  // goes on by itself, one that is not complete is dropped.
+  if (cut_short) return status;
+  if (const std::optional<CupsPrinter::Report> report = printer.finish()) {
+    complain(report->line);
+    if (report->failed && status == 0) status = kFailure;
+  }
+  return status;
+}
+
+void complain(std::string_view what) {
+  std::fprintf(stderr, "zobira: %s\n", printable(what).c_str());
+}
+
+}  // namespace zobira

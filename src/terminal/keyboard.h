@@ -1,0 +1,56 @@
+// The keyboard of the terminal on a descriptor, in PC keys. It reads the
+// bytes the terminal sends when a wait finds them there and decodes them;
+// an ESC with nothing after it for kEscapeDelay is the Esc key. The
+// terminal counts as gone only when the system says so: a hang-up, an
+// input error or the end of its input.
+#ifndef ZOBIRA_TERMINAL_KEYBOARD_H_
+#define ZOBIRA_TERMINAL_KEYBOARD_H_
+
+#include <chrono>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "console/key_decoder.h"
+#include "posix/waiting.h"
+
+namespace zobira {
+
+class Keyboard {
+ public:
+  using Clock = Waiting::Clock;
+
+  // How long a sequence may pause between its bytes: the sequences of a
+  // key press come in one piece, and a person expects Esc to act at once.
+  static constexpr std::chrono::milliseconds kEscapeDelay{25};
+
+  // Reads `fd` in the current locale, with the terminal's own key
+  // `strings`; `waiting` must outlive the keyboard.
+  Keyboard(int fd, Waiting& waiting, std::span<const KeyString> strings);
+
+  // Counts the bytes already waiting as typed before the program had the
+  // terminal, when its line discipline made a line feed of Enter. Call once,
+  // when the terminal has just been put in raw mode.
+  void count_typed_ahead();
+
+  // Waits until bytes come, `deadline` passes or a signal is handled, and
+  // returns the keys completed meanwhile. Throws SessionEnded (status 1)
+  // when the terminal has gone.
+  std::vector<Key> wait(std::optional<Clock::time_point> deadline);
+
+  // Forgets what the decoder holds.
+  void forget() { decoder_.flush_pending(); }
+
+ private:
+  void read(std::vector<Key>& keys);
+
+  int fd_;
+  Waiting& waiting_;
+  KeyTable table_;
+  KeyDecoder decoder_;
+  Clock::time_point last_byte_{};
+};
+
+}  // namespace zobira
+
+#endif  // ZOBIRA_TERMINAL_KEYBOARD_H_
