@@ -101,7 +101,11 @@ class Page:
         options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
         service = Service("/usr/bin/chromedriver", log_output=subprocess.DEVNULL,
                           env=private_environment(self.folder.name))
-        self.driver = webdriver.Chrome(service=service, options=options)
+        try:
+            self.driver = webdriver.Chrome(service=service, options=options)
+        except BaseException:
+            self.folder.cleanup()
+            raise
         try:
             self._open()
         except BaseException:
