@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "printing/cups_client.h"
 #include "console/terminal.h"
+#include "printing/cups_client.h"
 #include "test_folder.h"
 
 namespace zobira {
@@ -41,18 +41,19 @@ class SilentServer {
 class KeepingServer : public PrintService {
  public:
   DestinationCheck check_destination() const override { return check; }
-  std::string print(int document, const std::string& title) const override {
+  PrintResult print(int document, const std::string& title) const override {
     std::string bytes;
     char buffer[4096];
     lseek(document, 0, SEEK_SET);
     for (ssize_t n; (n = read(document, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
     folder.write("job", bytes);
     folder.write("title", title);
-    return refusal;
+    return {refusal, notice};
   }
 
   DestinationCheck check;
   std::string refusal;  // what print() answers
+  std::string notice;
   TestFolder folder;
 };
 
@@ -95,6 +96,7 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
     const char* what;
     DestinationCheck check;
     std::string refusal;  // what the server says to the job
+    std::string notice;   // what it tells of a job it took
     const char* problem;  // as open() tells it
     const char* report;
     bool failed;
@@ -102,23 +104,41 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
       {"not accepting",
        {false, "printer P is not accepting jobs"},
        "",
+       "",
        "printer P is not accepting jobs",
        "can't print: printer P is not accepting jobs",
        true},
       {"paused",
        {true, "printer P is paused"},
        "",
+       "",
        "printer P is paused",
        "printing: printer P is paused",
+       false},
+      {"printed at a layout chosen for the paper",
+       {},
+       "",
+       "printed at 8 lines to the inch",
+       "",
+       "printing: printed at 8 lines to the inch",
+       false},
+      {"paused, and a layout chosen",
+       {true, "printer P is paused"},
+       "",
+       "printed at 8 lines to the inch",
+       "printer P is paused",
+       "printing: printer P is paused; printed at 8 lines to the inch",
        false},
       {"refused when sent",
        {},
        "Unsupported document-format",
        "",
+       "",
        "printing failed: Unsupported document-format",
        true},
       {"control bytes in the server's words",
        {false, "printer \x1b[2J\tP"},
+       "",
        "",
        "printer ?[2J?P",
        "can't print: printer ?[2J?P",
@@ -129,6 +149,7 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
     KeepingServer server;
     server.check = c.check;
     server.refusal = c.refusal;
+    server.notice = c.notice;
     CupsPrinter printer(waiting_, server);
     printer.prepare("Zobira A B SMITH boys");
     const Printer::Opening opening = printer.open();
