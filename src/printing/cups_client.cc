@@ -164,6 +164,13 @@ PrintResult failed(std::string why) { return {std::move(why), ""}; }
 
 double points(int hundredths_of_mm) { return hundredths_of_mm / 2540.0 * 72.0; }
 
+// Paper of the size given with the margins a text printer's driver leaves
+// where the server tells of none: a quarter of an inch at the sides, half an
+// inch at the top and the foot.
+Paper with_text_margins(std::string name, double width, double length) {
+  return {std::move(name), width, length, 18, 18, 36, 36};
+}
+
 // The paper the job prints on: the one its options name, otherwise the
 // printer's default, with the margins the printer gives it; A4 where the
 // server tells of neither.
@@ -175,7 +182,7 @@ Paper job_paper(http_t* http, cups_dest_t& dest, cups_dinfo_t& info) {
   pwg_media_t* media = lib->pwgMediaForPWG(name.c_str());
   if (media == nullptr) media = lib->pwgMediaForLegacy(name.c_str());
   if (media == nullptr) media = lib->pwgMediaForPPD(name.c_str());
-  if (media == nullptr) return {"A4", 595, 842, 18, 18, 36, 36};
+  if (media == nullptr) return with_text_margins("A4", 595, 842);
   const std::string shown = named ? name : media->ppd != nullptr ? media->ppd : media->pwg;
   cups_size_t size{};
   if (lib->cupsGetDestMediaByName(http, &dest, &info, media->pwg, 0, &size) && size.width > 0 &&
@@ -188,7 +195,7 @@ Paper job_paper(http_t* http, cups_dest_t& dest, cups_dinfo_t& info) {
             points(size.bottom),
             points(size.top)};
   }
-  return {shown, points(media->width), points(media->length), 18, 18, 36, 36};
+  return with_text_margins(shown, points(media->width), points(media->length));
 }
 
 }  // namespace
