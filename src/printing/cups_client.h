@@ -17,7 +17,7 @@ namespace zobira {
 class CupsClient : public PrintService {
  public:
   DestinationCheck check_destination() const override;
-  PrintResult print(int document, const std::string& title) const override;
+  PrintResult print(SequentialFile& document, const std::string& title) const override;
 };
 
 }  // namespace zobira

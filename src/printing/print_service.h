@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "console/system.h"
+
 namespace zobira {
 
 // What stands in the way of printing on the destination: `problem` is one
@@ -31,9 +33,9 @@ class PrintService {
   virtual ~PrintService() = default;
 
   virtual DestinationCheck check_destination() const = 0;
-  // Prints the UTF-8 text document read from descriptor `document` (from
-  // its start) as one job titled `title`.
-  virtual PrintResult print(int document, const std::string& title) const = 0;
+  // Prints the UTF-8 text document read from `document` (from its start)
+  // as one job titled `title`.
+  virtual PrintResult print(SequentialFile& document, const std::string& title) const = 0;
 };
 
 }  // namespace zobira
