@@ -30,6 +30,8 @@ const std::vector<JobOption> kServer = {
     {"job-sheets", "none,none"},
 };
 
+// The value of the option `name`, "(none)" when the job has none, "(twice)"
+// when it has more than one.
 std::string value(const JobOptions& job, const std::string& name) {
   std::string found = "(none)";
   int seen = 0;
@@ -39,7 +41,7 @@ std::string value(const JobOptions& job, const std::string& name) {
       ++seen;
     }
   }
-  return seen > 1 ? "(" + std::to_string(seen) + " times)" : found;
+  return seen > 1 ? std::string("(twice)") : found;
 }
 
 TEST(JobOptionsTest, ThePersonsOptionsFirstTheListingsOwnWhereTheyAreUnsetFittedToThePaper) {
