@@ -1,0 +1,71 @@
+// The screen at a size a person can read and touch, for windows where the
+// 80x25 screen's own text is small (a phone, upright or sideways, a small
+// window): its lines in words, the question being asked with the answer
+// typed so far, and on a listing page each combination as a button to keep
+// or let go. It stands beside the screen and changes nothing on it.
+
+import { combinationsOf, words } from './announcer.js';
+
+export class PhoneView {
+  // `box` is the element the view fills; `onCombination(text)` is called
+  // when a person taps a combination.
+  constructor(box, onCombination) {
+    this.box = box;
+    this.onCombination = onCombination;
+    const doc = box.ownerDocument;
+    this.lines = doc.createElement('div');
+    this.lines.className = 'mirror-lines';
+    this.question = doc.createElement('p');
+    this.question.className = 'mirror-question';
+    box.append(this.lines, this.question);
+    this.shown = '';
+  }
+
+  // Shows the screen `rows` with the cursor at `cursor` ([column, row]):
+  // `question` is { row, column } of the question being asked (null while
+  // the program does not wait for an answer), `listing` whether listing
+  // rows are on the screen, `isKept(text)` whether a combination is kept.
+  show(rows, cursor, { question = null, listing = false, isKept = () => false } = {}) {
+    const key = JSON.stringify([rows, question, listing, rows.flatMap(combinationsOf).map(isKept)]);
+    if (key === this.shown) return;
+    this.shown = key;
+    const doc = this.box.ownerDocument;
+    const asked = question ? question.row : 0;
+    this.lines.textContent = '';
+    rows.forEach((row, i) => {
+      if (i + 1 === asked) return;
+      if (listing && i + 1 !== cursor[1]) {
+        for (const text of combinationsOf(row)) this.lines.appendChild(this.button(doc, text, isKept(text)));
+        return;
+      }
+      const text = words(row);
+      if (!text) return;
+      const line = doc.createElement('p');
+      line.textContent = text;
+      this.lines.appendChild(line);
+    });
+    this.question.textContent = '';
+    if (question) {
+      const row = rows[question.row - 1];
+      const prompt = doc.createElement('span');
+      prompt.textContent = words(row.slice(0, question.column - 1));
+      const answer = doc.createElement('span');
+      answer.className = 'answer';
+      answer.textContent = row.slice(question.column - 1).trimEnd();
+      this.question.append(prompt, ' ', answer);
+    }
+    this.question.hidden = !question;
+    // The newest lines are the ones that matter: the view keeps them in sight.
+    this.lines.scrollTop = this.lines.scrollHeight;
+  }
+
+  button(doc, text, kept) {
+    const button = doc.createElement('button');
+    button.type = 'button';
+    button.className = 'mirror-combination';
+    button.textContent = text;
+    button.setAttribute('aria-pressed', String(kept));
+    button.addEventListener('click', () => this.onCombination(text));
+    return button;
+  }
+}
