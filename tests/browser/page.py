@@ -214,7 +214,9 @@ class Page:
 
     def tap(self, css):
         """A finger's tap on the middle of the element `css`."""
-        x, y = self.js("""const r = document.querySelector(arguments[0]).getBoundingClientRect();
+        x, y = self.js("""const e = document.querySelector(arguments[0]);
+                          e.scrollIntoView({block: 'nearest'});
+                          const r = e.getBoundingClientRect();
                           return [r.left + r.width / 2, r.top + r.height / 2];""", css)
         point = [{"x": x, "y": y}]
         self.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})

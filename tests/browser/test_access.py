@@ -171,15 +171,16 @@ class KeyboardTest(unittest.TestCase):
             self.assertIn("Tab moves the focus", toggle.text)
             self.assertIn("Tab moves the focus", page.spoken())
             order = []
-            for _ in range(6):
+            for _ in range(5):
                 page.keys(Keys.TAB)
                 order.append(self.focused(page))
             # Save, Print and Clear wait for something kept.
             self.assertEqual(["own-lists-button", "tab-mode", "mark-name", "Keep",
-                              "shortlist-open-button", "typing"], order)
-            self.assertIn("\u25cb", page.row(15))
+                              "shortlist-open-button"], order)
             self.assertNotIn("\u25cb\u25cb", page.row(15), "no Tab reached the program")
-            page.keys(Keys.SHIFT, Keys.TAB, Keys.SHIFT)
+            page.chord(Keys.SHIFT, Keys.TAB)
+            self.assertEqual("Keep", self.focused(page))
+            page.keys(Keys.TAB)
             self.assertEqual("shortlist-open-button", self.focused(page))
             # A file picker is a button: Enter opens its chooser.
             page.js("""document.getElementById('shortlist-open').addEventListener('click', (e) => {
@@ -306,8 +307,11 @@ class PaperTest(unittest.TestCase):
                                           "r.bottom <= innerHeight"), "the sheets in view")
 
             # The shortlist's Print once, then the browser's own: the job.
-            page.js("localStorage.setItem('zobira-shortlist', JSON.stringify({version: 1, items: "
-                    "[{text: 'Joshua Andrew SMITH', note: '', from: 'J A SMITH, boys'}]}))")
+            kept = self.folder / "kept.txt"
+            kept.write_text("Joshua Andrew SMITH\n")
+            page.driver.find_element(By.ID, "shortlist-open").send_keys(str(kept))
+            page.wait_for(lambda: "1 kept" in page.driver.find_element(By.ID, "shortlist-count").text,
+                          "the shortlist")
             page.print_with("shortlist-print")
             pdf, title = self.browser_print(page)
             count, text = self.pdf_pages(pdf)

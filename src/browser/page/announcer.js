@@ -44,8 +44,10 @@ export class Announcer {
   // The words for the screen `rows` (25 strings) with the cursor at
   // `cursor` ([column, row], 1-based) as the program waits for a key;
   // `lastKey` is the key it read last (its character code), `listing`
-  // whether a listing to the screen is on it.
-  atKey(rows, cursor, { lastKey = 0, listing = false } = {}) {
+  // whether a listing to the screen is on it, and `combinations` the texts
+  // of those the listing wrote on this page, as it tells them (else they
+  // are the rows' columns).
+  atKey(rows, cursor, { lastKey = 0, listing = false, combinations = null } = {}) {
     const [x, y] = cursor;
     const q = this.question;
     if (q && q.row === y && this.sameAbove(rows, y) &&
@@ -64,10 +66,10 @@ export class Announcer {
     const above = rows.slice(first, y - 1);
     this.remember(rows, y, x, prompt);
     if (listing) {
-      const combinations = above.flatMap(combinationsOf);
+      const shown = combinations || above.flatMap(combinationsOf);
       this.page += 1;
-      const count = `${combinations.length} combination${combinations.length === 1 ? '' : 's'}`;
-      return [`Page ${this.page}, ${count}: ${combinations.join(', ')}.`, words(prompt)]
+      const count = `${shown.length} combination${shown.length === 1 ? '' : 's'}`;
+      return [`Page ${this.page}, ${count}: ${shown.join(', ')}.`, words(prompt)]
         .filter(Boolean).join(' ');
     }
     return [...above.map(words), words(prompt)].filter(Boolean).join(' ');

@@ -4,7 +4,7 @@
 // typed so far, and on a listing page each combination as a button to keep
 // or let go. It stands beside the screen and changes nothing on it.
 
-import { combinationsOf, words } from './announcer.js';
+import { words } from './announcer.js';
 
 export class PhoneView {
   // `box` is the element the view fills; `onCombination(text)` is called
@@ -23,21 +23,22 @@ export class PhoneView {
 
   // Shows the screen `rows` with the cursor at `cursor` ([column, row]):
   // `question` is { row, column } of the question being asked (null while
-  // the program does not wait for an answer), `listing` whether listing
-  // rows are on the screen, `isKept(text)` whether a combination is kept.
-  show(rows, cursor, { question = null, listing = false, isKept = () => false } = {}) {
-    const key = JSON.stringify([rows, question, listing, rows.flatMap(combinationsOf).map(isKept)]);
+  // the program does not wait for an answer), `combinations` the texts of
+  // those a listing page shows, as the listing tells them (null when no
+  // listing page is on the screen), `isKept(text)` whether one is kept.
+  show(rows, cursor, { question = null, combinations = null, isKept = () => false } = {}) {
+    const listing = combinations !== null;
+    const key = JSON.stringify([rows, question, combinations, (combinations || []).map(isKept)]);
     if (key === this.shown) return;
     this.shown = key;
     const doc = this.box.ownerDocument;
     const asked = question ? question.row : 0;
     this.lines.textContent = '';
+    if (listing) {
+      for (const text of combinations) this.lines.appendChild(this.button(doc, text, isKept(text)));
+    }
     rows.forEach((row, i) => {
-      if (i + 1 === asked) return;
-      if (listing && i + 1 !== cursor[1]) {
-        for (const text of combinationsOf(row)) this.lines.appendChild(this.button(doc, text, isKept(text)));
-        return;
-      }
+      if (i + 1 === asked || (listing && i + 1 !== cursor[1])) return;
       const text = words(row);
       if (!text) return;
       const line = doc.createElement('p');

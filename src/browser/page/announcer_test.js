@@ -52,6 +52,11 @@ test('listing pages as their combinations, numbered; the same prompt again is a 
   assert.equal(a.atKey(page(['Bea Bo SMITH', 'Bea Cy SMITH', 'Bea Di SMITH']), [44, 24],
                        { listing: true, lastKey: 32 }),
                `Page 2, 3 combinations: Bea Bo SMITH, Bea Cy SMITH, Bea Di SMITH. ${prompt}`);
+  // As the listing tells them: a name cut by its column is said whole.
+  assert.equal(a.atKey(page(['Cy Bo SMITH', 'Cy Alexandrina-Maximilia SMI', '']), [44, 24],
+                       { listing: true, lastKey: 32,
+                         combinations: ['Cy Bo SMITH', 'Cy Alexandrina-Maximilia SMITH'] }),
+               `Page 3, 2 combinations: Cy Bo SMITH, Cy Alexandrina-Maximilia SMITH. ${prompt}`);
 });
 
 test('the closing says what was not said before; pictures say nothing', () => {
