@@ -25,6 +25,17 @@ export function combinationsOf(row) {
   return row.replace(PICTURE, ' ').split(/\s{2,}/).map((part) => part.trim()).filter(Boolean);
 }
 
+// The page's polite live region `element` as say(text): words said again
+// are news again (a space of difference, which a screen reader does not
+// say).
+export function liveRegion(element) {
+  let last = '';
+  return (text) => {
+    last = text === last.trimEnd() && !last.endsWith(' ') ? `${text} ` : text;
+    element.textContent = last;
+  };
+}
+
 export class Announcer {
   constructor() {
     this.reset();
