@@ -28,8 +28,14 @@ export class PhoneView {
   // listing page is on the screen), `isKept(text)` whether one is kept.
   show(rows, cursor, { question = null, combinations = null, isKept = () => false } = {}) {
     const listing = combinations !== null;
-    const key = JSON.stringify([rows, question, combinations, (combinations || []).map(isKept)]);
-    if (key === this.shown) return;
+    const key = JSON.stringify([rows, question, combinations]);
+    if (key === this.shown) {
+      // Only what is kept changed: the buttons say so where they are.
+      for (const button of this.lines.querySelectorAll('.mirror-combination')) {
+        button.setAttribute('aria-pressed', String(isKept(button.textContent)));
+      }
+      return;
+    }
     this.shown = key;
     const doc = this.box.ownerDocument;
     const asked = question ? question.row : 0;
@@ -56,8 +62,9 @@ export class PhoneView {
       this.question.append(prompt, ' ', answer);
     }
     this.question.hidden = !question;
-    // The newest lines are the ones that matter: the view keeps them in sight.
-    this.lines.scrollTop = this.lines.scrollHeight;
+    // A listing page is read from its first combination; elsewhere the
+    // newest lines are the ones that matter.
+    this.lines.scrollTop = listing ? 0 : this.lines.scrollHeight;
   }
 
   button(doc, text, kept) {
