@@ -15,6 +15,7 @@ import functools
 import http.server
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -165,6 +166,8 @@ def lighthouse(page_file, desktop):
 
 
 def lighthouse_rows(page_file):
+    if not shutil.which("npm"):
+        return [("Lighthouse", "not measured: it needs npm (Node.js's package manager)", False, "")]
     rows = []
     for desktop in (False, True):
         where = "a desktop window" if desktop else "a phone (Lighthouse's mobile audit)"
