@@ -317,12 +317,11 @@ class PaperTest(unittest.TestCase):
             count, text = self.pdf_pages(pdf)
         self.assertEqual(form_feeds, count, "one sheet per form feed")
         self.assertEqual("Zobira J A SMITH boys", title)
-        self.assertNotIn("Our shortlist", text)
-        # The browser's headers and footers (date, title, address, page
-        # numbers) found no room.
-        self.assertNotIn("zobira.html", text)
-        self.assertNotIn("Zobira J A SMITH boys", text)
-        self.assertIsNone(re.search(r"\b1/306\b", text))
+        self.assertFalse("Our shortlist" in text, "the shortlist printed again")
+        # The browser's headers and footers (title, address, page numbers)
+        # found no room.
+        found = [words for words in ("zobira.html", "Zobira J A SMITH boys", "1/306") if words in text]
+        self.assertEqual([], found, "the browser's headers and footers on the sheets")
 
 
 class KeepingTest(unittest.TestCase):
