@@ -296,6 +296,8 @@ class PaperTest(unittest.TestCase):
             page.wait_for_run_end()
             self.assertEqual(306, form_feeds)
             self.assertEqual("Print 306 sheets", page.driver.find_element(By.ID, "print").text)
+            self.assertTrue(page.spoken().endswith("The print-out: 306 sheets, below the screen."),
+                            "the live region tells of the sheets")
             pointer = page.driver.find_element(By.ID, "paper-pointer")
             self.assertIn("306 sheets", pointer.text)
             bottom = page.js("return document.getElementById('paper-pointer')"

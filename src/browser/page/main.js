@@ -54,7 +54,7 @@ startProgram(window, (program) => {
     printView.hide();
     announcer.reset();
   }, () => {
-    const words = announcer.atEnd(screen.rows());
+    const words = [announcer.atEnd(screen.rows()), printView.told()].filter(Boolean).join(' ');
     if (words) say(words);
     showLarger();
   });

@@ -45,12 +45,14 @@ export function pointerLabel(count) {
 }
 
 // The print view of `document` (#print-view): show(text, title) lays out a
-// job, hide() puts it away until the next one; print(what) prints
+// job, told() says it in words, hide() puts it away until the next one;
+// print(what) prints
 // 'listing' or 'shortlist' by the browser's print. Every print of the
 // browser, Ctrl+P too, prints what paper.js chooses.
 export function createPrintView(document, window) {
   const $ = (id) => document.getElementById(id);
   let printed = '';
+  let count = 0;  // the sheets of the job shown
   const paper = new Paper(document);
   const print = (what) => {
     paper.choose(what);
@@ -71,6 +73,7 @@ export function createPrintView(document, window) {
       const view = $('sheets');
       view.textContent = '';
       const pages = sheets(text);
+      count = pages.length;
       $('print').textContent = printLabel(pages.length);
       $('paper-pointer').textContent = pointerLabel(pages.length);
       $('paper-pointer').hidden = false;
@@ -83,8 +86,11 @@ export function createPrintView(document, window) {
       }
       $('print-view').hidden = false;
     },
+    // What a person who cannot see the pointer is told of the job, or ''.
+    told: () => (count ? `${pointerLabel(count).slice(0, -2)}, below the screen.` : ''),
     hide() {
       printed = '';
+      count = 0;
       $('print-view').hidden = true;
       $('paper-pointer').hidden = true;
       paper.jobGone();
