@@ -7,10 +7,10 @@
 import { Announcer, liveRegion } from './announcer.js';
 import { createBell, createKeyQueue, listenToKeys } from './keys.js';
 import { createOwnLists } from './own_lists.js';
+import { PhoneView } from './phone_view.js';
 import { createPrintView, download } from './print_view.js';
 import { createRuns, startProgram } from './runs.js';
 import { createScreen } from './screen.js';
-import { PhoneView } from './phone_view.js';
 import { createShortlist } from './shortlist.js';
 
 startProgram(window, (program) => {
@@ -73,7 +73,10 @@ startProgram(window, (program) => {
 
   screen.build();
   screen.layOut();
-  window.addEventListener('resize', screen.layOut);
+  window.addEventListener('resize', () => {
+    screen.layOut();
+    showLarger();
+  });
   document.getElementById('new-run').addEventListener('click', () => {
     runs.start();
     keyboard.focusTyping();
