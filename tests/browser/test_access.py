@@ -26,6 +26,7 @@ WINDOWS = [
     ("small phone", 360, 640, 2, True),
     ("phone sideways", 844, 390, 3, True),
     ("tablet", 768, 1024, 2, True),
+    ("small window", 800, 500, 1, False),
 ]
 
 LEGIBLE_PX = 14   # text a person must read, on a phone
@@ -146,7 +147,10 @@ class EveryWindowTest(ScreenTest):
         on the screen, which has the focus."""
         if layout["mirrored"]:
             self.assertEqual(screen_combinations(page), layout["combinations"])
-            page.tap("#mirror .mirror-combination")
+            if touch:
+                page.tap("#mirror .mirror-combination")
+            else:
+                page.driver.find_element(By.CSS_SELECTOR, "#mirror .mirror-combination").click()
         else:
             page.click_cell(5, 1)
         self.assertIn("1 kept", page.driver.find_element(By.ID, "shortlist-count").text)

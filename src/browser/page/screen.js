@@ -12,6 +12,9 @@ const FONT = '"DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace'
 // Text smaller than this is hard to read: the larger view then shows the
 // screen beside it (body[data-small-text]).
 export const LEGIBLE_PX = 14;
+// A window this low and wide has the larger view and the keys beside the
+// screen (zobira.css has the same query).
+const BESIDE = '(orientation: landscape) and (max-height: 540px)';
 // The width of an A4 sheet inside its margins, in CSS pixels: the screen
 // prints at most this wide.
 const PAPER_PX = 680;
@@ -121,15 +124,17 @@ export function createScreen(document, window, palette, changed) {
   // upright touch screen it takes the whole width (the larger view below
   // it carries the reading); elsewhere it fits the height too, leaving room
   // below for the controls (New run stays in view) or, on an upright
-  // tablet, the touch keys; a phone held sideways has them beside it.
+  // tablet, the touch keys; a low window (a phone held sideways) has them
+  // beside it.
   function layOut() {
     const ratio = window.devicePixelRatio || 1;
     const box = $('monitor').getBoundingClientRect();
     const room = Math.max(box.width, 160);
     const touch = window.matchMedia('(pointer: coarse)').matches;
     const sideways = window.innerWidth > window.innerHeight;
-    const below = touch ? (sideways ? 0 : $('touch-keys').offsetHeight + 8)
-                        : Math.max(56, $('controls').offsetHeight + 8);
+    const beside = window.matchMedia(BESIDE).matches;
+    let below = touch ? $('touch-keys').offsetHeight + 8 : Math.max(56, $('controls').offsetHeight + 8);
+    if (beside) below = 0;
     const height = Math.max(window.innerHeight - 24 - below, 120);
     const width = touch && !sideways ? room : Math.min(room, (height * COLUMNS) / (ROWS * CELL_ASPECT));
     state.cellWidth = Math.max(1, Math.floor((width * ratio) / COLUMNS));
@@ -157,8 +162,8 @@ export function createScreen(document, window, palette, changed) {
     const fontSize = cellCss / advance;
     const small = fontSize < LEGIBLE_PX;
     document.body.toggleAttribute('data-small-text', small);
-    // Centred; at the left of a phone held sideways, the larger view beside it.
-    const centre = small && touch && sideways ? 0 : (box.width - frameWidth) / 2;
+    // Centred; at the left of a low window, the larger view beside it.
+    const centre = small && beside ? 0 : (box.width - frameWidth) / 2;
     frame.style.marginLeft = `${wholePixels(box.left + centre, ratio) - box.left}px`;
     frame.style.setProperty('--print-zoom', `${Math.min(1, PAPER_PX / frameWidth)}`);
     const lineHeight = fontSize * 1.2;
