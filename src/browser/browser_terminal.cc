@@ -52,8 +52,8 @@ EM_JS(void, page_sheet_name, (int id, const char* name),
 EM_JS(void, page_sheet_combination, (int first, int middle, int sheet),
       { Module.page.sheetCombination(first, middle, sheet); });
 EM_JS(void, page_listing_ended, (), { Module.page.listingEnded(); });
-EM_JS(void, page_print_job, (const char* document, size_t size),
-      { Module.page.printJob(UTF8ToString(document, size)); });
+EM_JS(void, page_print_job, (const char* document, size_t size, const char* title),
+      { Module.page.printJob(UTF8ToString(document, size), UTF8ToString(title)); });
 // A job that grew past `limit` bytes, more than the page keeps.
 EM_JS(void, page_print_job_too_large, (double limit), { Module.page.printJobTooLarge(limit); });
 
@@ -134,6 +134,11 @@ void BrowserRunObserver::listing_ended() {
   page_listing_ended();
 }
 
+void BrowserPrinter::prepare(std::string_view title) {
+  title_.clear();
+  append_cp437_utf8(title_, title);
+}
+
 void BrowserPrinter::text(std::string_view bytes) {
   DocumentPrinter::text(bytes);
   tell_when_over_limit();
@@ -155,7 +160,7 @@ std::string_view BrowserPrinter::failure() const { return failure_; }
 
 void BrowserPrinter::hand_to_page() {
   const std::string document = finish();
-  if (!document.empty()) page_print_job(document.data(), document.size());
+  if (!document.empty()) page_print_job(document.data(), document.size(), title_.c_str());
 }
 
 }  // namespace zobira

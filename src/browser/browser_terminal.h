@@ -61,14 +61,16 @@ class BrowserRunObserver : public RunObserver {
 // string of at most about 512 million characters.
 constexpr size_t kPageJobLimit = 256'000'000;
 
-// The print job's document goes to the page once the run is over, to be
-// shown as paper and saved; a run without a print job shows nothing. A job
-// that grows past kPageJobLimit is lost: the page is told at once, and the
+// The print job's document goes to the page once the run is over, with the
+// job's title ("Zobira J A SMITH boys"), to be shown as paper, printed under
+// that title and saved; a run without a print job shows nothing. A job that
+// grows past kPageJobLimit is lost: the page is told at once, and the
 // listing ends there and tells why.
 class BrowserPrinter : public DocumentPrinter {
  public:
   BrowserPrinter() : DocumentPrinter(kPageJobLimit) {}
 
+  void prepare(std::string_view title) override;
   void text(std::string_view bytes) override;
   void layout(std::string_view bytes) override;
   std::string_view failure() const override;
@@ -77,6 +79,7 @@ class BrowserPrinter : public DocumentPrinter {
  private:
   void tell_when_over_limit();
 
+  std::string title_;
   std::string failure_;
 };
 

@@ -1,11 +1,14 @@
 // The page of Zobira's browser edition: it shows the program's 80x25 screen,
 // turns the keyboard's events into the program's keys, shows a print job as
-// paper, lets a person use name lists of their own, keeps a shortlist
-// beside the screen and lists what the listing has shown, with a search.
-// Each job is a module of its own; here they are put together once the
-// program is ready.
+// paper, lets a person use name lists of their own and keeps a shortlist
+// beside the screen; it says in words what the screen asks, and shows it
+// larger where the screen's text is small, and lists what the listing has
+// shown, with a search. Each job is a module of its own; here they are put
+// together once the program is ready.
+import { Announcer, liveRegion } from './announcer.js';
 import { createBell, createKeyQueue, listenToKeys } from './keys.js';
 import { createOwnLists } from './own_lists.js';
+import { PhoneView } from './phone_view.js';
 import { createPrintView, download } from './print_view.js';
 import { watchProgramLoad } from './program_load.js';
 import { createRuns, startProgram } from './runs.js';
@@ -25,35 +28,79 @@ const module = startProgram(window, (program) => {
   for (let i = 0; i < 16; ++i) palette.push(program.colour(i));
   let shortlist = null;
   let shown = null;
+  let sheets = null;
   const showMarks = () => { if (shortlist) shortlist.showMarks(); };
-
   // Where the listing is: on the screen, its page, and whether it has
   // written all it will; a key read then is a page prompt or the end prompt.
   const listing = { onScreen: false, page: 0, complete: false };
 
   const screen = createScreen(document, window, palette, showMarks);
+  const say = liveRegion(document.getElementById('spoken'));
+  const announcer = new Announcer();
+  let lastRead = 0;  // the code of the key the program read last
+  let larger = null;
+  // The larger view, where the screen's text is small: at a key wait with
+  // the question asked, elsewhere the screen's lines.
+  const showLarger = () => {
+    if (!larger || !body.hasAttribute('data-small-text')) return;
+    const asking = body.dataset.waiting === 'key';
+    larger.show(screen.rows(), screen.cursor(), {
+      question: asking ? announcer.question : null,
+      combinations: shortlist.shown(),
+      isKept: shortlist.isKept,
+    });
+  };
   const queue = createKeyQueue((what) => {
     body.dataset.waiting = what;
-    if (what !== 'key') return;
-    showMarks();
-    if (listing.onScreen && !listing.complete) shown.pagePrompt(listing.page);
+    if (what === 'key') {
+      showMarks();
+      const combinations = shortlist.shown();
+      const words = announcer.atKey(screen.rows(), screen.cursor(),
+                                    { lastKey: lastRead, listing: combinations !== null, combinations });
+      if (words) say(words);
+      if (listing.onScreen && !listing.complete) shown.pagePrompt(listing.page);
+    }
+    if (what !== '') showLarger();
   }, (resolve, ms) => window.setTimeout(resolve, ms));
   const printView = createPrintView(document, window);
   const ownLists = createOwnLists(document, program.fs);
   const runs = createRuns(document, program, ownLists.folder, () => {
     queue.clear();
     printView.hide();
+    announcer.reset();
+  }, () => {
+    const words = [announcer.atEnd(screen.rows()), printView.told()].filter(Boolean).join(' ');
+    if (words) say(words);
+    showLarger();
   });
-  const keyboard = listenToKeys(document, window, program, queue, runs.running);
-  shortlist = createShortlist(document, window, screen, () => body.dataset.waiting === 'key',
+  const keyboard = listenToKeys(document, window, program, queue, runs.running, say);
+  // Whether the screen had the keys when a click on it began: a click that
+  // only gives it them keeps nothing; a tap always may.
+  let screenHadKeys = false;
+  document.getElementById('screen').addEventListener('pointerdown', (event) => {
+    screenHadKeys = event.pointerType === 'touch' || document.activeElement === document.getElementById('typing');
+  }, true);
+  shortlist = createShortlist(document, window, { cell: screen.cell, hadKeys: () => screenHadKeys },
+                              () => body.dataset.waiting === 'key',
                               (name, text) => download(document, name, text),
-                              () => { shown.shortlistChanged(); sheets.shortlistChanged(); });
+                              {
+                                print: () => printView.print('shortlist'),
+                                changed: () => {
+                                  showLarger();
+                                  shown.shortlistChanged();
+                                  sheets.shortlistChanged();
+                                },
+                              });
   shown = createShownPanel(document, window, shortlist, () => queue.push(NEXT_PAGE));
-  const sheets = createSheetSearch(document, shortlist);
+  sheets = createSheetSearch(document, shortlist);
+  larger = new PhoneView(document.getElementById('mirror'), (text) => shortlist.toggleShown(text));
 
   screen.build();
   screen.layOut();
-  window.addEventListener('resize', screen.layOut);
+  window.addEventListener('resize', () => {
+    screen.layOut();
+    showLarger();
+  });
   document.getElementById('new-run').addEventListener('click', () => {
     runs.start();
     keyboard.focusTyping();
@@ -64,11 +111,14 @@ const module = startProgram(window, (program) => {
       runs.start();
     },
     show: screen.show,
-    readKey: queue.read,
+    readKey: () => queue.read().then((key) => {
+      lastRead = key & 0xFF;
+      return key;
+    }),
     sleep: queue.sleep,
     bell: createBell(window),
-    printJob: (text) => {
-      printView.show(text);
+    printJob: (text, title) => {
+      printView.show(text, title);
       sheets.jobShown();
     },
     printJobTooLarge: (limit) => {
@@ -77,6 +127,7 @@ const module = startProgram(window, (program) => {
     },
     listing: (answers) => {
       Object.assign(listing, { onScreen: answers.dest === 'S', page: 0, complete: false });
+      announcer.listingBegins();
       shortlist.listingBegins(answers);
       shown.listingBegins(answers);
       sheets.listingBegins(answers);
@@ -99,8 +150,8 @@ const module = startProgram(window, (program) => {
       shortlist.listingEnded();
       shown.listingEnded();
     },
-    sheetName: sheets.name,
-    sheetCombination: sheets.combination,
+    sheetName: (id, text) => sheets.name(id, text),
+    sheetCombination: (first, middle, sheet) => sheets.combination(first, middle, sheet),
   };
 });
 watchProgramLoad(window, module, () => started);

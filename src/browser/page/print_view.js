@@ -1,5 +1,7 @@
 // A print job as paper below the screen, one sheet per form feed, to be
-// printed alone or saved as a text file.
+// printed alone or saved as a text file; a button beside the screen points
+// to it. What each print prints is paper.js's.
+import { Paper, printLabel } from './paper.js';
 
 // The pages of a print document: split at its form feeds, a last empty one
 // dropped.
@@ -12,9 +14,11 @@ function pagesOf(document_) {
 // One page laid out as a printer does, "\n" one line down in the same
 // column, "\r" back to the first column.
 function sheetOf(page) {
-  // The listing's own layout returns only at the start of a line, where a
-  // return changes nothing: the page as it is, less its returns.
-  if (!/[^\n]\r/.test(page)) return page.replace(/\r/g, '');
+  // The listing's own layout goes back to the first column before the text
+  // of every line and nowhere else: then the page is as it is, less its
+  // returns. (A line feed keeps the column: text right after one, or a
+  // return after text, takes the whole way below.)
+  if (!/[^\n\r]\r|\n[^\n\r]/.test(page)) return page.replace(/\r/g, '');
   const lines = [[]];
   let column = 0;
   for (const ch of page) {
@@ -62,36 +66,46 @@ export function download(document, name, text) {
   document.defaultView.setTimeout(() => URL.revokeObjectURL(link.href), 0);
 }
 
-// The print view of `document` (#print-view): show(text) lays out a job,
-// tooLarge(limit) says that a job was too large to keep, hide() puts it
-// away until the next one. Each sheet is #sheet-N, N from 1.
+// The words of the button that points to the sheets.
+export function pointerLabel(count) {
+  return `The print-out: ${count.toLocaleString('en')} sheet${count === 1 ? '' : 's'} \u2193`;
+}
+
+// The print view of `document` (#print-view): show(text, title) lays out a
+// job, told() says it in words, tooLarge(limit) says that a job was too
+// large to keep, hide() puts it away until the next one; print(what) prints
+// 'listing' or 'shortlist' by the browser's print. Every print of the
+// browser, Ctrl+P too, prints what paper.js chooses, every sheet laid out
+// first. Each sheet is #sheet-N, N from 1.
 export function createPrintView(document, window) {
   const $ = (id) => document.getElementById(id);
   let printed = '';
-  let job = 0;           // tells the batches of one job from those of the next
-  let rest = null;       // { pages, from }: the sheets not yet laid out
-  $('print').addEventListener('click', () => {
-    if (rest) layOut(rest.pages, rest.from, rest.pages.length);
-    document.body.dataset.printing = 'listing';
+  let count = 0;  // the sheets of the job shown
+  let job = 0;     // tells the slices of one job from those of the next
+  let rest = null; // { pages, from }: the sheets not yet laid out
+  const paper = new Paper(document);
+  const layOutAll = () => { if (rest) layOut(rest.pages, rest.from, rest.pages.length); };
+  const print = (what) => {
+    layOutAll();
+    paper.choose(what);
     window.print();
-  });
-  $('save').addEventListener('click', () => download(document, 'zobira-listing.txt', printed));
+  };
 
-  function layOut(pages, from, count) {
+  function layOut(pages, from, many) {
     const view = $('sheets');
-    const end = Math.min(pages.length, from + count);
+    const end = Math.min(pages.length, from + many);
     rest = end < pages.length ? { pages, from: end } : null;
     const laidOut = rest ? 'part' : 'all';
     // A change of the view's attribute restyles every sheet in it: once.
     if ($('print-view').dataset.laidOut !== laidOut) $('print-view').dataset.laidOut = laidOut;
     for (let n = from; n < end; ++n) {
-      const paper = document.createElement('pre');
-      paper.className = 'sheet';
-      paper.id = `sheet-${n + 1}`;
-      paper.tabIndex = -1;
-      paper.setAttribute('aria-label', `Sheet ${n + 1}`);
-      paper.textContent = sheetOf(pages[n]);
-      view.appendChild(paper);
+      const sheet = document.createElement('pre');
+      sheet.className = 'sheet';
+      sheet.id = `sheet-${n + 1}`;
+      sheet.tabIndex = -1;
+      sheet.setAttribute('aria-label', `Sheet ${n + 1}`);
+      sheet.textContent = sheetOf(pages[n]);
+      view.appendChild(sheet);
     }
   }
 
@@ -101,13 +115,30 @@ export function createPrintView(document, window) {
     $('print-actions').hidden = !!text;
   }
 
+  window.addEventListener('beforeprint', () => {
+    layOutAll();
+    paper.beforePrint();
+  });
+  window.addEventListener('afterprint', () => paper.afterPrint());
+  $('print').addEventListener('click', () => print('listing'));
+  $('save').addEventListener('click', () => download(document, 'zobira-listing.txt', printed));
+  $('paper-pointer').addEventListener('click', () => {
+    $('print-view').scrollIntoView({ block: 'start' });
+    $('print').focus({ preventScroll: true });
+  });
   return {
-    show(text) {
+    print,
+    show(text, title = 'Zobira') {
       printed = text;
-      const pages = pagesOf(text);
-      const mine = ++job;
       $('sheets').textContent = '';
       note('');
+      const pages = pagesOf(text);
+      count = pages.length;
+      $('print').textContent = printLabel(pages.length);
+      $('paper-pointer').textContent = pointerLabel(pages.length);
+      $('paper-pointer').hidden = false;
+      paper.jobReady(title, pages.length);
+      const mine = ++job;
       layOut(pages, 0, SHEETS_AT_ONCE);
       const more = () => {
         const start = window.performance.now();
@@ -119,8 +150,11 @@ export function createPrintView(document, window) {
       window.setTimeout(more, 0);
       $('print-view').hidden = false;
     },
+    // What a person who cannot see the pointer is told of the job, or ''.
+    told: () => (count ? `${pointerLabel(count).slice(0, -2)}, below the screen.` : ''),
     tooLarge(limit) {
       printed = '';
+      count = 0;
       rest = null;
       ++job;
       $('sheets').textContent = '';
@@ -129,9 +163,12 @@ export function createPrintView(document, window) {
     },
     hide() {
       printed = '';
+      count = 0;
       rest = null;
       ++job;
       $('print-view').hidden = true;
+      $('paper-pointer').hidden = true;
+      paper.jobGone();
     },
   };
 }

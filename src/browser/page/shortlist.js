@@ -54,8 +54,9 @@ export class PageCombinations {
   }
 }
 
-// A shortlist read back from storage ([{ text, note, from }], duplicates
-// dropped), or null when the value is not one.
+// A shortlist read back from storage ([{ text, note, from }], with both,
+// theirNote and theirs where the other parent's file had it too;
+// duplicates dropped), or null when the value is not one.
 export function readStored(value) {
   let data;
   try {
@@ -73,9 +74,20 @@ export function readStored(value) {
     }
     if (seen.has(item.text)) continue;
     seen.add(item.text);
-    items.push({ text: item.text, note: item.note, from: item.from });
+    items.push(keptFields(item));
   }
   return items;
+}
+
+// What is kept of a stored item: its text, note and choice, and what the
+// other parent's file said of it (strings and true only).
+function keptFields(item) {
+  const kept = { text: item.text, note: item.note, from: item.from };
+  if (item.both === true) kept.both = true;
+  for (const name of ['theirNote', 'theirs']) {
+    if (typeof item[name] === 'string' && item[name]) kept[name] = item[name];
+  }
+  return kept;
 }
 
 export const storedValue = (items) => JSON.stringify({ version: 1, items });
@@ -83,9 +95,10 @@ export const storedValue = (items) => JSON.stringify({ version: 1, items });
 // Notes stay on their line in a saved file.
 export const oneLine = (text) => text.replace(/[\t\r\n]+/g, ' ');
 
-// The shortlist as a file: one combination a line, the note after a tab.
+// The shortlist as a file: one combination a line, the note after a tab,
+// the other parent's note after another.
 export function shortlistText(items) {
-  return items.map((item) => (item.note ? `${item.text}\t${item.note}` : item.text))
+  return items.map((item) => [item.text, item.note, item.theirNote || ''].join('\t').replace(/\t+$/, ''))
     .map((line) => `${line}\n`).join('');
 }
 
@@ -104,30 +117,38 @@ export function parseLines(lines) {
     if (!line.trim()) continue;
     const tab = line.indexOf('\t');
     const text = (tab < 0 ? line : line.slice(0, tab)).trim();
-    const note = tab < 0 ? '' : oneLine(line.slice(tab + 1)).trim();
+    // The note is the file's own; a third column is what it held of ours.
+    const note = tab < 0 ? '' : oneLine(line.slice(tab + 1).split('\t')[0]).trim();
     if (!text || text.length > LONGEST) { ++skipped; continue; }
     entries.push({ text, note });
   }
   return { entries, skipped };
 }
 
-// Merges `entries` into `items`: new combinations at the end, known ones
-// keep their note unless they had none. Gives the number added. `known`
-// maps the text of each of `items` to it, and is kept so.
-export function mergeShortlist(items, entries, known = new Map(items.map((item) => [item.text, item]))) {
+// Merges `entries`, the other parent's file `theirs`, into `items`: new
+// combinations at the end, known ones marked as kept by both; the file's
+// notes are kept as theirs (theirNote), beside our own. Gives the numbers
+// added and kept by both. `known` maps the text of each of `items` to it,
+// and is kept so: a file is merged in time linear in its length.
+export function mergeShortlist(items, entries, theirs,
+                               known = new Map(items.map((item) => [item.text, item]))) {
   let added = 0;
+  let both = 0;
   for (const { text, note } of entries) {
-    const item = known.get(text);
-    if (item) {
-      if (!item.note) item.note = note;
-      continue;
+    const found = known.get(text);
+    const item = found || { text, note: '', from: '' };
+    if (!found) {
+      items.push(item);
+      known.set(text, item);
+      ++added;
+    } else if (!item.both && item.theirs !== theirs) {
+      item.both = true;
+      ++both;
     }
-    const fresh = { text, note, from: '' };
-    items.push(fresh);
-    known.set(text, fresh);
-    ++added;
+    item.theirs = theirs;
+    if (note && note !== item.note) item.theirNote = note;
   }
-  return added;
+  return { added, both };
 }
 
 // What the page says when the shortlist will not last: a storage that is
@@ -147,20 +168,25 @@ export const LINES_AT_ONCE = 20000;
 export const LISTED_AT_ONCE = 100;
 
 // What the page says after opening a file.
-export function openedNote(fileName, added, skipped) {
+export function openedNote(fileName, { added, both }, skipped) {
   const left = skipped ? ` ${skipped} line${skipped > 1 ? 's were' : ' was'} not a combination.` : '';
-  return `${fileName}: ${added} new.${left}`;
+  return `${fileName}: ${added} new, ${both} you both kept.${left}`;
 }
 
 // The shortlist's panel in `document`. `screen.cell()` gives a cell's width
-// and height in CSS pixels, `waitingForKey()` whether the program waits for
-// a key; `save(name, text)` saves a text file; `changed()` is told after
-// every change of the shortlist. It gives back what the program's listing
-// tells (listingBegins, listingPage, combination, listingScrolled,
-// listingEnded), showMarks(), for every change of the screen, and for the
-// page's other panels isKept(text) and toggle(text, answers) (answers the
-// listing's, or null), which keeps a combination or lets it go.
-export function createShortlist(document, window, screen, waitingForKey, save, changed = () => {}) {
+// and height in CSS pixels, `screen.hadKeys()` whether the screen had the
+// keys when the click on it began, `waitingForKey()` whether the program
+// waits for a key; `save(name, text)` saves a text file, `print()` prints
+// the shortlist's sheets, `changed()` is told of every change of what is
+// kept. It gives back what the program's listing tells (listingBegins,
+// listingPage, combination, listingScrolled, listingEnded), showMarks(),
+// for every change of the screen, and for the larger view shown() (the
+// texts of the page's combinations while they can be kept, else null),
+// isKept(text) and toggleShown(text); for the page's other panels
+// toggle(text, answers) keeps any combination or lets it go (`answers`
+// those of its listing, or null).
+export function createShortlist(document, window, screen, waitingForKey, save,
+                                { print: printSheets = () => window.print(), changed = () => {} } = {}) {
   const $ = (id) => document.getElementById(id);
   let items = [];  // each { text, note, from }
   let kept = new Map();  // text -> its item
@@ -196,6 +222,7 @@ export function createShortlist(document, window, screen, waitingForKey, save, c
 
   // A click or tap on a combination of a listing page.
   function onScreenClick(event) {
+    if (!screen.hadKeys()) return;  // a click that only gives the screen the keys
     const selection = window.getSelection();
     if (selection && !selection.isCollapsed) return;  // a person selecting text
     if (!markable()) return;
@@ -277,8 +304,8 @@ export function createShortlist(document, window, screen, waitingForKey, save, c
     }
   }
 
-  // After every change: stored, listed, outlined and told to the page's
-  // other panels; gives what store() says, and says it.
+  // After every change: stored, listed, outlined and told; gives what
+  // store() says, and says it.
   function keep() {
     const trouble = store();
     render();
@@ -291,20 +318,25 @@ export function createShortlist(document, window, screen, waitingForKey, save, c
   function render() {
     const list = $('shortlist-items');
     list.textContent = '';
-    for (const item of items.slice(0, listed)) {
+    const anyBoth = items.some((item) => item.both);
+    $('both-only-label').hidden = !anyBoth;
+    const bothOnly = anyBoth && $('both-only').checked;
+    const chosen = bothOnly ? items.filter((item) => item.both) : items;
+    for (const item of chosen.slice(0, listed)) {
       const entry = document.createElement('li');
+      if (item.both) entry.className = 'both';
       const name = document.createElement('span');
       name.className = 'combination';
       name.textContent = item.text;
       const from = document.createElement('span');
       from.className = 'from';
-      from.textContent = item.from || 'from a file';
+      from.textContent = item.from || (item.theirs ? `from ${item.theirs}` : 'from a file');
       const note = document.createElement('input');
       note.className = 'note';
       note.type = 'text';
       note.value = item.note;
-      note.placeholder = 'a note';
-      note.setAttribute('aria-label', `Note for ${item.text}`);
+      note.placeholder = item.theirs ? 'your note' : 'a note';
+      note.setAttribute('aria-label', `Your note for ${item.text}`);
       note.addEventListener('input', () => {
         item.note = oneLine(note.value);
         const trouble = store();
@@ -319,13 +351,21 @@ export function createShortlist(document, window, screen, waitingForKey, save, c
         if (kept.get(item.text) === item) letGo(item);
         keep();
       });
-      entry.append(name, from, note, remove);
+      entry.append(name, from, note);
+      if (item.theirNote) {
+        const theirs = document.createElement('span');
+        theirs.className = 'whose';
+        theirs.textContent = `Note from ${item.theirs}: ${item.theirNote}`;
+        entry.append(theirs);
+      }
+      entry.append(remove);
       list.appendChild(entry);
     }
     const count = items.length;
     const more = $('shortlist-more');
-    more.hidden = count <= listed;
-    more.textContent = `Show ${Math.min(LISTED_AT_ONCE, count - listed)} more of ${count - listed}`;
+    more.hidden = chosen.length <= listed;
+    more.textContent = `Show ${Math.min(LISTED_AT_ONCE, chosen.length - listed)} more of ` +
+      `${chosen.length - listed}`;
     $('shortlist-count').textContent = `${count} kept`;
     for (const id of ['shortlist-save', 'shortlist-print', 'shortlist-clear']) $(id).disabled = count === 0;
   }
@@ -333,7 +373,7 @@ export function createShortlist(document, window, screen, waitingForKey, save, c
   // A saved shortlist merged into this one.
   async function open(file) {
     const lines = (await file.text()).split(/\r?\n/);
-    let added = 0;
+    const counts = { added: 0, both: 0 };
     let skipped = 0;
     for (let from = 0; from < lines.length; from += LINES_AT_ONCE) {
       if (from > 0) {
@@ -341,11 +381,13 @@ export function createShortlist(document, window, screen, waitingForKey, save, c
         await new Promise((resolve) => window.setTimeout(resolve, 0));
       }
       const part = parseLines(lines.slice(from, from + LINES_AT_ONCE));
-      added += mergeShortlist(items, part.entries, kept);
+      const merged = mergeShortlist(items, part.entries, file.name, kept);
+      counts.added += merged.added;
+      counts.both += merged.both;
       skipped += part.skipped;
     }
     const trouble = keep();
-    say(`${openedNote(file.name, added, skipped)} ${trouble}`.trim());
+    say(`${openedNote(file.name, counts, skipped)} ${trouble}`.trim());
   }
 
   function askToClear() {
@@ -375,14 +417,13 @@ export function createShortlist(document, window, screen, waitingForKey, save, c
       list.start = n * PER_SHEET + 1;
       for (const item of items.slice(n * PER_SHEET, (n + 1) * PER_SHEET)) {
         const entry = document.createElement('li');
-        entry.textContent = item.note ? `${item.text} \u2014 ${item.note}` : item.text;
+        entry.textContent = [item.text, item.note, item.theirNote].filter(Boolean).join(' \u2014 ');
         list.appendChild(entry);
       }
       sheet.append(heading, list);
       sheets.appendChild(sheet);
     }
-    document.body.dataset.printing = 'shortlist';
-    window.print();
+    printSheets();
   }
 
   load();
@@ -390,6 +431,8 @@ export function createShortlist(document, window, screen, waitingForKey, save, c
   $('screen').addEventListener('click', onScreenClick);
   $('mark-form').addEventListener('submit', onMarkByName);
   $('shortlist-save').addEventListener('click', () => save('zobira-shortlist.txt', shortlistText(items)));
+  $('shortlist-open-button').addEventListener('click', () => $('shortlist-open').click());
+  $('both-only').addEventListener('change', render);
   $('shortlist-open').addEventListener('change', (event) => {
     const [file] = event.target.files;
     if (file) open(file);
@@ -411,7 +454,12 @@ export function createShortlist(document, window, screen, waitingForKey, save, c
     listingScrolled: () => page.scrolled(),
     listingEnded: () => { page.end(); showMarks(); },
     showMarks,
+    shown: () => (markable() ? page.shown.map((c) => c.text) : null),
     isKept: (text) => kept.has(text),
+    toggleShown(text) {
+      const combination = markable() && page.shown.find((c) => c.text === text);
+      if (combination) toggle(combination.text, page.answers);
+    },
     toggle: (text, answers) => { toggle(text, answers); },
   };
 }
