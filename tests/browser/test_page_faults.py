@@ -116,7 +116,7 @@ class FullStorageTest(unittest.TestCase):
             # Each way the shortlist changes, told each time.
             actions = [
                 ("Open", lambda: page.driver.find_element(By.ID, "shortlist-open")
-                 .send_keys(str(theirs)), "theirs.txt: 2 new."),
+                 .send_keys(str(theirs)), "theirs.txt: 2 new, 0 you both kept."),
                 ("a note", lambda: page.driver.find_elements(
                     By.CSS_SELECTOR, "#shortlist-items .note")[0].send_keys("x"), ""),
                 ("Remove", lambda: page.driver.find_element(
