@@ -55,7 +55,7 @@ class InstallTest(unittest.TestCase):
         for program in ("bin/zobira", "libexec/zobira/zobira"):
             self.assertTrue(os.access(prefix / program, os.X_OK), program)
         shipped = sorted(path.name for path in (SOURCE / "data").glob("*.dat"))
-        self.assertEqual(54, len(shipped))
+        self.assertEqual(55, len(shipped))  # 54 lists and the popularity table
         self.assertEqual(shipped, sorted(path.name for path in (prefix / "share/zobira").iterdir()))
         for name in shipped:
             self.assertEqual((SOURCE / "data" / name).read_bytes(),
