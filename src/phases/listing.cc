@@ -36,11 +36,12 @@ bool same_column(const column& a, const column& b) {
 // One listing: its working values and its destination.
 class Listing {
  public:
-  Listing(Console& console, Printer& printer, const choice& answers, const char* directory)
+  Listing(Console& console, Printer& printer, const choice& answers, const char* directory, int top)
       : console_(console),
         printer_(printer),
         answers_(answers),
         directory_(directory),
+        top_(top),
         to_printer_(answers.dest == 'P') {
     std::memcpy(lastname_, answers.lastname, sizeof answers.lastname);
   }
@@ -76,13 +77,16 @@ class Listing {
     list_file_name(answers_.middleinitial, answers_.sex, secondfile);
     FILEPOINTER1 = open_list(firstfile, directory_);
     if (FILEPOINTER1) {
+      limit_entries(*FILEPOINTER1, top_);
       f1size = read_count(*FILEPOINTER1, buffer);
     } else {
       console_.standard_output("Can't open file 1\n");
       missing_.push_back(firstfile);
     }
     FILEPOINTER2 = open_list(secondfile, directory_);
-    if (!FILEPOINTER2) {
+    if (FILEPOINTER2) {
+      limit_entries(*FILEPOINTER2, top_);
+    } else {
       console_.standard_output("Can't open file 2\n");
       missing_.push_back(secondfile);
     }
@@ -218,6 +222,7 @@ class Listing {
   Printer& printer_;
   const choice& answers_;
   const char* directory_;
+  const int top_;  // entries taken from each list; 0 for all
   const bool to_printer_;
   std::vector<std::string> missing_;
   char lastname_[sizeof choice::lastname + 1] = {};  // zero-ended whatever the record holds
@@ -243,8 +248,8 @@ class Listing {
 }  // namespace
 
 std::vector<std::string> listing(Console& console, Printer& printer, const choice& answers,
-                                 const char* directory) {
-  Listing work(console, printer, answers, directory);
+                                 const char* directory, int top) {
+  Listing work(console, printer, answers, directory, top);
   work.run();
   return work.missing();
 }

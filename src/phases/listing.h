@@ -6,18 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "phases/choice.h"
 #include "console/console.h"
 #include "console/printer.h"
+#include "phases/choice.h"
 
 namespace zobira {
 
 // Lists the combinations for `answers` to the destination it names, with
-// the name lists looked for in `directory`; returns at the end of the lists
-// or after ESC at a page prompt, with the file names of the lists that could
-// not be opened (none when both were).
+// the name lists looked for in `directory` and each cut to its first `top`
+// entries (0 for whole lists: the lists are in order of popularity, so these
+// are the most popular names); returns at the end of the lists or after ESC
+// at a page prompt, with the file names of the lists that could not be
+// opened (none when both were).
 std::vector<std::string> listing(Console& console, Printer& printer, const choice& answers,
-                                 const char* directory);
+                                 const char* directory, int top = 0);
 
 }  // namespace zobira
 

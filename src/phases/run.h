@@ -29,11 +29,12 @@ class RunObserver {
 };
 
 // Runs the whole program on `console` and `printer`, with the name lists
-// looked for in `lists_directory`, telling `observer` (if any) of the
-// listing. Ends with status 0, or 1 with a line naming the lists and the
-// folder when a name list could not be opened.
+// looked for in `lists_directory` and cut to their first `top` entries (0
+// for whole lists), telling `observer` (if any) of the listing. Ends with
+// status 0, or 1 with a line naming the lists and the folder when a name
+// list could not be opened.
 Outcome run(Console& console, Printer& printer, const char* lists_directory = ".",
-            RunObserver* observer = nullptr);
+            RunObserver* observer = nullptr, int top = 0);
 
 }  // namespace zobira
 

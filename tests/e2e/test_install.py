@@ -132,6 +132,10 @@ class InstallTest(unittest.TestCase):
         for arguments in (["--version"], ["--lists", "/nowhere", "--version"],
                           ["--lists=/nowhere", "--version"]):
             self.assertEqual("zobira 1.1\n", run(prefix / "bin/zobira", *arguments, cwd="/"))
+        # The popularity table is installed beside the lists, where the
+        # launcher's folder leads the program.
+        self.assertRegex(run(prefix / "bin/zobira", "--popularity", "Joshua", cwd="/"),
+                         r"^Joshua, boys: rank 57 in 2024, 5,244 births\n  1880s ")
 
     def test_manual_page(self):
         page = self.install() / "share/man/man1/zobira.1.gz"
