@@ -26,13 +26,14 @@ int encoded(const zobira::PageKey& key) {
 
 extern "C" {
 
-// One whole run with the name lists of `lists`, awaited by the page.
-EMSCRIPTEN_KEEPALIVE int zobira_run(const char* lists) {
+// One whole run with the name lists of `lists`, each cut to its first `top`
+// names (0 for whole lists), awaited by the page.
+EMSCRIPTEN_KEEPALIVE int zobira_run(const char* lists, int top) {
   zobira::BrowserTerminal terminal;
   zobira::Console console(terminal);
   zobira::BrowserPrinter printer;
   zobira::BrowserRunObserver observer;
-  const int status = zobira::run(console, printer, lists, &observer).status;
+  const int status = zobira::run(console, printer, lists, &observer, top < 0 ? 0 : top).status;
   console.present();
   printer.hand_to_page();
   return status;

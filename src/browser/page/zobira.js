@@ -428,6 +428,7 @@
   // ---- Runs ----------------------------------------------------------------
 
   let running = false;
+  let topNames = 0;  // the next run lists the first topNames names of each list; 0 for all
   let shortlist = null;  // the shortlist beside the screen (shortlist.js)
   let keyText = 0;  // the program's buffer for a key's value and code
 
@@ -438,7 +439,8 @@
     $('print-view').hidden = true;
     $('new-run').hidden = true;
     document.body.dataset.run = 'running';
-    await Module.ccall('zobira_run', 'number', ['string'], [listsFolder], { async: true });
+    await Module.ccall('zobira_run', 'number', ['string', 'number'], [listsFolder, topNames],
+                       { async: true });
     running = false;
     document.body.dataset.waiting = '';
     document.body.dataset.run = 'ended';
@@ -475,6 +477,13 @@
     focusTyping();
     startRun();
   }
+
+  // What the page's settings change for the runs that follow: setTop(n)
+  // cuts each list to its first n names, the most popular ones (0 or none
+  // for whole lists).
+  window.zobiraRuns = {
+    setTop(n) { topNames = Number.isInteger(n) && n > 0 ? Math.min(n, 99999) : 0; },
+  };
 
   window.Module = {
     page: {
