@@ -45,36 +45,53 @@ std::vector<int64_t> decade_averages(const PopularityTable& table, const NameHis
   return averages;
 }
 
-// One line of the report and its chart below it.
-std::string entry_lines(const PopularityTable& table, const NameHistory& entry, bool utf8) {
-  const std::string sex = entry.sex == 'M' ? "boys" : "girls";
-  const int latest = table.last_year();
-  std::string text = entry.name + ", " + sex + ": ";
+// Appends each of `parts` to `text`.
+template <typename... Parts>
+void append(std::string& text, const Parts&... parts) {
+  ((text += parts), ...);
+}
+
+// "Joshua, boys: rank 57 in 2024, 5,244 births".
+std::string headline(const PopularityTable& table, const NameHistory& entry) {
+  const std::string latest = std::to_string(table.last_year());
+  std::string text;
+  append(text, entry.name, entry.sex == 'M' ? ", boys: " : ", girls: ");
   if (entry.rank > 0) {
-    text += "rank " + with_commas(entry.rank) + " in " + std::to_string(latest) + ", " +
-            with_commas(table.births(entry, latest)) + " births\n";
+    append(text, "rank ", with_commas(entry.rank), " in ", latest, ", ",
+           with_commas(table.births(entry, table.last_year())), " births\n");
   } else {
-    text += "fewer than 5 births in " + std::to_string(latest) + ", no rank\n";
+    append(text, "fewer than 5 births in ", latest, ", no rank\n");
   }
+  return text;
+}
+
+// The decades' births a year as one row of `blocks`, the highest decade
+// the full height.
+std::string chart(const std::vector<int64_t>& averages, int64_t highest,
+                  const char* const* blocks) {
+  std::string row;
+  for (int64_t average : averages) {
+    const int64_t height = average == 0 ? 0 : (average * kHeights + highest - 1) / highest;
+    row += height == 0 ? " " : blocks[height - 1];
+  }
+  return row;
+}
+
+// The line of an entry and its chart by decade below it.
+std::string entry_lines(const PopularityTable& table, const NameHistory& entry, bool utf8) {
   const std::vector<int64_t> averages = decade_averages(table, entry);
   size_t peak = 0;
   for (size_t d = 0; d < averages.size(); ++d) {
     if (averages[d] > averages[peak]) peak = d;
   }
   const int first_decade = table.first_year() / 10 * 10;
-  text += "  " + std::to_string(first_decade) + "s ";
-  for (int64_t average : averages) {
-    if (average == 0) {
-      text += ' ';
-      continue;
-    }
-    const int64_t height = (average * kHeights + averages[peak] - 1) / averages[peak];
-    text += (utf8 ? kBlocks : kAsciiBlocks)[height - 1];
-  }
-  text += " " + std::to_string(latest / 10 * 10) + "s, births a year by decade";
+  std::string text = headline(table, entry);
+  append(text, "  ", std::to_string(first_decade), "s ",
+         chart(averages, averages[peak], utf8 ? kBlocks : kAsciiBlocks), " ",
+         std::to_string(table.last_year() / 10 * 10), "s, births a year by decade");
   if (averages[peak] > 0) {
-    text += "; most " + with_commas(averages[peak]) + " in the " +
-            std::to_string(first_decade + 10 * static_cast<int>(peak)) + "s";
+    append(text, "; most ", with_commas(averages[peak]), " in the ",
+           std::to_string(first_decade + 10 * static_cast<int>(peak)), "s");
   }
   return text + "\n";
 }
