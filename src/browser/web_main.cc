@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "browser/key_events.h"
+#include "browser/browser_system.h"
 #include "browser/browser_terminal.h"
-#include "console/console.h"
+#include "browser/key_events.h"
 #include "console/colours.h"
+#include "console/console.h"
 #include "phases/run.h"
 
 namespace {
@@ -32,8 +33,10 @@ EMSCRIPTEN_KEEPALIVE int zobira_run(const char* lists, int top) {
   zobira::BrowserTerminal terminal;
   zobira::Console console(terminal);
   zobira::BrowserPrinter printer;
+  zobira::BrowserSystem system;
   zobira::BrowserRunObserver observer;
-  const int status = zobira::run(console, printer, lists, &observer, top < 0 ? 0 : top).status;
+  const int status =
+      zobira::run(console, printer, system, lists, &observer, top < 0 ? 0 : top).status;
   console.present();
   printer.hand_to_page();
   return status;

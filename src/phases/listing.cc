@@ -17,6 +17,7 @@ constexpr char kHandOver[] =
 constexpr char kPagePrompt[] = "\n\rPress ESC to exit or any key to continue...";
 constexpr char kEndPrompt[] = "Press any key to continue...";
 constexpr char kCantOpenPrinter[] = "Can't open printer\n";
+constexpr char kCantWritePrinter[] = "Can't write to printer\n";
 constexpr char kLineEnd[] = "\n\r";
 constexpr int kHandOverMs = 2500;
 constexpr int kScreenPageRows = 23;
@@ -36,9 +37,11 @@ bool same_column(const column& a, const column& b) {
 // One listing: its working values and its destination.
 class Listing {
  public:
-  Listing(Console& console, Printer& printer, const choice& answers, const char* directory, int top)
+  Listing(Console& console, Printer& printer, System& system, const choice& answers,
+          const char* directory, int top)
       : console_(console),
         printer_(printer),
+        system_(system),
         answers_(answers),
         directory_(directory),
         top_(top),
@@ -46,7 +49,7 @@ class Listing {
     std::memcpy(lastname_, answers.lastname, sizeof answers.lastname);
   }
 
-  const std::vector<std::string>& missing() const { return missing_; }
+  const ListFaults& faults() const { return faults_; }
 
   void run() {
     if (to_printer_) printer_.prepare(job_title());
@@ -56,14 +59,20 @@ class Listing {
     LC = 0;
     open_lists();
     if (to_printer_) open_printer();
+    bool went_on = true;
     if (!FILEPOINTER2) {
       put_layout(kLineEnd);
-    } else if (!combinations()) {
-      return;  // ESC: the lists are released with the listing
+    } else {
+      went_on = combinations();
     }
+    note_read_errors();
+    if (!went_on && !printer_lost_job()) return;  // ESC: the lists go with the listing
     close_list(FILEPOINTER2);
     close_list(FILEPOINTER1);
-    if (to_printer_) printer_.job_complete();
+    if (to_printer_) {
+      printer_.job_complete();
+      if (printer_lost_job()) tell_printer_failure();
+    }
     console_.cprintf("%s", kEndPrompt);
     console_.getch();
     if (to_printer_) put_page_end();
@@ -75,20 +84,20 @@ class Listing {
   void open_lists() {
     list_file_name(answers_.firstinitial, answers_.sex, firstfile);
     list_file_name(answers_.middleinitial, answers_.sex, secondfile);
-    FILEPOINTER1 = open_list(firstfile, directory_);
+    FILEPOINTER1 = open_list(system_, firstfile, directory_);
     if (FILEPOINTER1) {
       limit_entries(*FILEPOINTER1, top_);
       f1size = read_count(*FILEPOINTER1, buffer);
     } else {
       console_.standard_output("Can't open file 1\n");
-      missing_.push_back(firstfile);
+      faults_.missing.push_back(firstfile);
     }
-    FILEPOINTER2 = open_list(secondfile, directory_);
+    FILEPOINTER2 = open_list(system_, secondfile, directory_);
     if (FILEPOINTER2) {
       limit_entries(*FILEPOINTER2, top_);
     } else {
       console_.standard_output("Can't open file 2\n");
-      missing_.push_back(secondfile);
+      faults_.missing.push_back(secondfile);
     }
   }
 
@@ -100,6 +109,28 @@ class Listing {
     if (!opening.problem.empty()) console_.standard_output((opening.problem + "\n").c_str());
   }
 
+  // "Can't write to printer" on standard output when the printer lost the
+  // job after it was opened, and why on a line of its own.
+  void tell_printer_failure() {
+    console_.standard_output(kCantWritePrinter);
+    console_.standard_output((std::string(printer_.failure()) + "\n").c_str());
+  }
+
+  bool printer_lost_job() const { return to_printer_ && !printer_.failure().empty(); }
+
+  // Keeps why a list could not be read whole, for the run to tell.
+  void note_read_errors() {
+    const struct {
+      const std::unique_ptr<name_list>& list;
+      const char* file;
+    } lists[] = {{FILEPOINTER1, firstfile}, {FILEPOINTER2, secondfile}};
+    for (const auto& [list, file] : lists) {
+      if (!list || !read_error(*list)) continue;
+      if (!faults_.unread.empty() && faults_.unread.front().file == file) continue;  // one file
+      faults_.unread.push_back({file, read_error(*list).message()});
+    }
+  }
+
   // The print job's title: "Zobira", the initials, the last name and
   // whether these are boys' or girls' names.
   std::string job_title() const {
@@ -109,7 +140,8 @@ class Listing {
   }
 
   // Every first name with every middle name, the middle-name list read
-  // again from its count line for each; false after ESC.
+  // again from its count line for each; false after ESC or once the printer
+  // has lost the job.
   bool combinations() {
     for (int i = 0; i < f1size; ++i) {
       read_entry(*FILEPOINTER1, name1);
@@ -122,7 +154,8 @@ class Listing {
     return true;
   }
 
-  // Two middle names: both columns, or the left one alone; false after ESC.
+  // Two middle names: both columns, or the left one alone; false after ESC
+  // or once the printer has lost the job.
   bool output_line() {
     read_entry(*FILEPOINTER2, name2);
     build_column(left_side);
@@ -148,7 +181,7 @@ class Listing {
       }
     }
     put_layout(kLineEnd);
-    return true;
+    return !printer_lost_job();
   }
 
   // The right column, unless it repeats the left.
@@ -220,11 +253,12 @@ class Listing {
 
   Console& console_;
   Printer& printer_;
+  System& system_;
   const choice& answers_;
   const char* directory_;
   const int top_;  // entries taken from each list; 0 for all
   const bool to_printer_;
-  std::vector<std::string> missing_;
+  ListFaults faults_;
   char lastname_[sizeof choice::lastname + 1] = {};  // zero-ended whatever the record holds
 
   file_name firstfile = {};
@@ -247,11 +281,11 @@ class Listing {
 
 }  // namespace
 
-std::vector<std::string> listing(Console& console, Printer& printer, const choice& answers,
-                                 const char* directory, int top) {
-  Listing work(console, printer, answers, directory, top);
+ListFaults listing(Console& console, Printer& printer, System& system, const choice& answers,
+                   const char* directory, int top) {
+  Listing work(console, printer, system, answers, directory, top);
   work.run();
-  return work.missing();
+  return work.faults();
 }
 
 }  // namespace zobira

@@ -10,8 +10,9 @@
 
 #include "listing_support.h"
 #include "memory_printer.h"
+#include "memory_system.h"
+#include "posix/posix_system.h"
 #include "scripted_terminal.h"
-#include "test_folder.h"
 
 namespace zobira {
 namespace {
@@ -75,7 +76,7 @@ struct World {
   // cut to its first `top` entries (0 for all).
   void list(const choice& answers, std::string_view keys = "x", int top = 0) {
     terminal.type(keys);
-    missing = listing(console, printer, answers, lists.dir(), top);
+    missing = listing(console, printer, lists.system(), answers, lists.dir(), top).missing;
     if (answers.dest == 'S') {
       EXPECT_EQ("", printer.bytes()) << "a printer byte in a screen run";
     }
@@ -83,7 +84,7 @@ struct World {
   // The screen as shown at the n-th key read (1 for the first).
   const Screen& at_key(size_t n) const { return terminal.frames().at(n).screen; }
 
-  TestFolder lists;
+  MemoryFolder lists;
   MemoryPrinter printer;
   ScriptedTerminal terminal;
   Console console{terminal};
@@ -167,20 +168,21 @@ TEST_F(ListingTest, TheJobIsTitledAfterTheChoiceAndCompleteBeforeTheEndPrompt) {
 // "Can't open printer" when it does not take the job.
 TEST_F(ListingTest, APrinterProblemIsToldWithTheReason) {
   const struct {
-    Printer::Opening opening;
+    bool takes_job;
+    const char* problem;
     std::vector<std::string> rows;
   } cases[] = {
-      {{false, "printer PDF is not accepting jobs"},
+      {false, "printer PDF is not accepting jobs",
        rows_of({"Can't open printer", "printer PDF is not accepting jobs", kEndPrompt})},
-      {{true, "printer PDF is paused"}, rows_of({"printer PDF is paused", kEndPrompt})},
+      {true, "printer PDF is paused", rows_of({"printer PDF is paused", kEndPrompt})},
   };
   for (const auto& c : cases) {
     World w;
     w.lists.write_names("Aname-m.dat", {"Adam", "Alan"});
     w.lists.write_names("Bname-m.dat", {"Ben", "Bill", "Bob"});
-    w.printer.answer(c.opening);
+    w.printer.answer({c.takes_job, c.problem});
     w.list(answers('P'));
-    EXPECT_EQ(c.rows, rows(w.console.screen())) << c.opening.problem;
+    EXPECT_EQ(c.rows, rows(w.console.screen())) << c.problem;
     EXPECT_EQ(1, w.printer.opened());
   }
 }
@@ -469,7 +471,8 @@ TEST(TopListingTest, EqualsTheListingOfListsCutToTheirFirstEntries) {
 TEST_F(ListingTest, ListsTheShippedNamesWithTheLastNameAlone) {
   const choice boys_j = {'J', dash, "SMITH", 'M', 'S'};
   terminal.press("Esc");
-  listing(console, printer, boys_j, "data");
+  PosixSystem system;
+  listing(console, printer, system, boys_j, "data");
   const std::vector<std::string> page = rows(console.screen());
   ASSERT_EQ(25u, page.size());
   EXPECT_EQ("Joshua  SMITH", page[0]);

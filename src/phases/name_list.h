@@ -7,6 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <system_error>
+#include <utility>
+
+#include "console/system.h"
 
 namespace zobira {
 
@@ -26,9 +30,8 @@ using list_text = char[kTextSize];
 // released when the list is destroyed.
 class name_list {
  public:
-  // Takes over `fd`, a file open for reading at its start.
-  explicit name_list(int fd) : fd_(fd) {}
-  ~name_list();
+  // Takes over `file`, read from its start.
+  explicit name_list(std::unique_ptr<SequentialFile> file) : file_(std::move(file)) {}
   name_list(const name_list&) = delete;
   name_list& operator=(const name_list&) = delete;
 
@@ -42,9 +45,11 @@ class name_list {
   friend bool read_entry(name_list&, list_text&);
   friend bool at_end(const name_list&);
   friend void rewind_list(name_list&);
+  friend std::error_code read_error(const name_list&);
   friend void limit_entries(name_list&, int);
 
-  int fd_;
+  std::unique_ptr<SequentialFile> file_;
+  std::error_code error_;  // the first read of the file that failed
   char bytes_[4096];
   int next_ = 0;             // index of the next byte in bytes_
   int size_ = 0;             // bytes read into bytes_
@@ -59,11 +64,11 @@ class name_list {
 // Jname-f.dat, -name-m.dat.
 void list_file_name(char initial, char sex, file_name& file);
 
-// Opens the list `file` in `directory` (a plain name, no directory part):
-// the file of exactly that name, or else one whose name differs only in the
-// letter case of A to Z. Gives none when there is no such file or it cannot
-// be read as a regular file.
-std::unique_ptr<name_list> open_list(const char* file, const char* directory);
+// Opens the list `file` in `directory` (a plain name, no directory part) of
+// `system`: the file of exactly that name, or else one whose name differs
+// only in the letter case of A to Z. Gives none when there is no such file
+// or it cannot be read as a regular file.
+std::unique_ptr<name_list> open_list(System& system, const char* file, const char* directory);
 
 // Reads the next line (at most 4 characters) into `buffer` as a count line
 // and converts it: white space skipped, one sign, the digits up to the first
@@ -80,6 +85,11 @@ bool read_entry(name_list& list, list_text& entry);
 // Whether a read has asked for a character and found none since the list was
 // opened or last rewound.
 bool at_end(const name_list& list);
+
+// Why the file could not be read, the first time it could not since the list
+// was opened; none while every read went well. A read that fails ends the
+// list's readable data there, as its end does.
+std::error_code read_error(const name_list& list);
 
 // Back to the first byte, end indicator clear, a Ctrl-Z met forgotten. The
 // list is read from the file again, so that it is never held in memory.

@@ -1,9 +1,8 @@
 #include "phases/popularity.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <memory>
 #include <system_error>
 
 #include "console/ascii.h"
@@ -15,7 +14,7 @@ constexpr std::string_view kMagic = "ZOBIRA POPULARITY 1\n";
 constexpr int kMostNameLetters = 18;
 constexpr uint32_t kMostYears = 1000;
 constexpr uint32_t kLastPossibleYear = 9999;
-constexpr uint64_t kMostBytes = 64 << 20;  // far above the shipped table's half megabyte
+constexpr size_t kMostBytes = 64 << 20;  // far above the shipped table's half megabyte
 
 std::string lower_case(std::string_view name) {
   std::string lower(name);
@@ -178,21 +177,24 @@ int32_t PopularityTable::births(const NameHistory& entry, int year) const {
   return entry.births[static_cast<size_t>(year - first_year_)];
 }
 
-std::optional<PopularityTable> read_popularity(const std::string& directory, std::string& error) {
+std::optional<PopularityTable> read_popularity(System& system, const std::string& directory,
+                                               std::string& error) {
   const std::string where = "the popularity table '" + std::string(kPopularityFile) +
                             "' in the folder '" + full_path(directory) + "'";
-  const std::filesystem::path path = std::filesystem::path(directory) / kPopularityFile;
-  std::error_code status;
-  // A FIFO or a folder in its place would hold the read up or give nothing.
-  if (!std::filesystem::is_regular_file(path, status) ||
-      std::filesystem::file_size(path, status) > kMostBytes) {
-    error = "can't read " + where;
-    return std::nullopt;
+  std::error_code failure;
+  const std::unique_ptr<SequentialFile> file =
+      system.open_file(directory, kPopularityFile, failure);
+  std::string bytes;
+  while (file && !failure) {
+    char chunk[16384];
+    const SequentialFile::Read got = file->read(chunk, sizeof chunk);
+    failure = got.error;
+    if (got.size == 0) break;
+    bytes.append(chunk, got.size);
+    if (bytes.size() > kMostBytes) failure = std::make_error_code(std::errc::file_too_large);
   }
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in && !in.eof()) {
-    error = "can't read " + where;
+  if (failure) {
+    error = "can't read " + where + ": " + failure.message();
     return std::nullopt;
   }
   std::optional<PopularityTable> table = PopularityTable::parse(bytes, error);

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/system.h"
+
 namespace zobira {
 
 constexpr char kPopularityFile[] = "popularity.dat";
@@ -48,10 +50,11 @@ class PopularityTable {
   std::map<std::pair<std::string, char>, size_t> index_;  // lower-case name, sex
 };
 
-// Reads the table file in `directory`. Gives none, with a line that names
-// the file and what is wrong in `error`, when it cannot be read or is not a
-// table.
-std::optional<PopularityTable> read_popularity(const std::string& directory, std::string& error);
+// Reads the table file in the folder `directory` of `system`. Gives none,
+// with a line that names the file, the folder and what is wrong in `error`,
+// when it cannot be read or is not a table.
+std::optional<PopularityTable> read_popularity(System& system, const std::string& directory,
+                                               std::string& error);
 
 }  // namespace zobira
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "memory_system.h"
 #include "phases/name_list.h"
-#include "test_folder.h"
+#include "posix/posix_system.h"
 
 namespace zobira {
 namespace {
@@ -98,24 +99,35 @@ TEST(PopularityTest, RefusesDamagedTables) {
   }
 }
 
-TEST(PopularityTest, TellsWhichFileCannotBeRead) {
-  TestFolder folder;
+TEST(PopularityTest, TellsWhichFileCannotBeReadAndWhy) {
+  MemoryFolder folder;
   std::string error;
-  EXPECT_FALSE(read_popularity(folder.dir(), error));
-  EXPECT_NE(std::string::npos, error.find("can't read the popularity table 'popularity.dat'"))
-      << error;
-  EXPECT_NE(std::string::npos, error.find(folder.dir())) << error;
+  EXPECT_FALSE(read_popularity(folder.system(), folder.dir(), error));
+  EXPECT_EQ(
+      "can't read the popularity table 'popularity.dat' in the folder '/lists': No such file or "
+      "directory",
+      error);
 
-  folder.write(kPopularityFile, "ZOBIRA POPULARITY 1\n");
-  EXPECT_FALSE(read_popularity(folder.dir(), error));
-  EXPECT_NE(std::string::npos, error.find("is damaged: cut short")) << error;
+  folder.write(kPopularityFile, table(2000, 1, 1, entry('F', "Ann", 1, {4})));
+  folder.system().fail({MemorySystem::Call::kRead, std::errc::io_error, 21, kPopularityFile});
+  EXPECT_FALSE(read_popularity(folder.system(), folder.dir(), error));
+  EXPECT_NE(std::string::npos, error.find("'/lists': Input/output error")) << error;
+
+  MemoryFolder damaged;
+  damaged.write(kPopularityFile, "ZOBIRA POPULARITY 1\n");
+  EXPECT_FALSE(read_popularity(damaged.system(), damaged.dir(), error));
+  EXPECT_EQ(
+      "the popularity table 'popularity.dat' in the folder '/lists' is damaged: cut short at byte "
+      "20",
+      error);
 }
 
 // The shipped table against figures read once from the database it was
 // drawn from.
 TEST(PopularityTest, ShippedTableHoldsTheBirthsOfTheData) {
   std::string error;
-  const auto popularity = read_popularity("data", error);
+  PosixSystem system;
+  const auto popularity = read_popularity(system, "data", error);
   ASSERT_TRUE(popularity) << error;
   EXPECT_EQ(1880, popularity->first_year());
   EXPECT_EQ(2024, popularity->last_year());
@@ -160,7 +172,8 @@ TEST(PopularityTest, ShippedTableHoldsTheBirthsOfTheData) {
 // the boys' lists from A to Z and then the girls'.
 TEST(PopularityTest, ShippedTableFollowsTheLists) {
   std::string error;
-  const auto popularity = read_popularity("data", error);
+  PosixSystem system;
+  const auto popularity = read_popularity(system, "data", error);
   ASSERT_TRUE(popularity) << error;
   std::vector<std::string> listed;
   for (char sex : {'M', 'F'}) {

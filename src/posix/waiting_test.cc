@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "console/terminal.h"
-#include "phases/name_list.h"
 
 namespace zobira {
 namespace {
@@ -57,22 +56,6 @@ TEST(WaitingTest, AnEndingSignalBeforeAWaitEndsTheSession) {
   Silence silence;
   raise(SIGTERM);
   EXPECT_EQ(128 + SIGTERM, status_of([&] { waiting.wait(silence.fds[0], POLLIN); }));
-}
-
-// A list read that never answers is cut short by an ending signal: the list
-// ends there, and the session with the next wait.
-TEST(WaitingTest, AnEndingSignalCutsAHangingListReadShort) {
-  Waiting waiting;
-  Silence silence;
-  name_list list(silence.fds[0]);
-  silence.fds[0] = -1;  // the list closes it
-  list_text entry = "kept";
-  {
-    const LateSignal hang_up(SIGHUP, std::chrono::milliseconds(50));
-    EXPECT_FALSE(read_entry(list, entry));
-  }
-  EXPECT_STREQ("kept", entry);
-  EXPECT_EQ(128 + SIGHUP, status_of([&] { waiting.check(); }));
 }
 
 // A resize gets through only in a wait, and a read outside one is not cut

@@ -173,7 +173,7 @@ DestinationCheck CupsClient::check_destination() const {
   return check;
 }
 
-std::string CupsClient::print(int document, const std::string& title) const {
+std::string CupsClient::print(SequentialFile& document, const std::string& title) const {
   std::string why = load_library();
   if (!why.empty()) return why;
   const Dest dest = find_destination(why);
@@ -198,13 +198,14 @@ std::string CupsClient::print(int document, const std::string& title) const {
                                          num_options, options, 1) == HTTP_STATUS_CONTINUE;
   lib->cupsFreeOptions(num_options, options);
   char buffer[64 * 1024];
-  ssize_t length = 0;
-  lseek(document, 0, SEEK_SET);
-  while (sent && (length = read(document, buffer, sizeof buffer)) != 0) {
-    if (length < 0 && errno == EINTR) continue;
-    if (length < 0) why = std::string("can't read the listing: ") + std::strerror(errno);
-    sent = length > 0 && lib->cupsWriteRequestData(http, buffer, static_cast<size_t>(length)) ==
-                             HTTP_STATUS_CONTINUE;
+  SequentialFile::Read got;
+  if (const std::error_code error = document.rewind()) got.error = error;
+  while (sent && !got.error && (got = document.read(buffer, sizeof buffer)).size != 0) {
+    sent = lib->cupsWriteRequestData(http, buffer, got.size) == HTTP_STATUS_CONTINUE;
+  }
+  if (got.error) {
+    why = "can't read the listing: " + got.error.message();
+    sent = false;
   }
   if (lib->cupsFinishDestDocument(http, dest.get(), info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE &&
       sent) {

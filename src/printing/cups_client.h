@@ -16,7 +16,7 @@ namespace zobira {
 class CupsClient : public PrintService {
  public:
   DestinationCheck check_destination() const override;
-  std::string print(int document, const std::string& title) const override;
+  std::string print(SequentialFile& document, const std::string& title) const override;
 };
 
 }  // namespace zobira

@@ -10,7 +10,9 @@
 // written, so memory stays flat for any length of listing. job_complete()
 // hands the file to a detached helper that prints it as one job, which a
 // closed terminal or the end of the program no longer stops; a run that
-// ends before that sends nothing and leaves nothing in any queue.
+// ends before that sends nothing and leaves nothing in any queue. A job
+// file that cannot be written loses the job at once: failure() tells why,
+// and nothing is sent.
 #ifndef ZOBIRA_PRINTING_CUPS_PRINTER_H_
 #define ZOBIRA_PRINTING_CUPS_PRINTER_H_
 
@@ -20,11 +22,11 @@
 #include <string>
 #include <string_view>
 
-#include "posix/helper_process.h"
 #include "console/print_document.h"
-#include "printing/print_service.h"
 #include "console/printer.h"
+#include "console/system.h"
 #include "posix/waiting.h"
+#include "printing/print_service.h"
 
 namespace zobira {
 
@@ -34,9 +36,9 @@ class CupsPrinter : public Printer {
   static constexpr milliseconds kLookUpPatience{3000};
   static constexpr milliseconds kPatience{5000};
 
-  // `waiting` and `service` must outlive the printer; open() waits at most
-  // `look_up`.
-  CupsPrinter(Waiting& waiting, const PrintService& service,
+  // `system`, `waiting` and `service` must outlive the printer; open()
+  // waits at most `look_up`.
+  CupsPrinter(System& system, Waiting& waiting, const PrintService& service,
               milliseconds look_up = kLookUpPatience);
   ~CupsPrinter() override;
   CupsPrinter(const CupsPrinter&) = delete;
@@ -49,6 +51,7 @@ class CupsPrinter : public Printer {
   void layout(std::string_view bytes) override;
   void hand_over() override;
   void job_complete() override;
+  std::string_view failure() const override { return lost_; }
 
   // What became of the job, in one line for standard error.
   struct Report {
@@ -69,17 +72,21 @@ class CupsPrinter : public Printer {
   void open_file();
   void flush();
   void fail(std::string why);
+  void lose_job(const std::string& why);
 
+  System& system_;
   Waiting& waiting_;
   const PrintService& service_;
   milliseconds look_up_patience_;
   State state_ = State::kIdle;
   std::string title_ = "Zobira";
-  std::unique_ptr<HelperProcess> helper_;  // the look-up, then the job's sending
+  std::unique_ptr<Helper> helper_;  // the look-up, then the job's sending
+  std::error_code helper_error_;    // why the look-up could not start
   PrintDocument document_;
-  int file_ = -1;        // the document so far, unlinked
-  std::string problem_;  // what open() told, if anything
-  std::string failure_;  // why the job was not printed
+  std::unique_ptr<JobFile> file_;  // the document so far
+  std::string problem_;            // what open() told, if anything
+  std::string lost_;               // why the job was lost after open(), for the screen
+  std::string failure_;            // why the job was not printed
 };
 
 }  // namespace zobira

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "posix/posix_system.h"
 #include "printing/cups_client.h"
 #include "console/terminal.h"
 #include "test_folder.h"
@@ -41,11 +42,11 @@ class SilentServer {
 class KeepingServer : public PrintService {
  public:
   DestinationCheck check_destination() const override { return check; }
-  std::string print(int document, const std::string& title) const override {
+  std::string print(SequentialFile& document, const std::string& title) const override {
     std::string bytes;
     char buffer[4096];
-    lseek(document, 0, SEEK_SET);
-    for (ssize_t n; (n = read(document, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+    document.rewind();
+    for (size_t n; (n = document.read(buffer, sizeof buffer).size) > 0;) bytes.append(buffer, n);
     folder.write("job", bytes);
     folder.write("title", title);
     return refusal;
@@ -75,11 +76,12 @@ class CupsPrinterTest : public ::testing::Test {
   TestFolder folder_;
   const std::string socket_ = (folder_.path() / "cups.sock").string();
   Waiting waiting_;
+  PosixSystem system_{&waiting_};
   KeepingServer server_;
 };
 
 TEST_F(CupsPrinterTest, ACompleteJobGoesAsItsDocumentWithItsTitle) {
-  CupsPrinter printer(waiting_, server_);
+  CupsPrinter printer(system_, waiting_, server_);
   printer.prepare("Zobira A M\x9aLLER girls");
   EXPECT_TRUE(printer.open().takes_job);
   write_listing(printer);
@@ -93,32 +95,37 @@ TEST_F(CupsPrinterTest, ACompleteJobGoesAsItsDocumentWithItsTitle) {
 TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
   struct Case {
     const char* what;
-    DestinationCheck check;
-    std::string refusal;  // what the server says to the job
+    bool takes_job;
+    const char* check_problem;  // what the look-up finds
+    std::string refusal;        // what the server says to the job
     const char* problem;  // as open() tells it
     const char* report;
     bool failed;
   } cases[] = {
       {"not accepting",
-       {false, "printer P is not accepting jobs"},
+       false,
+       "printer P is not accepting jobs",
        "",
        "printer P is not accepting jobs",
        "can't print: printer P is not accepting jobs",
        true},
       {"paused",
-       {true, "printer P is paused"},
+       true,
+       "printer P is paused",
        "",
        "printer P is paused",
        "printing: printer P is paused",
        false},
       {"refused when sent",
-       {},
+       true,
+       "",
        "Unsupported document-format",
        "",
        "printing failed: Unsupported document-format",
        true},
       {"control bytes in the server's words",
-       {false, "printer \x1b[2J\tP"},
+       false,
+       "printer \x1b[2J\tP",
        "",
        "printer ?[2J?P",
        "can't print: printer ?[2J?P",
@@ -127,19 +134,19 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     KeepingServer server;
-    server.check = c.check;
+    server.check = {c.takes_job, c.check_problem};
     server.refusal = c.refusal;
-    CupsPrinter printer(waiting_, server);
+    CupsPrinter printer(system_, waiting_, server);
     printer.prepare("Zobira A B SMITH boys");
     const Printer::Opening opening = printer.open();
-    EXPECT_EQ(c.check.takes_job, opening.takes_job);
+    EXPECT_EQ(c.takes_job, opening.takes_job);
     EXPECT_EQ(c.problem, opening.problem);
     write_listing(printer);
     const std::optional<CupsPrinter::Report> report = printer.finish();
     ASSERT_TRUE(report.has_value());
     EXPECT_EQ(c.report, report->line);
     EXPECT_EQ(c.failed, report->failed);
-    EXPECT_EQ(c.check.takes_job, server.folder.exists("job"));
+    EXPECT_EQ(c.takes_job, server.folder.exists("job"));
   }
 }
 
@@ -147,7 +154,7 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
 // signal ended before it was complete.
 TEST_F(CupsPrinterTest, NoJobForAnEmptyListingOrOneCutShort) {
   {
-    CupsPrinter printer(waiting_, server_);
+    CupsPrinter printer(system_, waiting_, server_);
     EXPECT_TRUE(printer.open().takes_job);
     printer.layout("\n\r");
     printer.job_complete();
@@ -155,7 +162,7 @@ TEST_F(CupsPrinterTest, NoJobForAnEmptyListingOrOneCutShort) {
     EXPECT_FALSE(printer.finish().has_value());
   }
   {
-    CupsPrinter printer(waiting_, server_);
+    CupsPrinter printer(system_, waiting_, server_);
     EXPECT_TRUE(printer.open().takes_job);
     printer.text("Adam Ben SMITH ");
     std::raise(SIGHUP);  // held back until the printer waits
@@ -179,7 +186,7 @@ TEST_F(CupsPrinterTest, AServerThatCannotBeReachedIsToldAndNothingIsSent) {
     SCOPED_TRACE(c.what);
     std::optional<SilentServer> server;
     if (c.listening) server.emplace(socket_);
-    CupsPrinter printer(waiting_, cups, milliseconds(300));
+    CupsPrinter printer(system_, waiting_, cups, milliseconds(300));
     printer.prepare("Zobira J A SMITH boys");
     const Printer::Opening opening = printer.open();
     EXPECT_FALSE(opening.takes_job);

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "console/system.h"
+
 namespace zobira {
 
 // What stands in the way of printing on the destination: `problem` is one
@@ -23,10 +25,10 @@ class PrintService {
   virtual ~PrintService() = default;
 
   virtual DestinationCheck check_destination() const = 0;
-  // Prints the UTF-8 text document read from descriptor `document` (from
+  // Prints the UTF-8 text document read from `document` (from
   // its start) as one job titled `title`. Returns what went wrong, empty
   // when the server took the job.
-  virtual std::string print(int document, const std::string& title) const = 0;
+  virtual std::string print(SequentialFile& document, const std::string& title) const = 0;
 };
 
 }  // namespace zobira

@@ -33,9 +33,10 @@ int main(int argc, char** argv) {
       case zobira::Options::Action::kRun:
         break;
     }
-    return zobira::run_session([&options](zobira::Console& console, zobira::Printer& printer) {
-      return zobira::run(console, printer, options.lists.c_str(), nullptr, options.top);
-    });
+    return zobira::run_session(
+        [&options](zobira::Console& console, zobira::Printer& printer, zobira::System& system) {
+          return zobira::run(console, printer, system, options.lists.c_str(), nullptr, options.top);
+        });
   } catch (const std::bad_alloc&) {
     zobira::complain("out of memory");
     return 1;

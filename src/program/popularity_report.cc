@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "posix/posix_system.h"
 #include "program/session.h"
 
 namespace zobira {
@@ -121,7 +122,8 @@ PopularityReport popularity_report(const PopularityTable& table,
 
 int show_popularity(const std::string& directory, const std::vector<std::string>& names) {
   std::string error;
-  const std::optional<PopularityTable> table = read_popularity(directory, error);
+  PosixSystem system;
+  const std::optional<PopularityTable> table = read_popularity(system, directory, error);
   if (!table) {
     complain(error);
     return 1;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "posix/posix_system.h"
 
 namespace zobira {
 namespace {
@@ -14,7 +17,8 @@ class PopularityReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    table_ = read_popularity("data", error);
+    PosixSystem system;
+    table_ = read_popularity(system, "data", error);
     ASSERT_TRUE(table_) << error;
   }
   PopularityReport report(const std::vector<std::string>& names, bool utf8 = true) const {
