@@ -1,5 +1,6 @@
 #include "phases/listing.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -38,12 +39,13 @@ bool same_column(const column& a, const column& b) {
 class Listing {
  public:
   Listing(Console& console, Printer& printer, System& system, const choice& answers,
-          const char* directory, int top)
+          const char* directory, ListingObserver* observer, int top)
       : console_(console),
         printer_(printer),
         system_(system),
         answers_(answers),
         directory_(directory),
+        observer_(observer),
         top_(top),
         to_printer_(answers.dest == 'P') {
     std::memcpy(lastname_, answers.lastname, sizeof answers.lastname);
@@ -143,6 +145,7 @@ class Listing {
   // again from its count line for each; false after ESC or once the printer
   // has lost the job.
   bool combinations() {
+    begin_page();
     for (int i = 0; i < f1size; ++i) {
       read_entry(*FILEPOINTER1, name1);
       rewind_list(*FILEPOINTER2);
@@ -161,6 +164,7 @@ class Listing {
     build_column(left_side);
     std::memcpy(name1chk, left_side, sizeof left_side);
     ++LC;
+    tell(left_side, 1);
     put_text(left_side);
     const bool took_right = read_entry(*FILEPOINTER2, name2);
     const bool result = at_end(*FILEPOINTER2);
@@ -191,6 +195,7 @@ class Listing {
       if (!to_printer_) ++LC;
       return;
     }
+    tell(right_side, kColumnWidth + 1);
     put_text(right_side);
     put_layout(to_printer_ ? kLineEnd : "\r");
   }
@@ -211,6 +216,7 @@ class Listing {
   // The screen's page prompt; false when its key is ESC.
   bool screen_page_end() {
     console_.textcolor(kYellow);
+    tell_if_scrolling(kPagePrompt);
     console_.cprintf("%s", kPagePrompt);
     console_.textcolor(kLightGrey);
     int key = console_.getch();
@@ -218,6 +224,7 @@ class Listing {
     if (key == kEscape) return false;
     LC = 0;
     console_.clrscr();
+    begin_page();
     return true;
   }
 
@@ -225,6 +232,34 @@ class Listing {
     if (LC != kPrinterPageRows) return;
     LC = 0;
     put_page_end();
+    begin_page();
+  }
+
+  void begin_page() {
+    ++page_;
+    paper_lines_ = 0;
+    if (observer_) observer_->page_begins(page_);
+  }
+
+  // Tells the observer when `text`, about to be written on the screen, moves
+  // the page up: its one line end at most comes on the last row.
+  void tell_if_scrolling(const char* text) const {
+    if (observer_ && page_ > 0 && std::strchr(text, '\n') && console_.wherey() == kRows) {
+      observer_->screen_scrolled();
+    }
+  }
+
+  // Tells the observer of the combination in `side`, about to be written in
+  // column `paper_column` of the current line on paper, or where the cursor
+  // stands on the screen.
+  void tell(const column& side, int paper_column) const {
+    if (!observer_) return;
+    size_t shown = kColumnWidth;
+    while (shown > 0 && side[shown - 1] == ' ') --shown;
+    const int row = to_printer_ ? paper_lines_ + 1 : console_.wherey();
+    const int x = to_printer_ ? paper_column : console_.wherex();
+    observer_->combination_written(
+        {name1, name2, lastname_, {side, shown}, page_, row, x, kColumnWidth});
   }
 
   // "%c\n" with TOF.
@@ -246,7 +281,9 @@ class Listing {
   void put_layout(const char* layout) {
     if (to_printer_) {
       printer_.layout(layout);
+      paper_lines_ += static_cast<int>(std::count(layout, layout + std::strlen(layout), '\n'));
     } else {
+      tell_if_scrolling(layout);
       console_.cprintf("%s", layout);
     }
   }
@@ -256,9 +293,12 @@ class Listing {
   System& system_;
   const choice& answers_;
   const char* directory_;
+  ListingObserver* const observer_;
   const int top_;  // entries taken from each list; 0 for all
   const bool to_printer_;
   ListFaults faults_;
+  int page_ = 0;                                     // the page being written, 1 for the first
+  int paper_lines_ = 0;                              // the line ends written on this sheet
   char lastname_[sizeof choice::lastname + 1] = {};  // zero-ended whatever the record holds
 
   file_name firstfile = {};
@@ -282,8 +322,8 @@ class Listing {
 }  // namespace
 
 ListFaults listing(Console& console, Printer& printer, System& system, const choice& answers,
-                   const char* directory, int top) {
-  Listing work(console, printer, system, answers, directory, top);
+                   const char* directory, ListingObserver* observer, int top) {
+  Listing work(console, printer, system, answers, directory, observer, top);
   work.run();
   return work.faults();
 }

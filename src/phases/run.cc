@@ -52,7 +52,8 @@ Outcome run(Console& console, Printer& printer, System& system, const char* list
   intro_screen(console);
   choice_dialog(console, answers);
   if (observer) observer->listing_begins(answers);
-  const ListFaults faults = listing(console, printer, system, answers, lists_directory, top);
+  const ListFaults faults =
+      listing(console, printer, system, answers, lists_directory, observer, top);
   if (observer) observer->listing_ended();
   closing_screen(console);
   if (faults.empty()) return {};

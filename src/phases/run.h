@@ -8,6 +8,7 @@
 #include "console/printer.h"
 #include "console/system.h"
 #include "phases/choice.h"
+#include "phases/listing.h"
 
 namespace zobira {
 
@@ -19,10 +20,10 @@ struct Outcome {
 };
 
 // Follows a run from outside it: the browser edition's page learns from it
-// when the combinations are on the screen, and for which answers.
-class RunObserver {
+// when the listing runs, for which answers, and (as a ListingObserver) each
+// page and combination it writes.
+class RunObserver : public ListingObserver {
  public:
-  virtual ~RunObserver() = default;
   // The dialog is over and the listing starts, for `answers`.
   virtual void listing_begins(const choice& answers) = 0;
   // The listing has ended, normally or by ESC; the closing screen follows.
