@@ -141,7 +141,7 @@ std::optional<PopularityTable> PopularityTable::parse(std::string_view bytes, st
   const uint32_t years = in.number();
   const uint32_t count = in.number();
   if (!in.failed() && (first_year == 0 || years == 0 || years > kMostYears ||
-                       first_year + years - 1 > kLastPossibleYear)) {
+                       uint64_t{first_year} + years - 1 > kLastPossibleYear)) {
     in.fail("years out of range");
   }
   // Every entry takes at least a byte for each field and each year.

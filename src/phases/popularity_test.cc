@@ -34,7 +34,7 @@ std::string entry(char sex, const std::string& name, int rank,
   return out;
 }
 
-std::string table(int first_year, int years, int count, const std::string& entries) {
+std::string table(uint64_t first_year, int years, int count, const std::string& entries) {
   return "ZOBIRA POPULARITY 1\n" + number(first_year) + number(years) + number(count) + entries;
 }
 
@@ -74,6 +74,7 @@ TEST(PopularityTest, RefusesDamagedTables) {
       {"header cut short", table(2000, 2, 1, "").substr(0, 21), "cut short at byte 21"},
       {"no years", table(2000, 0, 0, ""), "years out of range"},
       {"years past 9999", table(9999, 2, 0, ""), "years out of range"},
+      {"years that wrap past 32 bits", table(4294967292, 5, 0, ""), "years out of range"},
       {"a number of six bytes", table(2000, 2, 1, "") + "F\3Ann\x80\x80\x80\x80\x80\1",
        "a number out of range"},
       {"more entries than bytes", table(2000, 2, 2, ann), "more entries than bytes"},
