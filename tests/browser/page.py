@@ -178,6 +178,48 @@ class Page:
             self.cdp("Input.dispatchMouseEvent", {"type": kind, "x": left, "y": top,
                                                   "button": "left", "clickCount": 1})
 
+    def window(self, width, height, touch, zoom=1):
+        """The page in a window of `width` x `height` CSS pixels at `zoom`
+        device pixels each, a touch screen or not, loaded anew."""
+        self.cdp("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": zoom, "mobile": touch})
+        self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": touch})
+        self.driver.refresh()
+
+    def tap(self, css):
+        """A finger's tap on the middle of the element `css`."""
+        x, y = self.js("""const e = document.querySelector(arguments[0]);
+                          e.scrollIntoView({block: 'nearest'});
+                          const r = e.getBoundingClientRect();
+                          return [r.left + r.width / 2, r.top + r.height / 2];""", css)
+        point = [{"x": x, "y": y}]
+        self.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
+        self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def spoken(self):
+        """What the page's live region says now."""
+        return self.js("return document.getElementById('spoken').textContent").strip()
+
+    def live_regions(self):
+        """The text of every polite live region in Chromium's accessibility
+        tree, as a screen reader finds it."""
+        nodes = self.cdp("Accessibility.getFullAXTree", {})["nodes"]
+        by_id = {node["nodeId"]: node for node in nodes}
+
+        def text(node):
+            if node.get("role", {}).get("value") in ("StaticText", "text"):
+                return node.get("name", {}).get("value", "")
+            return "".join(text(by_id[child]) for child in node.get("childIds", [])
+                           if child in by_id)
+
+        regions = []
+        for node in nodes:
+            live = [p for p in node.get("properties", []) if p["name"] == "live"]
+            if live and live[0]["value"]["value"] == "polite" and node.get("role", {}).get(
+                    "value") == "status" and not node.get("ignored"):
+                regions.append(text(node).strip())
+        return regions
+
     def row(self, y):
         return self.js("const row = document.querySelectorAll('#rows .row')[arguments[0]];"
                        "return row ? row.textContent : '';", y - 1)

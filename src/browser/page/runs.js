@@ -62,11 +62,11 @@ export const MOST_TOP = 99999;
 
 // The runs of the page, one after another: start() begins a run with the
 // lists of `listsFolder()`, from the title; the New run button, shown once
-// a run has ended, begins the next. `before()` is called as each begins.
-// setTop(n) cuts each list of the runs that follow to its first n names,
-// the most popular (a whole number from 1 up; anything else for whole
-// lists), and top() tells the cut (0 for none).
-export function createRuns(document, program, listsFolder, before) {
+// a run has ended, begins the next. `before()` is called as each begins,
+// `after()` once it has ended. setTop(n) cuts each list of the runs that
+// follow to its first n names, the most popular (a whole number from 1 up;
+// anything else for whole lists), and top() tells the cut (0 for none).
+export function createRuns(document, program, listsFolder, before, after = () => {}) {
   const $ = (id) => document.getElementById(id);
   let running = false;
   let top = 0;
@@ -79,6 +79,7 @@ export function createRuns(document, program, listsFolder, before) {
     await program.run(listsFolder(), top);
     running = false;
     document.body.dataset.waiting = '';
+    after();
     document.body.dataset.run = 'ended';
     $('new-run').hidden = false;
   }
