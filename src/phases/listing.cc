@@ -36,11 +36,13 @@ bool same_column(const column& a, const column& b) {
 // One listing: its working values and its destination.
 class Listing {
  public:
-  Listing(Console& console, Printer& printer, const choice& answers, const char* directory)
+  Listing(Console& console, Printer& printer, const choice& answers, const char* directory,
+          const ReadFile& read)
       : console_(console),
         printer_(printer),
         answers_(answers),
         directory_(directory),
+        read_(read),
         to_printer_(answers.dest == 'P') {
     std::memcpy(lastname_, answers.lastname, sizeof answers.lastname);
   }
@@ -74,14 +76,14 @@ class Listing {
   void open_lists() {
     list_file_name(answers_.firstinitial, answers_.sex, firstfile);
     list_file_name(answers_.middleinitial, answers_.sex, secondfile);
-    FILEPOINTER1 = open_list(firstfile, directory_);
+    FILEPOINTER1 = open_list(firstfile, directory_, read_);
     if (FILEPOINTER1) {
       f1size = read_count(*FILEPOINTER1, buffer);
     } else {
       console_.standard_output("Can't open file 1\n");
       missing_.push_back(firstfile);
     }
-    FILEPOINTER2 = open_list(secondfile, directory_);
+    FILEPOINTER2 = open_list(secondfile, directory_, read_);
     if (!FILEPOINTER2) {
       console_.standard_output("Can't open file 2\n");
       missing_.push_back(secondfile);
@@ -218,6 +220,7 @@ class Listing {
   Printer& printer_;
   const choice& answers_;
   const char* directory_;
+  const ReadFile& read_;
   const bool to_printer_;
   std::vector<std::string> missing_;
   char lastname_[sizeof choice::lastname + 1] = {};  // zero-ended whatever the record holds
@@ -243,8 +246,8 @@ class Listing {
 }  // namespace
 
 std::vector<std::string> listing(Console& console, Printer& printer, const choice& answers,
-                                 const char* directory) {
-  Listing work(console, printer, answers, directory);
+                                 const char* directory, const ReadFile& read) {
+  Listing work(console, printer, answers, directory, read);
   work.run();
   return work.missing();
 }

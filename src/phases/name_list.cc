@@ -74,11 +74,11 @@ std::vector<std::string> candidates(const char* file, const std::string& directo
 name_list::~name_list() { ::close(fd_); }
 
 // Reads the next bytes of the file into the buffer; false at its end or on
-// a read error. A read cut short by a signal is not tried again: only a
-// signal that ends the session gets through outside the waits, and a read
-// that never answers must not hold that end up.
+// a read error. A read of read(2) cut short by a signal is not tried again:
+// only a signal that ends the session gets through outside the waits, and a
+// read that never answers must not hold that end up.
 bool name_list::refill() {
-  const ssize_t got = ::read(fd_, bytes_, sizeof bytes_);
+  const long got = read_ ? read_(fd_, bytes_, sizeof bytes_) : ::read(fd_, bytes_, sizeof bytes_);
   if (got <= 0) return false;
   size_ = static_cast<int>(got);
   next_ = 0;
@@ -129,12 +129,13 @@ void list_file_name(char initial, char sex, file_name& file) {
   std::snprintf(file, sizeof file, "%cname-%c.dat", initial, sex == 'M' ? 'm' : 'f');
 }
 
-std::unique_ptr<name_list> open_list(const char* file, const char* directory) {
+std::unique_ptr<name_list> open_list(const char* file, const char* directory,
+                                     const ReadFile& read) {
   if (*file == '\0' || std::strchr(file, '/') != nullptr) return nullptr;
   const std::string folder = std::string(directory) + "/";
   for (const std::string& name : candidates(file, folder)) {
     const int fd = open_regular(folder + name);
-    if (fd >= 0) return std::make_unique<name_list>(fd);
+    if (fd >= 0) return std::make_unique<name_list>(fd, read);
   }
   return nullptr;
 }

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/printer.h"
 #include "phases/choice.h"
+#include "phases/name_list.h"
 
 namespace zobira {
 
@@ -30,10 +31,11 @@ class RunObserver {
 
 // Runs the whole program on `console` and `printer`, with the name lists
 // looked for in `lists_directory`, telling `observer` (if any) of the
-// listing. Ends with status 0, or 1 with a line naming the lists and the
-// folder when a name list could not be opened.
+// listing, the lists read with `read` (see ReadFile). Ends with status 0,
+// or 1 with a line naming the lists and the folder when a name list could
+// not be opened.
 Outcome run(Console& console, Printer& printer, const char* lists_directory = ".",
-            RunObserver* observer = nullptr);
+            RunObserver* observer = nullptr, const ReadFile& read = {});
 
 }  // namespace zobira
 

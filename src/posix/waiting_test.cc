@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <string>
+
 #include <chrono>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 #include "console/terminal.h"
 #include "phases/name_list.h"
@@ -73,6 +79,83 @@ TEST(WaitingTest, AnEndingSignalCutsAHangingListReadShort) {
   }
   EXPECT_STREQ("kept", entry);
   EXPECT_EQ(128 + SIGHUP, status_of([&] { waiting.check(); }));
+}
+
+// A list whose reads never answer, read through the session's waits, as a
+// list on a file system that hangs (a pipe stands in for it here; the
+// end-to-end tests use a file system of their own): the first ending
+// signal ends the session, whichever read it meets, the reads after each
+// rewind included.
+TEST(WaitingTest, AHangingListReadEndsTheSessionAtTheFirstEndingSignal) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    Waiting waiting;
+    Silence silence;
+    name_list list(silence.fds[0], [&waiting](int fd, char* bytes, size_t size) {
+      return waiting.read(fd, bytes, size);
+    });
+    silence.fds[0] = -1;
+    list_text buffer = {};
+    int reads = 0;
+    const LateSignal ending(signal, std::chrono::milliseconds(50));
+    EXPECT_EQ(128 + signal, status_of([&] {
+                for (; reads < 1000; ++reads) {
+                  rewind_list(list);
+                  read_count(list, buffer);
+                }
+              })) << strsignal(signal);
+    EXPECT_EQ(0, reads) << strsignal(signal);
+  }
+}
+
+// Sends SIGCONT to this process once it has stopped, from a process of its
+// own, as a shell's fg does. (Where the system discards the stop, as it
+// does in an orphaned process group, there is nothing to continue.)
+class Continuer {
+ public:
+  Continuer() : pid_(fork()) {
+    if (pid_ != 0) return;
+    const std::string stat = "/proc/" + std::to_string(getppid()) + "/stat";
+    for (int looks = 0; looks < 500; ++looks) {
+      std::ifstream file(stat);
+      std::string text((std::istreambuf_iterator<char>(file)), {});
+      const size_t state = text.rfind(')') + 2;
+      if (state < text.size() && text[state] == 'T') {
+        kill(getppid(), SIGCONT);
+        break;
+      }
+      usleep(10'000);
+    }
+    _exit(0);
+  }
+  ~Continuer() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_;
+};
+
+// A stop during a read that waits is taken at once, the terminal given back
+// and taken again, and the read goes on to what the file brings later.
+TEST(WaitingTest, AStopDuringAHangingReadIsTakenAndTheReadGoesOn) {
+  Waiting waiting;
+  std::vector<std::string> calls;
+  waiting.on_stop([&] { calls.push_back("stop"); });
+  waiting.on_continue([&] { calls.push_back("continue"); });
+  Silence silence;
+  const Continuer continuer;
+  std::thread late([&, target = pthread_self()] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pthread_kill(target, SIGTSTP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (write(silence.fds[1], "Al\n", 3) != 3) std::abort();
+  });
+  char bytes[16];
+  const long got = waiting.read(silence.fds[0], bytes, sizeof bytes);
+  late.join();
+  EXPECT_EQ("Al\n", std::string(bytes, got > 0 ? got : 0));
+  EXPECT_EQ((std::vector<std::string>{"stop", "continue"}), calls);
 }
 
 // A resize gets through only in a wait, and a read outside one is not cut

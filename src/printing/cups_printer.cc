@@ -108,7 +108,7 @@ void CupsPrinter::text(std::string_view bytes) {
   if (state_ != State::kWriting) return;
   document_.text(bytes);
   if (document_.ready().size() >= kBatch) {
-    waiting_.check();  // a long job runs without a wait: an ending signal ends it here
+    waiting_.attend();  // a long job runs without a wait: signals get through here
     flush();
   }
 }
@@ -164,11 +164,9 @@ void CupsPrinter::fail(std::string why) {
 
 std::optional<CupsPrinter::Report> CupsPrinter::finish(milliseconds patience) {
   if (state_ == State::kSending) {
-    pollfd answer{helper_->answer_fd(), POLLIN, 0};
     const auto deadline = Waiting::Clock::now() + patience;
     while (!helper_->read_answer() && Waiting::Clock::now() < deadline) {
-      const auto left = std::chrono::ceil<milliseconds>(deadline - Waiting::Clock::now());
-      poll(&answer, 1, static_cast<int>(left.count()));
+      waiting_.wait(helper_->answer_fd(), POLLIN, deadline);
     }
     if (!helper_->done()) {
       failure_ = "the print server had not taken the job after " +

@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
       case zobira::Options::Action::kRun:
         break;
     }
-    return zobira::run_session([&options](zobira::Console& console, zobira::Printer& printer) {
-      return zobira::run(console, printer, options.lists.c_str());
+    return zobira::run_session([&options](zobira::Console& console, zobira::Printer& printer,
+                                          const zobira::ReadFile& read) {
+      return zobira::run(console, printer, options.lists.c_str(), nullptr, read);
     });
   } catch (const std::bad_alloc&) {
     zobira::complain("out of memory");

@@ -22,10 +22,10 @@ constexpr char kOutOfMemory[] = "out of memory";
 // Runs `body` to its end, or to the end of the session, when `cut_short`
 // is set. What went wrong, if anything, goes to `error`, to be told once the
 // terminal is back.
-Outcome play(const SessionBody& body, Console& console, Printer& printer, std::string& error,
-             bool& cut_short) {
+Outcome play(const SessionBody& body, Console& console, Printer& printer, const ReadFile& read,
+             std::string& error, bool& cut_short) {
   try {
-    Outcome outcome = body(console, printer);
+    Outcome outcome = body(console, printer, read);
     console.present();
     return outcome;
   } catch (const SessionEnded& ended) {
@@ -61,9 +61,12 @@ int run_session(const SessionBody& body) {
   const CupsClient cups;
   CupsPrinter printer(waiting, cups);
   console.before_each_wait([&printer] { printer.hand_over(); });
+  const ReadFile read = [&waiting](int fd, char* bytes, size_t size) {
+    return waiting.read(fd, bytes, size);
+  };
   std::string error;
   bool cut_short = false;
-  const Outcome outcome = play(body, console, printer, error, cut_short);
+  const Outcome outcome = play(body, console, printer, read, error, cut_short);
   int status = outcome.status;
   terminal->restore();
   if (!error.empty()) complain(error);
@@ -71,9 +74,15 @@ int run_session(const SessionBody& body) {
   // A session cut short does not wait for the print server: a complete job
   // goes on by itself, one that is not complete is dropped.
   if (cut_short) return status;
-  if (const std::optional<CupsPrinter::Report> report = printer.finish()) {
-    complain(report->line);
-    if (report->failed && status == 0) status = kFailure;
+  // An ending signal during the last wait for the print server ends it
+  // the same way: the job goes on by itself.
+  try {
+    if (const std::optional<CupsPrinter::Report> report = printer.finish()) {
+      complain(report->line);
+      if (report->failed && status == 0) status = kFailure;
+    }
+  } catch (const SessionEnded& ended) {
+    return ended.exit_status();
   }
   return status;
 }

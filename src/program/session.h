@@ -11,11 +11,14 @@
 
 #include "console/console.h"
 #include "console/printer.h"
+#include "phases/name_list.h"
 #include "phases/run.h"
 
 namespace zobira {
 
-using SessionBody = std::function<Outcome(Console&, Printer&)>;
+// The body reads the name lists with the ReadFile it is given: the
+// session's own waits.
+using SessionBody = std::function<Outcome(Console&, Printer&, const ReadFile&)>;
 
 // Returns the exit status: what `body` returned; 128 + the signal when a
 // signal ended the session; 1 when the terminal was missing or went away,
