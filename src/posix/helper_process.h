@@ -17,7 +17,8 @@ namespace zobira {
 class HelperProcess {
  public:
   enum class Bond {
-    // Ends with its caller: destroying the HelperProcess kills it.
+    // Ends with its caller: destroying the HelperProcess kills it, and so
+    // does the end of the caller's process, however it ends.
     kAttached,
     // Lives on in a session of its own whatever happens to the caller or
     // its terminal, until its work is done.

@@ -4,10 +4,13 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace zobira {
 namespace {
@@ -31,12 +34,15 @@ constexpr char kLibrary[] = "libcups.so.2";
   X(cupsFreeOptions)         \
   X(cupsGetNamedDest)        \
   X(cupsGetOption)           \
+  X(cupsLastError)           \
   X(cupsLastErrorString)     \
   X(cupsServer)              \
   X(cupsStartDestDocument)   \
   X(cupsWriteRequestData)    \
   X(httpClose)               \
   X(httpConnect2)            \
+  X(httpError)               \
+  X(httpSetTimeout)          \
   X(ippAddString)            \
   X(ippDelete)               \
   X(ippFindAttribute)        \
@@ -93,6 +99,8 @@ struct InfoFree {
 };
 using Dest = std::unique_ptr<cups_dest_t, DestFree>;
 
+using Clock = std::chrono::steady_clock;
+
 // Whether the print server takes connections; `why` says why not.
 bool server_reachable(std::string& why) {
   http_t* http = lib->httpConnect2(lib->cupsServer(), lib->ippPort(), nullptr, AF_UNSPEC,
@@ -105,13 +113,40 @@ bool server_reachable(std::string& why) {
   return false;
 }
 
-// The destination lp would use, or nothing with `why` saying why not.
-Dest find_destination(std::string& why) {
-  Dest dest(lib->cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
-  if (dest || !server_reachable(why)) return dest;
+// Whether what went wrong on `http` lies with the connection to the server
+// (it is not running, it does not answer, it went away) rather than with
+// the job or the printer, so that trying again later may succeed.
+bool server_trouble(http_t* http) {
+  const ipp_status_t status = lib->cupsLastError();
+  return (http != CUPS_HTTP_DEFAULT && lib->httpError(http) != 0) ||
+         status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ||
+         status == IPP_STATUS_ERROR_BUSY || status == IPP_STATUS_ERROR_TEMPORARY;
+}
+
+// An empty LPDEST or PRINTER names no printer, as lp takes it. (Only the
+// helper processes that talk to the print server run this code.)
+void forget_empty_printer_names() {
+  for (const char* variable : {"LPDEST", "PRINTER"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value == '\0') unsetenv(variable);
+  }
+}
+
+// The destination lp would use, found on `http`, or nothing with `why`
+// saying why not and `server` whether the print server is to blame.
+Dest find_destination(http_t* http, std::string& why, bool& server) {
+  forget_empty_printer_names();
+  Dest dest(lib->cupsGetNamedDest(http, nullptr, nullptr));
+  server = false;
+  if (dest) return dest;
+  if (server_trouble(http) || !server_reachable(why)) {
+    server = true;
+    if (why.empty() && server_reachable(why)) why = "the print server does not answer";
+    return nullptr;
+  }
   const char* name = std::getenv("LPDEST");
   if (name == nullptr) name = std::getenv("PRINTER");
-  if (name != nullptr && *name != '\0') {
+  if (name != nullptr) {
     why = std::string("printer ") + name + " does not exist";
   } else {
     why = "no default printer (lpoptions -d chooses one)";
@@ -157,7 +192,8 @@ DestinationCheck CupsClient::check_destination() const {
     check.takes_job = false;
     return check;
   }
-  const Dest dest = find_destination(check.problem);
+  bool server = false;
+  const Dest dest = find_destination(CUPS_HTTP_DEFAULT, check.problem, server);
   if (!dest) {
     check.takes_job = false;
     return check;
@@ -173,30 +209,52 @@ DestinationCheck CupsClient::check_destination() const {
   return check;
 }
 
-std::string CupsClient::print(int document, const std::string& title) const {
-  std::string why = load_library();
-  if (!why.empty()) return why;
-  const Dest dest = find_destination(why);
-  if (!dest) return why;
-  // The server that CUPS_SERVER or the configuration names, as lp uses it:
-  // a queue's own address may name another host.
-  http_t* const http = CUPS_HTTP_DEFAULT;
-  const std::unique_ptr<cups_dinfo_t, InfoFree> info(lib->cupsCopyDestInfo(http, dest.get()));
-  if (!info) return lib->cupsLastErrorString();
+namespace {
+
+// What one try at sending the job came to: taken, refused for good, or
+// stopped by trouble with the server, after which another try may succeed.
+struct Attempt {
+  enum class Result { kTaken, kRefused, kServerTrouble } result;
+  std::string why;
+};
+
+// Whether to go on waiting for a server that has not answered: until the
+// deadline, however long it stands still meanwhile.
+int keep_waiting(http_t*, void* deadline) {
+  return Clock::now() < *static_cast<const Clock::time_point*>(deadline);
+}
+
+struct HttpClose {
+  void operator()(http_t* http) const { lib->httpClose(http); }
+};
+
+// Sends the listing as one job on `http`; `job` is the job made on the
+// server, 0 until there is one.
+Attempt send(http_t* http, const cups_dest_t& dest, int document, const std::string& title,
+             int& job) {
+  const auto trouble = [http](std::string why) {
+    const bool server = server_trouble(http);
+    if (why.empty()) why = lib->cupsLastErrorString();
+    return Attempt{server ? Attempt::Result::kServerTrouble : Attempt::Result::kRefused, why};
+  };
+  cups_dest_t* const destination = const_cast<cups_dest_t*>(&dest);
+  const std::unique_ptr<cups_dinfo_t, InfoFree> info(lib->cupsCopyDestInfo(http, destination));
+  if (!info) return trouble("");
   int num_options = 0;
   cups_option_t* options = nullptr;
   for (const auto& option : kJobOptions) {
     num_options = lib->cupsAddOption(option[0], option[1], num_options, &options);
   }
-  int job = 0;
-  if (lib->cupsCreateDestJob(http, dest.get(), info.get(), &job, title.c_str(), num_options,
+  if (lib->cupsCreateDestJob(http, destination, info.get(), &job, title.c_str(), num_options,
                              options) > IPP_STATUS_OK_EVENTS_COMPLETE) {
     lib->cupsFreeOptions(num_options, options);
-    return lib->cupsLastErrorString();
+    return trouble("");
   }
-  bool sent = lib->cupsStartDestDocument(http, dest.get(), info.get(), job, title.c_str(), kFormat,
-                                         num_options, options, 1) == HTTP_STATUS_CONTINUE;
+  bool sent = lib->cupsStartDestDocument(http, destination, info.get(), job, title.c_str(),
+                                         kFormat, num_options, options,
+                                         1) == HTTP_STATUS_CONTINUE;
   lib->cupsFreeOptions(num_options, options);
+  std::string why;
   char buffer[64 * 1024];
   ssize_t length = 0;
   lseek(document, 0, SEEK_SET);
@@ -206,13 +264,64 @@ std::string CupsClient::print(int document, const std::string& title) const {
     sent = length > 0 && lib->cupsWriteRequestData(http, buffer, static_cast<size_t>(length)) ==
                              HTTP_STATUS_CONTINUE;
   }
-  if (lib->cupsFinishDestDocument(http, dest.get(), info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE &&
+  if (lib->cupsFinishDestDocument(http, destination, info.get()) <=
+          IPP_STATUS_OK_EVENTS_COMPLETE &&
       sent) {
-    return "";
+    return {Attempt::Result::kTaken, ""};
   }
-  if (why.empty()) why = lib->cupsLastErrorString();
-  lib->cupsCancelDestJob(http, dest.get(), job);
-  return why;
+  if (!why.empty()) return {Attempt::Result::kRefused, why};
+  Attempt failed = trouble("");
+  if (sent && failed.result == Attempt::Result::kServerTrouble) {
+    // The whole document went; whether the server has the job cannot be
+    // told, and sending it again might print it twice.
+    failed = {Attempt::Result::kRefused,
+              "the print server went away as the job was sent (" + failed.why +
+                  "); it may or may not print"};
+  }
+  return failed;
+}
+
+// One try, on a connection of its own that waits for an answer until
+// `deadline`.
+Attempt try_to_print(int document, const std::string& title, const Clock::time_point& deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  const std::unique_ptr<http_t, HttpClose> http(lib->httpConnect2(
+      lib->cupsServer(), lib->ippPort(), nullptr, AF_UNSPEC, lib->cupsEncryption(), 1,
+      static_cast<int>(std::clamp<long>(left.count(), 1, kConnectTimeoutMs)), nullptr));
+  if (!http) return {Attempt::Result::kServerTrouble, "the print server is not running"};
+  lib->httpSetTimeout(http.get(), 1.0, keep_waiting, const_cast<Clock::time_point*>(&deadline));
+  std::string why;
+  bool server = false;
+  const Dest dest = find_destination(http.get(), why, server);
+  if (!dest) {
+    return {server ? Attempt::Result::kServerTrouble : Attempt::Result::kRefused, why};
+  }
+  int job = 0;
+  Attempt attempt = send(http.get(), *dest, document, title, job);
+  if (attempt.result != Attempt::Result::kTaken && job != 0) {
+    lib->cupsCancelDestJob(http.get(), dest.get(), job);
+  }
+  return attempt;
+}
+
+}  // namespace
+
+std::string CupsClient::print(int document, const std::string& title,
+                              std::chrono::seconds patience) const {
+  std::string why = load_library();
+  if (!why.empty()) return why;
+  const Clock::time_point deadline = Clock::now() + patience;
+  std::chrono::seconds pause(1);
+  for (;;) {
+    const Attempt attempt = try_to_print(document, title, deadline);
+    if (attempt.result != Attempt::Result::kServerTrouble) return attempt.why;
+    if (Clock::now() >= deadline) {
+      return "the print server had not taken the job after " + std::to_string(patience.count()) +
+             " s (" + attempt.why + ")";
+    }
+    std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - Clock::now()));
+    pause = std::min(pause * 2, std::chrono::seconds(30));
+  }
 }
 
 }  // namespace zobira

@@ -3,10 +3,14 @@
 // lpoptions, then the server's default, on the server that CUPS_SERVER or
 // the client configuration names. Jobs are printed on a page layout that
 // fits 80 columns to A4 and Letter; a job that the server refuses midway
-// is cancelled.
+// is cancelled. A job that the server cannot take for now (it is not
+// running, does not answer or goes away) is tried again, with pauses that
+// grow to 30 s, until the patience runs out; a server that stands still
+// (stopped) is waited for as long.
 #ifndef ZOBIRA_PRINTING_CUPS_CLIENT_H_
 #define ZOBIRA_PRINTING_CUPS_CLIENT_H_
 
+#include <chrono>
 #include <string>
 
 #include "printing/print_service.h"
@@ -16,7 +20,8 @@ namespace zobira {
 class CupsClient : public PrintService {
  public:
   DestinationCheck check_destination() const override;
-  std::string print(int document, const std::string& title) const override;
+  std::string print(int document, const std::string& title,
+                    std::chrono::seconds patience) const override;
 };
 
 }  // namespace zobira

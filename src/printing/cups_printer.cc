@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
+#include <syslog.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -39,8 +42,7 @@ std::string temporary_folder() {
 
 // A file of our own that has no name, so that nothing is left behind
 // whatever way the program ends.
-int unnamed_file() {
-  const std::string folder = temporary_folder();
+int unnamed_file(const std::string& folder) {
   int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != ENOENT)) return fd;
   std::string name = folder + "/zobira-XXXXXX";
@@ -49,7 +51,76 @@ int unnamed_file() {
   return fd;
 }
 
+// Why no job file could be made in `folder`, after unnamed_file() failed
+// with `error`: a folder that exists but gives "no such file" for a new one
+// (/proc) takes no files.
+std::string job_file_problem(const std::string& folder, int error) {
+  struct stat status;
+  std::string why;
+  if (stat(folder.c_str(), &status) != 0) {
+    why = "the folder does not exist";
+  } else if (!S_ISDIR(status.st_mode)) {
+    why = "it is not a folder";
+  } else if (error == ENOENT || error == EOPNOTSUPP) {
+    why = "its file system takes no files";
+  } else {
+    why = std::strerror(error);
+  }
+  return "can't make a file for the job in " + folder + ": " + why;
+}
+
+// How long the sender keeps trying: ZOBIRA_PRINT_PATIENCE seconds when it
+// says so, otherwise kSenderPatience.
+std::chrono::seconds sender_patience() {
+  const char* value = std::getenv("ZOBIRA_PRINT_PATIENCE");
+  if (value == nullptr || *value == '\0') return CupsPrinter::kSenderPatience;
+  char* end = nullptr;
+  const long seconds = std::strtol(value, &end, 10);
+  if (*end != '\0' || seconds < 1 || seconds > 7 * 24 * 3600) return CupsPrinter::kSenderPatience;
+  return std::chrono::seconds(seconds);
+}
+
+// Makes the folders of `path` that are missing, for the user alone.
+void make_folders_of(const std::string& path) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    mkdir(path.substr(0, slash).c_str(), 0700);
+  }
+}
+
+// Notes in the system log and in the failure log that the job titled
+// `title` was not printed, and why: the sender may tell it long after the
+// program has ended.
+void note_failure(const std::string& title, const std::string& why) {
+  const std::string line = printable("the job \"" + title + "\" was not printed: " + why);
+  openlog("zobira", LOG_PID, LOG_USER);
+  syslog(LOG_ERR, "%s", line.c_str());
+  closelog();
+  const std::string log = CupsPrinter::failure_log();
+  if (log.empty()) return;
+  make_folders_of(log);
+  const int fd = open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;
+  char when[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S ", localtime_r(&now, &local));
+  const std::string entry = when + line + "\n";
+  if (write(fd, entry.data(), entry.size()) < 0) {
+    // nothing more can be done: the system log has it
+  }
+  close(fd);
+}
+
 }  // namespace
+
+std::string CupsPrinter::failure_log() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return std::string(state) + "/zobira/printing.log";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state/zobira/printing.log";
+  return "";
+}
 
 CupsPrinter::CupsPrinter(Waiting& waiting, const PrintService& service, milliseconds look_up)
     : waiting_(waiting), service_(service), look_up_patience_(look_up) {}
@@ -95,9 +166,10 @@ std::string CupsPrinter::wait_for_look_up() {
 }
 
 void CupsPrinter::open_file() {
-  file_ = unnamed_file();
+  const std::string folder = temporary_folder();
+  file_ = unnamed_file(folder);
   if (file_ < 0) {
-    problem_ = screen_line(std::string("can't make a file for the job: ") + std::strerror(errno));
+    problem_ = screen_line(job_file_problem(folder, errno));
     fail("can't print: " + problem_);
     return;
   }
@@ -133,8 +205,11 @@ void CupsPrinter::job_complete() {
     state_ = State::kDone;
     return;
   }
-  helper_ = std::make_unique<HelperProcess>(HelperProcess::Bond::kDetached,
-                                            [this] { return service_.print(file_, title_); });
+  helper_ = std::make_unique<HelperProcess>(HelperProcess::Bond::kDetached, [this] {
+    std::string why = service_.print(file_, title_, sender_patience());
+    if (!why.empty()) note_failure(title_, why);
+    return why;
+  });
   close(file_);
   file_ = -1;
   state_ = State::kSending;
@@ -169,8 +244,12 @@ std::optional<CupsPrinter::Report> CupsPrinter::finish(milliseconds patience) {
       waiting_.wait(helper_->answer_fd(), POLLIN, deadline);
     }
     if (!helper_->done()) {
+      const std::string log = failure_log();
       failure_ = "the print server had not taken the job after " +
-                 std::to_string(patience.count() / 1000) + " s; it goes on in the background";
+                 std::to_string(patience.count() / 1000) +
+                 " s; it goes on in the background for up to " +
+                 std::to_string(sender_patience().count()) + " s, and a failure is noted in " +
+                 (log.empty() ? "the system log" : log);
     } else if (!helper_->answer().empty()) {
       failure_ = "printing failed: " + helper_->answer();  // made printable where it is told
     }

@@ -1,5 +1,6 @@
 #include "printing/cups_printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -41,7 +42,8 @@ class SilentServer {
 class KeepingServer : public PrintService {
  public:
   DestinationCheck check_destination() const override { return check; }
-  std::string print(int document, const std::string& title) const override {
+  std::string print(int document, const std::string& title,
+                    std::chrono::seconds) const override {
     std::string bytes;
     char buffer[4096];
     lseek(document, 0, SEEK_SET);
@@ -58,8 +60,14 @@ class KeepingServer : public PrintService {
 
 class CupsPrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("CUPS_SERVER", socket_.c_str(), 1); }
-  void TearDown() override { unsetenv("CUPS_SERVER"); }
+  void SetUp() override {
+    setenv("CUPS_SERVER", socket_.c_str(), 1);
+    setenv("XDG_STATE_HOME", folder_.path().c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("CUPS_SERVER");
+    unsetenv("XDG_STATE_HOME");
+  }
 
   // A listing of two lines, the first page end and the closing one.
   void write_listing(CupsPrinter& printer) {
@@ -140,6 +148,16 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
     EXPECT_EQ(c.report, report->line);
     EXPECT_EQ(c.failed, report->failed);
     EXPECT_EQ(c.check.takes_job, server.folder.exists("job"));
+    // A job the sender could not print is noted where it can be read later.
+    const std::string noted = folder_.read("zobira/printing.log");
+    if (c.refusal.empty()) {
+      EXPECT_EQ("", noted);
+    } else {
+      EXPECT_NE(std::string::npos, noted.find(" the job \"Zobira A B SMITH boys\" was not printed: " +
+                                              c.refusal + "\n"))
+          << noted;
+    }
+    std::filesystem::remove(folder_.path() / "zobira/printing.log");
   }
 }
 
@@ -193,6 +211,59 @@ TEST_F(CupsPrinterTest, AServerThatCannotBeReachedIsToldAndNothingIsSent) {
     server.reset();
     unlink(socket_.c_str());
   }
+}
+
+// A TMPDIR where no job file can be made is told with the real cause.
+TEST_F(CupsPrinterTest, AFolderThatTakesNoJobFileIsToldWithItsCause) {
+  folder_.write("file", "");
+  const std::string file = (folder_.path() / "file").string();
+  const std::string missing = (folder_.path() / "missing").string();
+  const struct {
+    std::string folder;
+    std::string problem;
+  } cases[] = {
+      {"/proc", "can't make a file for the job in /proc: its file system takes no files"},
+      {missing, "can't make a file for the job in " + missing + ": the folder does not exist"},
+      {file, "can't make a file for the job in " + file + ": it is not a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    setenv("TMPDIR", c.folder.c_str(), 1);
+    CupsPrinter printer(waiting_, server_);
+    const Printer::Opening opening = printer.open();
+    EXPECT_FALSE(opening.takes_job);
+    EXPECT_EQ(c.problem.substr(0, 76), opening.problem);
+  }
+  unsetenv("TMPDIR");
+}
+
+// The real client's sender keeps trying a server that cannot take the job,
+// for as long as its patience, and then says why it gave up.
+TEST_F(CupsPrinterTest, TheSenderTriesUntilItsPatienceRunsOutAndSaysWhy) {
+  struct Case {
+    const char* what;
+    bool listening;
+    const char* why;
+  } cases[] = {
+      {"not running", false,
+       "the print server had not taken the job after 1 s (the print server is not running)"},
+      {"not answering", true,
+       "the print server had not taken the job after 1 s (the print server does not answer)"},
+  };
+  const CupsClient cups;
+  const int document = open(folder_.path().c_str(), O_TMPFILE | O_RDWR, 0600);
+  ASSERT_GE(document, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<SilentServer> server;
+    if (c.listening) server.emplace(socket_);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(c.why, cups.print(document, "Zobira J A SMITH boys", std::chrono::seconds(1)));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    server.reset();
+    unlink(socket_.c_str());
+  }
+  close(document);
 }
 
 }  // namespace

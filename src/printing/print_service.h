@@ -5,6 +5,7 @@
 #ifndef ZOBIRA_PRINTING_PRINT_SERVICE_H_
 #define ZOBIRA_PRINTING_PRINT_SERVICE_H_
 
+#include <chrono>
 #include <string>
 
 namespace zobira {
@@ -24,9 +25,11 @@ class PrintService {
 
   virtual DestinationCheck check_destination() const = 0;
   // Prints the UTF-8 text document read from descriptor `document` (from
-  // its start) as one job titled `title`. Returns what went wrong, empty
-  // when the server took the job.
-  virtual std::string print(int document, const std::string& title) const = 0;
+  // its start) as one job titled `title`, trying for up to `patience` while
+  // the print server cannot take it. Returns what went wrong, empty when
+  // the server took the job.
+  virtual std::string print(int document, const std::string& title,
+                            std::chrono::seconds patience) const = 0;
 };
 
 }  // namespace zobira
