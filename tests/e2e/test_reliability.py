@@ -214,6 +214,25 @@ class ResizeTest(unittest.TestCase):
 
 
 class KeyTest(unittest.TestCase):
+    def test_a_paste_whose_closing_mark_never_comes(self):
+        # Its opening mark alone turns the page (it is a key with no PC
+        # code); once nothing has come for a moment the paste is over, and
+        # Down is Down again, which turns the page too, rather than the ESC
+        # of its sequence, which would end the listing.
+        with Run() as t:
+            t.answer("j", "k", "smith", "m", "y", "s")
+            t.wait_for(PAGE_PROMPT)
+            self.assertIn("Jon00 Kim000 SMITH", t.text())
+            t.send_bytes(b"\x1b[200~")
+            t.wait_for("Jon00 Kim046 SMITH")
+            pasted = time.monotonic()
+            t.wait_until(lambda rows: time.monotonic() > pasted + 1, "a moment", poll=0.2)
+            t.press("Down")
+            t.wait_for("Jon00 Kim092 SMITH")
+            t.press("Esc")
+            t.wait_for(LAST_LINE)
+            self.assertEqual(0, t.wait_exit())
+
     def test_keys_beyond_code_page_437(self):
         # The euro sign has no code page 437 byte and is ignored; u-umlaut
         # is byte 0x81, left alone by the upper-casing and shown as itself.
