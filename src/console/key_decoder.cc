@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/modified_keys.h"
 #include "console/character_keys.h"
+#include "console/modified_keys.h"
 
 namespace zobira {
 namespace {

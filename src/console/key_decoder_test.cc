@@ -369,7 +369,8 @@ TEST_F(KeyDecoderTest, APasteWithoutItsClosingMarkEnds) {
   EXPECT_EQ((std::vector<Key>{ext(72)}), type("\x1b[A"));
   EXPECT_FALSE(decoder_.in_paste());
   // A paste that ends with its mark starts its count anew.
-  EXPECT_EQ(KeyDecoder::kPasteLimit - 6 + 2, type("\x1b[200~" + limit.substr(6) + "\x1b[201~").size());
+  EXPECT_EQ(KeyDecoder::kPasteLimit - 6 + 2,
+            type("\x1b[200~" + limit.substr(6) + "\x1b[201~").size());
   EXPECT_EQ(KeyDecoder::kPasteLimit + 1, type("\x1b[200~" + limit).size());
   EXPECT_TRUE(decoder_.in_paste());
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "phases/choice.h"
 #include "console/console.h"
 #include "console/printer.h"
+#include "phases/choice.h"
 #include "phases/name_list.h"
 
 namespace zobira {

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <iterator>
-#include <csignal>
 #include <string>
 
 #include "test_folder.h"

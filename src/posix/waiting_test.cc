@@ -6,11 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <string>
-
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -102,7 +101,8 @@ TEST(WaitingTest, AHangingListReadEndsTheSessionAtTheFirstEndingSignal) {
                   rewind_list(list);
                   read_count(list, buffer);
                 }
-              })) << strsignal(signal);
+              }))
+        << strsignal(signal);
     EXPECT_EQ(0, reads) << strsignal(signal);
   }
 }

@@ -250,9 +250,8 @@ Attempt send(http_t* http, const cups_dest_t& dest, int document, const std::str
     lib->cupsFreeOptions(num_options, options);
     return trouble("");
   }
-  bool sent = lib->cupsStartDestDocument(http, destination, info.get(), job, title.c_str(),
-                                         kFormat, num_options, options,
-                                         1) == HTTP_STATUS_CONTINUE;
+  bool sent = lib->cupsStartDestDocument(http, destination, info.get(), job, title.c_str(), kFormat,
+                                         num_options, options, 1) == HTTP_STATUS_CONTINUE;
   lib->cupsFreeOptions(num_options, options);
   std::string why;
   char buffer[64 * 1024];
@@ -264,8 +263,7 @@ Attempt send(http_t* http, const cups_dest_t& dest, int document, const std::str
     sent = length > 0 && lib->cupsWriteRequestData(http, buffer, static_cast<size_t>(length)) ==
                              HTTP_STATUS_CONTINUE;
   }
-  if (lib->cupsFinishDestDocument(http, destination, info.get()) <=
-          IPP_STATUS_OK_EVENTS_COMPLETE &&
+  if (lib->cupsFinishDestDocument(http, destination, info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE &&
       sent) {
     return {Attempt::Result::kTaken, ""};
   }
@@ -274,9 +272,8 @@ Attempt send(http_t* http, const cups_dest_t& dest, int document, const std::str
   if (sent && failed.result == Attempt::Result::kServerTrouble) {
     // The whole document went; whether the server has the job cannot be
     // told, and sending it again might print it twice.
-    failed = {Attempt::Result::kRefused,
-              "the print server went away as the job was sent (" + failed.why +
-                  "); it may or may not print"};
+    failed = {Attempt::Result::kRefused, "the print server went away as the job was sent (" +
+                                             failed.why + "); it may or may not print"};
   }
   return failed;
 }

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 #include "console/outside_text.h"
@@ -118,7 +118,8 @@ std::string CupsPrinter::failure_log() {
   const char* state = std::getenv("XDG_STATE_HOME");
   if (state != nullptr && state[0] == '/') return std::string(state) + "/zobira/printing.log";
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state/zobira/printing.log";
+  if (home != nullptr && home[0] == '/')
+    return std::string(home) + "/.local/state/zobira/printing.log";
   return "";
 }
 

@@ -22,11 +22,11 @@
 #include <string>
 #include <string_view>
 
-#include "posix/helper_process.h"
 #include "console/print_document.h"
-#include "printing/print_service.h"
 #include "console/printer.h"
+#include "posix/helper_process.h"
 #include "posix/waiting.h"
+#include "printing/print_service.h"
 
 namespace zobira {
 

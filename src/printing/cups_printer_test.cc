@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "printing/cups_client.h"
 #include "console/terminal.h"
+#include "printing/cups_client.h"
 #include "test_folder.h"
 
 namespace zobira {
@@ -42,8 +42,7 @@ class SilentServer {
 class KeepingServer : public PrintService {
  public:
   DestinationCheck check_destination() const override { return check; }
-  std::string print(int document, const std::string& title,
-                    std::chrono::seconds) const override {
+  std::string print(int document, const std::string& title, std::chrono::seconds) const override {
     std::string bytes;
     char buffer[4096];
     lseek(document, 0, SEEK_SET);
@@ -153,8 +152,9 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
     if (c.refusal.empty()) {
       EXPECT_EQ("", noted);
     } else {
-      EXPECT_NE(std::string::npos, noted.find(" the job \"Zobira A B SMITH boys\" was not printed: " +
-                                              c.refusal + "\n"))
+      EXPECT_NE(
+          std::string::npos,
+          noted.find(" the job \"Zobira A B SMITH boys\" was not printed: " + c.refusal + "\n"))
           << noted;
     }
     std::filesystem::remove(folder_.path() / "zobira/printing.log");

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <new>
 
-#include "program/options.h"
 #include "phases/run.h"
+#include "program/options.h"
 #include "program/session.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/outside_text.h"
+#include "posix/waiting.h"
 #include "printing/cups_client.h"
 #include "printing/cups_printer.h"
 #include "terminal/curses_terminal.h"
-#include "posix/waiting.h"
-#include "console/outside_text.h"
 
 namespace zobira {
 namespace {
