@@ -42,7 +42,8 @@ int page_bytes(const char* dir, char first, char middle, const char* term) {
   console.textattr(kNormalAttr);
   MemoryPrinter printer;
   try {
-    listing(console, printer, {first, middle, "SMITH", 'M', 'S'}, dir);
+    PosixSystem system;
+    listing(console, printer, system, {first, middle, "SMITH", 'M', 'S'}, dir);
   } catch (const ScriptExhausted&) {
   }
   if (at_keys.size() < 3) {

@@ -20,6 +20,7 @@
 #include "terminal/screen_painter.h"
 #include "console/terminal.h"
 #include "phases/listing.h"
+#include "posix/posix_system.h"
 #include "listing_support.h"
 #include "test_folder.h"
 
@@ -75,7 +76,8 @@ inline void list_generated(const TestFolder& lists, char dest, Terminal& termina
                            Printer& printer) {
   Console console(terminal);
   console.textattr(kNormalAttr);
-  listing(console, printer, generated_choice(dest), lists.dir());
+  PosixSystem system;
+  listing(console, printer, system, generated_choice(dest), lists.dir());
 }
 
 }  // namespace zobira

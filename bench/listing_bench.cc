@@ -131,7 +131,7 @@ void copy_plainly(std::string_view bytes, BufferPrinter& into) {
 class TakesEveryJob : public PrintService {
  public:
   DestinationCheck check_destination() const override { return {}; }
-  std::string print(int, const std::string&) const override { return ""; }
+  std::string print(SequentialFile&, const std::string&) const override { return ""; }
 };
 
 // Where the printer benchmark prints: the printer to measure, made fresh
@@ -139,7 +139,9 @@ class TakesEveryJob : public PrintService {
 // calls. Another printer is measured by another destination beside this one.
 class JobFileDestination {
  public:
-  std::unique_ptr<Printer> printer() { return std::make_unique<CupsPrinter>(waiting_, server_); }
+  std::unique_ptr<Printer> printer() {
+    return std::make_unique<CupsPrinter>(system_, waiting_, server_);
+  }
   // Ends the job; false when it failed.
   bool finish(Printer& printer) { return !static_cast<CupsPrinter&>(printer).finish(); }
 
@@ -155,6 +157,7 @@ class JobFileDestination {
   const std::string folder_ = std::filesystem::temp_directory_path().string();
   const TakesEveryJob server_;
   Waiting waiting_;
+  PosixSystem system_{&waiting_};
 };
 
 // A pseudo-terminal in raw mode, as the program sets its terminal, whose

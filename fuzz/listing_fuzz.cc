@@ -1,5 +1,5 @@
 // Fuzz target: the name-list reader and the whole listing, to the printer
-// and to the screen, on list files made of fuzz bytes.
+// and to the screen, on list files made of fuzz bytes, held in memory.
 //
 // Input: <F><M><S><D><W><last name>@@\n<first-name list>@@\n<middle-name
 // list>@@\n<keys>
@@ -22,7 +22,6 @@
 // and only the listing's two attributes; the reader gives what a plain model
 // of the list format gives, through rewinds and across its buffer.
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,8 +34,8 @@
 #include "phases/listing.h"
 #include "phases/name_list.h"
 #include "listing_support.h"
+#include "memory_system.h"
 #include "scripted_terminal.h"
-#include "test_folder.h"
 
 namespace zobira::fuzz {
 namespace {
@@ -181,9 +180,9 @@ int16_t model_count(std::string_view line) {
 
 // Reads the list `file` with the reader and the model side by side: `ops`
 // picks rewinds, count reads and entry reads, then two whole passes follow.
-void check_reader(const TestFolder& lists, const char* file, const std::string& bytes,
+void check_reader(MemoryFolder& lists, const char* file, const std::string& bytes,
                   std::string_view ops) {
-  auto list = open_list(file, lists.dir());
+  auto list = open_list(lists.system(), file, lists.dir());
   check(list != nullptr, "a written list did not open");
   ModelList model(bytes);
   list_text buffer = {}, entry = {};
@@ -214,11 +213,11 @@ void check_reader(const TestFolder& lists, const char* file, const std::string& 
   }
 }
 
-void write_list(const TestFolder& lists, const char* file, bool wanted, const std::string& bytes) {
+void write_list(MemoryFolder& lists, const char* file, bool wanted, const std::string& bytes) {
   if (wanted) {
     lists.write(file, bytes);
   } else {
-    std::filesystem::remove(lists.path() / file);
+    lists.remove(file);
   }
 }
 
@@ -228,9 +227,9 @@ void write_list(const TestFolder& lists, const char* file, bool wanted, const st
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zobira;
   using namespace zobira::fuzz;
-  static const TestFolder lists;
   Input in;
   if (!parse(data, size, in)) return 0;
+  MemoryFolder lists;
 
   file_name firstfile, secondfile;
   list_file_name(in.answers.firstinitial, in.answers.sex, firstfile);
@@ -248,7 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   console.gotoxy(58, 24);  // where the dialog leaves the cursor
   CappedPrinter printer;
   try {
-    listing(console, printer, in.answers, lists.dir());
+    listing(console, printer, lists.system(), in.answers, lists.dir());
   } catch (const ScriptExhausted&) {
   } catch (const CappedPrinter::Full&) {
   }

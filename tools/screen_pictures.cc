@@ -21,6 +21,7 @@
 #include "console/printer.h"
 #include "phases/choice_dialog.h"
 #include "phases/listing.h"
+#include "posix/posix_system.h"
 #include "memory_printer.h"
 #include "phases/screens.h"
 #include "scripted_terminal.h"
@@ -62,7 +63,8 @@ std::vector<Picture> take_pictures(const char* data) {
   camera.on_key_read([&] {
     if (!first_page) first_page = camera.shown();
   });
-  listing(console, printer, answers, data);
+  PosixSystem system;
+  listing(console, printer, system, answers, data);
   if (!first_page) throw std::runtime_error("the listing read no key");
   pictures.push_back({"listing.svg", "Zobira: the first page of a listing", *first_page});
   closing_screen(console);

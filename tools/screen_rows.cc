@@ -24,6 +24,7 @@
 #include "console/colours.h"
 #include "scripted_terminal.h"
 #include "phases/run.h"
+#include "posix/posix_system.h"
 
 namespace zobira {
 namespace {
@@ -93,7 +94,8 @@ int screen_rows(int argc, char** argv) {
   DocumentPrinter printer;
   bool complete = true;
   try {
-    run(console, printer, data);
+    PosixSystem system;
+    run(console, printer, system, data);
     console.present();
   } catch (const ScriptExhausted&) {
     complete = false;

@@ -10,7 +10,7 @@
 namespace zobira {
 namespace {
 
-// The page's side of each call: Module.page is set by page/zobira.js.
+// The page's side of each call: Module.page is set by page/runs.js.
 EM_JS(void, page_show, (const char* rows, const uint8_t* attrs, int cursor_x, int cursor_y), {
   Module.page.show(UTF8ToString(rows), HEAPU8.slice(attrs, attrs + 2000), cursor_x, cursor_y);
 });
@@ -26,6 +26,23 @@ EM_JS(void, page_listing, (char first, char middle, const char* lastname, char s
     dest: String.fromCharCode(dest),
   });
 });
+EM_JS(void, page_listing_page, (int page), { Module.page.listingPage(page); });
+EM_JS(void, page_combination,
+      (const char* first, const char* middle, const char* lastname, const char* shown, int page,
+       int row, int column, int width),
+      {
+        Module.page.combination({
+          first: UTF8ToString(first),
+          middle: UTF8ToString(middle),
+          lastname: UTF8ToString(lastname),
+          text: UTF8ToString(shown),
+          page,
+          row,
+          column,
+          width,
+        });
+      });
+EM_JS(void, page_listing_scrolled, (), { Module.page.listingScrolled(); });
 EM_JS(void, page_listing_ended, (), { Module.page.listingEnded(); });
 EM_JS(void, page_print_job, (const char* document, size_t size),
       { Module.page.printJob(UTF8ToString(document, size)); });
@@ -56,11 +73,34 @@ void BrowserTerminal::bell() { page_bell(); }
 void BrowserRunObserver::listing_begins(const choice& answers) {
   std::string lastname;
   append_cp437_utf8(lastname, answers.lastname);
+  on_screen_ = answers.dest == 'S';
   page_listing(answers.firstinitial, answers.middleinitial, lastname.c_str(), answers.sex,
                answers.dest);
 }
 
-void BrowserRunObserver::listing_ended() { page_listing_ended(); }
+void BrowserRunObserver::page_begins(int page) {
+  if (on_screen_) page_listing_page(page);
+}
+
+void BrowserRunObserver::combination_written(const WrittenCombination& combination) {
+  if (!on_screen_) return;
+  std::string names[4];
+  append_cp437_utf8(names[0], combination.first);
+  append_cp437_utf8(names[1], combination.middle);
+  append_cp437_utf8(names[2], combination.lastname);
+  append_cp437_utf8(names[3], combination.shown);
+  page_combination(names[0].c_str(), names[1].c_str(), names[2].c_str(), names[3].c_str(),
+                   combination.page, combination.row, combination.column, combination.width);
+}
+
+void BrowserRunObserver::screen_scrolled() {
+  if (on_screen_) page_listing_scrolled();
+}
+
+void BrowserRunObserver::listing_ended() {
+  on_screen_ = false;
+  page_listing_ended();
+}
 
 void BrowserPrinter::hand_to_page() {
   const std::string document = finish();

@@ -1,5 +1,5 @@
 // The browser page as the terminal and the printer, for the program compiled
-// to WebAssembly. The page's script (page/zobira.js) draws the screen, queues
+// to WebAssembly. The page's script (page/*.js) draws the screen, queues
 // the keys and shows the print job as paper; here the program's side of it:
 // each wait is an awaited promise of the page, so a run blocks in read_key
 // and sleep_ms as it does on a real terminal while the browser stays free.
@@ -27,13 +27,22 @@ class BrowserTerminal : public Terminal {
   void bell() override;
 };
 
-// Tells the page when the listing begins, with the answers it lists, and
-// when it has ended, so that the page knows when combinations are on the
-// screen and which choice they come from.
+// Tells the page when the listing begins, with the answers it lists, each
+// page it begins, each combination it writes on the screen and each time
+// the screen moves up under them, and when it has ended: the page learns
+// from these which combinations the screen shows and which choice they come
+// from. A listing to the printer tells the page only that it begins and
+// ends.
 class BrowserRunObserver : public RunObserver {
  public:
   void listing_begins(const choice& answers) override;
+  void page_begins(int page) override;
+  void combination_written(const WrittenCombination& combination) override;
+  void screen_scrolled() override;
   void listing_ended() override;
+
+ private:
+  bool on_screen_ = false;
 };
 
 // The print job's document goes to the page once the run is over, to be

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "browser/key_events.h"
+#include "browser/browser_system.h"
 #include "browser/browser_terminal.h"
 #include "console/console.h"
 #include "console/colours.h"
@@ -31,8 +32,9 @@ EMSCRIPTEN_KEEPALIVE int zobira_run(const char* lists) {
   zobira::BrowserTerminal terminal;
   zobira::Console console(terminal);
   zobira::BrowserPrinter printer;
+  zobira::BrowserSystem system;
   zobira::BrowserRunObserver observer;
-  const int status = zobira::run(console, printer, lists, &observer).status;
+  const int status = zobira::run(console, printer, system, lists, &observer).status;
   console.present();
   printer.hand_to_page();
   return status;

@@ -1,8 +1,7 @@
 #include "console/outside_text.h"
 
-#include <langinfo.h>
-
 #include <cstdint>
+#include <cwchar>
 
 namespace zobira {
 namespace {
@@ -62,9 +61,23 @@ std::string printable(std::string_view text, TextEncoding encoding) {
   return out;
 }
 
+namespace {
+
+// Whether the current locale reads bytes as UTF-8: it takes "é" and "€" as
+// UTF-8 writes them, as nothing else does.
+bool locale_is_utf8() {
+  const auto decodes = [](const char* bytes, size_t length, wchar_t character) {
+    std::mbstate_t state{};
+    wchar_t decoded = 0;
+    return std::mbrtowc(&decoded, bytes, length, &state) == length && decoded == character;
+  };
+  return decodes("\xC3\xA9", 2, 0xE9) && decodes("\xE2\x82\xAC", 3, 0x20AC);
+}
+
+}  // namespace
+
 std::string printable(std::string_view text) {
-  const std::string_view codeset = nl_langinfo(CODESET);
-  return printable(text, codeset == "UTF-8" ? TextEncoding::kUtf8 : TextEncoding::kSingleByte);
+  return printable(text, locale_is_utf8() ? TextEncoding::kUtf8 : TextEncoding::kSingleByte);
 }
 
 }  // namespace zobira

@@ -40,6 +40,10 @@ class Printer {
   // prompt: the job is complete and may go to print. What follows is the
   // closing page end alone.
   virtual void job_complete() {}
+  // Empty while the printer takes the job. Once it has lost the job after
+  // open() (it could not keep or send what it was given), why, in one short
+  // line a person can read: the listing then ends at once and tells it.
+  virtual std::string_view failure() const { return {}; }
 };
 
 }  // namespace zobira

@@ -1,5 +1,6 @@
 #include "phases/listing.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -17,6 +18,7 @@ constexpr char kHandOver[] =
 constexpr char kPagePrompt[] = "\n\rPress ESC to exit or any key to continue...";
 constexpr char kEndPrompt[] = "Press any key to continue...";
 constexpr char kCantOpenPrinter[] = "Can't open printer\n";
+constexpr char kCantWritePrinter[] = "Can't write to printer\n";
 constexpr char kLineEnd[] = "\n\r";
 constexpr int kHandOverMs = 2500;
 constexpr int kScreenPageRows = 23;
@@ -36,18 +38,19 @@ bool same_column(const column& a, const column& b) {
 // One listing: its working values and its destination.
 class Listing {
  public:
-  Listing(Console& console, Printer& printer, const choice& answers, const char* directory,
-          const ReadFile& read)
+  Listing(Console& console, Printer& printer, System& system, const choice& answers,
+          const char* directory, ListingObserver* observer)
       : console_(console),
         printer_(printer),
+        system_(system),
         answers_(answers),
         directory_(directory),
-        read_(read),
+        observer_(observer),
         to_printer_(answers.dest == 'P') {
     std::memcpy(lastname_, answers.lastname, sizeof answers.lastname);
   }
 
-  const std::vector<std::string>& missing() const { return missing_; }
+  const ListFaults& faults() const { return faults_; }
 
   void run() {
     if (to_printer_) printer_.prepare(job_title());
@@ -57,14 +60,20 @@ class Listing {
     LC = 0;
     open_lists();
     if (to_printer_) open_printer();
+    bool went_on = true;
     if (!FILEPOINTER2) {
       put_layout(kLineEnd);
-    } else if (!combinations()) {
-      return;  // ESC: the lists are released with the listing
+    } else {
+      went_on = combinations();
     }
+    note_read_errors();
+    if (!went_on && !printer_lost_job()) return;  // ESC: the lists go with the listing
     close_list(FILEPOINTER2);
     close_list(FILEPOINTER1);
-    if (to_printer_) printer_.job_complete();
+    if (to_printer_) {
+      printer_.job_complete();
+      if (printer_lost_job()) tell_printer_failure();
+    }
     console_.cprintf("%s", kEndPrompt);
     console_.getch();
     if (to_printer_) put_page_end();
@@ -76,17 +85,17 @@ class Listing {
   void open_lists() {
     list_file_name(answers_.firstinitial, answers_.sex, firstfile);
     list_file_name(answers_.middleinitial, answers_.sex, secondfile);
-    FILEPOINTER1 = open_list(firstfile, directory_, read_);
+    FILEPOINTER1 = open_list(system_, firstfile, directory_);
     if (FILEPOINTER1) {
       f1size = read_count(*FILEPOINTER1, buffer);
     } else {
       console_.standard_output("Can't open file 1\n");
-      missing_.push_back(firstfile);
+      faults_.missing.push_back(firstfile);
     }
-    FILEPOINTER2 = open_list(secondfile, directory_, read_);
+    FILEPOINTER2 = open_list(system_, secondfile, directory_);
     if (!FILEPOINTER2) {
       console_.standard_output("Can't open file 2\n");
-      missing_.push_back(secondfile);
+      faults_.missing.push_back(secondfile);
     }
   }
 
@@ -98,6 +107,28 @@ class Listing {
     if (!opening.problem.empty()) console_.standard_output((opening.problem + "\n").c_str());
   }
 
+  // "Can't write to printer" on standard output when the printer lost the
+  // job after it was opened, and why on a line of its own.
+  void tell_printer_failure() {
+    console_.standard_output(kCantWritePrinter);
+    console_.standard_output((std::string(printer_.failure()) + "\n").c_str());
+  }
+
+  bool printer_lost_job() const { return to_printer_ && !printer_.failure().empty(); }
+
+  // Keeps why a list could not be read whole, for the run to tell.
+  void note_read_errors() {
+    const struct {
+      const std::unique_ptr<name_list>& list;
+      const char* file;
+    } lists[] = {{FILEPOINTER1, firstfile}, {FILEPOINTER2, secondfile}};
+    for (const auto& [list, file] : lists) {
+      if (!list || !read_error(*list)) continue;
+      if (!faults_.unread.empty() && faults_.unread.front().file == file) continue;  // one file
+      faults_.unread.push_back({file, read_error(*list).message()});
+    }
+  }
+
   // The print job's title: "Zobira", the initials, the last name and
   // whether these are boys' or girls' names.
   std::string job_title() const {
@@ -107,8 +138,10 @@ class Listing {
   }
 
   // Every first name with every middle name, the middle-name list read
-  // again from its count line for each; false after ESC.
+  // again from its count line for each; false after ESC or once the printer
+  // has lost the job.
   bool combinations() {
+    begin_page();
     for (int i = 0; i < f1size; ++i) {
       read_entry(*FILEPOINTER1, name1);
       rewind_list(*FILEPOINTER2);
@@ -120,12 +153,14 @@ class Listing {
     return true;
   }
 
-  // Two middle names: both columns, or the left one alone; false after ESC.
+  // Two middle names: both columns, or the left one alone; false after ESC
+  // or once the printer has lost the job.
   bool output_line() {
     read_entry(*FILEPOINTER2, name2);
     build_column(left_side);
     std::memcpy(name1chk, left_side, sizeof left_side);
     ++LC;
+    tell(left_side, 1);
     put_text(left_side);
     const bool took_right = read_entry(*FILEPOINTER2, name2);
     const bool result = at_end(*FILEPOINTER2);
@@ -146,7 +181,7 @@ class Listing {
       }
     }
     put_layout(kLineEnd);
-    return true;
+    return !printer_lost_job();
   }
 
   // The right column, unless it repeats the left.
@@ -156,6 +191,7 @@ class Listing {
       if (!to_printer_) ++LC;
       return;
     }
+    tell(right_side, kColumnWidth + 1);
     put_text(right_side);
     put_layout(to_printer_ ? kLineEnd : "\r");
   }
@@ -176,6 +212,7 @@ class Listing {
   // The screen's page prompt; false when its key is ESC.
   bool screen_page_end() {
     console_.textcolor(kYellow);
+    tell_if_scrolling(kPagePrompt);
     console_.cprintf("%s", kPagePrompt);
     console_.textcolor(kLightGrey);
     int key = console_.getch();
@@ -183,6 +220,7 @@ class Listing {
     if (key == kEscape) return false;
     LC = 0;
     console_.clrscr();
+    begin_page();
     return true;
   }
 
@@ -190,6 +228,34 @@ class Listing {
     if (LC != kPrinterPageRows) return;
     LC = 0;
     put_page_end();
+    begin_page();
+  }
+
+  void begin_page() {
+    ++page_;
+    paper_lines_ = 0;
+    if (observer_) observer_->page_begins(page_);
+  }
+
+  // Tells the observer when `text`, about to be written on the screen, moves
+  // the page up: its one line end at most comes on the last row.
+  void tell_if_scrolling(const char* text) const {
+    if (observer_ && page_ > 0 && std::strchr(text, '\n') && console_.wherey() == kRows) {
+      observer_->screen_scrolled();
+    }
+  }
+
+  // Tells the observer of the combination in `side`, about to be written in
+  // column `paper_column` of the current line on paper, or where the cursor
+  // stands on the screen.
+  void tell(const column& side, int paper_column) const {
+    if (!observer_) return;
+    size_t shown = kColumnWidth;
+    while (shown > 0 && side[shown - 1] == ' ') --shown;
+    const int row = to_printer_ ? paper_lines_ + 1 : console_.wherey();
+    const int x = to_printer_ ? paper_column : console_.wherex();
+    observer_->combination_written(
+        {name1, name2, lastname_, {side, shown}, page_, row, x, kColumnWidth});
   }
 
   // "%c\n" with TOF.
@@ -211,18 +277,23 @@ class Listing {
   void put_layout(const char* layout) {
     if (to_printer_) {
       printer_.layout(layout);
+      paper_lines_ += static_cast<int>(std::count(layout, layout + std::strlen(layout), '\n'));
     } else {
+      tell_if_scrolling(layout);
       console_.cprintf("%s", layout);
     }
   }
 
   Console& console_;
   Printer& printer_;
+  System& system_;
   const choice& answers_;
   const char* directory_;
-  const ReadFile& read_;
+  ListingObserver* const observer_;
   const bool to_printer_;
-  std::vector<std::string> missing_;
+  ListFaults faults_;
+  int page_ = 0;         // the page being written, 1 for the first
+  int paper_lines_ = 0;  // the line ends written on this sheet
   char lastname_[sizeof choice::lastname + 1] = {};  // zero-ended whatever the record holds
 
   file_name firstfile = {};
@@ -245,11 +316,11 @@ class Listing {
 
 }  // namespace
 
-std::vector<std::string> listing(Console& console, Printer& printer, const choice& answers,
-                                 const char* directory, const ReadFile& read) {
-  Listing work(console, printer, answers, directory, read);
+ListFaults listing(Console& console, Printer& printer, System& system, const choice& answers,
+                   const char* directory, ListingObserver* observer) {
+  Listing work(console, printer, system, answers, directory, observer);
   work.run();
-  return work.missing();
+  return work.faults();
 }
 
 }  // namespace zobira

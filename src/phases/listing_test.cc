@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "listing_support.h"
 #include "memory_printer.h"
+#include "memory_system.h"
+#include "posix/posix_system.h"
 #include "scripted_terminal.h"
-#include "test_folder.h"
 
 namespace zobira {
 namespace {
@@ -71,7 +74,7 @@ struct World {
   // Runs the listing for `answers` with `keys` typed beforehand.
   void list(const choice& answers, std::string_view keys = "x") {
     terminal.type(keys);
-    missing = listing(console, printer, answers, lists.dir());
+    missing = listing(console, printer, lists.system(), answers, lists.dir()).missing;
     if (answers.dest == 'S') {
       EXPECT_EQ("", printer.bytes()) << "a printer byte in a screen run";
     }
@@ -79,7 +82,7 @@ struct World {
   // The screen as shown at the n-th key read (1 for the first).
   const Screen& at_key(size_t n) const { return terminal.frames().at(n).screen; }
 
-  TestFolder lists;
+  MemoryFolder lists;
   MemoryPrinter printer;
   ScriptedTerminal terminal;
   Console console{terminal};
@@ -163,20 +166,21 @@ TEST_F(ListingTest, TheJobIsTitledAfterTheChoiceAndCompleteBeforeTheEndPrompt) {
 // "Can't open printer" when it does not take the job.
 TEST_F(ListingTest, APrinterProblemIsToldWithTheReason) {
   const struct {
-    Printer::Opening opening;
+    bool takes_job;
+    const char* problem;
     std::vector<std::string> rows;
   } cases[] = {
-      {{false, "printer PDF is not accepting jobs"},
+      {false, "printer PDF is not accepting jobs",
        rows_of({"Can't open printer", "printer PDF is not accepting jobs", kEndPrompt})},
-      {{true, "printer PDF is paused"}, rows_of({"printer PDF is paused", kEndPrompt})},
+      {true, "printer PDF is paused", rows_of({"printer PDF is paused", kEndPrompt})},
   };
   for (const auto& c : cases) {
     World w;
     w.lists.write_names("Aname-m.dat", {"Adam", "Alan"});
     w.lists.write_names("Bname-m.dat", {"Ben", "Bill", "Bob"});
-    w.printer.answer(c.opening);
+    w.printer.answer({c.takes_job, c.problem});
     w.list(answers('P'));
-    EXPECT_EQ(c.rows, rows(w.console.screen())) << c.opening.problem;
+    EXPECT_EQ(c.rows, rows(w.console.screen())) << c.problem;
     EXPECT_EQ(1, w.printer.opened());
   }
 }
@@ -406,11 +410,161 @@ TEST_F(ListingTest, AListThatCannotBeOpenedIsReportedAndTheListingEnds) {
   }
 }
 
+// Keeps what a listing tells: every combination in order, and the ones it
+// says the current page holds where it says they stand, moved up with the
+// screen.
+struct PageModel : ListingObserver {
+  struct Placed {
+    int row, column;
+    std::string shown;
+  };
+  void page_begins(int page) override {
+    EXPECT_EQ(static_cast<int>(pages.size()) + 1, page);
+    pages.push_back(page);
+    on_page.clear();
+  }
+  void combination_written(const WrittenCombination& c) override {
+    EXPECT_EQ(pages.size(), static_cast<size_t>(c.page));
+    std::string full = std::string(c.first) + " " + c.middle + " " + c.lastname;
+    full.resize(std::min(full.size(), static_cast<size_t>(c.width)));
+    EXPECT_EQ(full.substr(0, full.find_last_not_of(' ') + 1), c.shown);
+    written.emplace_back(c.shown);
+    on_page.push_back({c.row, c.column, std::string(c.shown)});
+  }
+  void screen_scrolled() override {
+    std::vector<Placed> kept;
+    for (Placed p : on_page) {
+      if (--p.row >= 1) kept.push_back(p);
+    }
+    on_page = kept;
+  }
+  // Row `y` as the told combinations alone would draw it.
+  std::string row(int y) const {
+    std::string text(kColumns, ' ');
+    for (const Placed& p : on_page) {
+      if (p.row == y) text.replace(p.column - 1, p.shown.size(), p.shown);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+  std::vector<int> pages;
+  std::vector<std::string> written;
+  std::vector<Placed> on_page;
+};
+
+// A list file of `names`, one a line after their count.
+std::string list_bytes(const std::vector<std::string>& names) {
+  std::string bytes = std::to_string(names.size()) + "\n";
+  for (const std::string& name : names) bytes += name + "\n";
+  return bytes;
+}
+
+// The combinations of `first` with Bo1 to Bo`n`.
+std::vector<std::string> all_with_bo(std::string_view first, int n) {
+  std::vector<std::string> out;
+  for (int k = 1; k <= n; ++k) out.push_back(with_bo(first, k));
+  return out;
+}
+
+// At every page's prompt the combinations the observer was told of are
+// exactly those the screen shows, where it shows them; over the whole
+// listing they are every combination of the lists but a repeated right
+// column, cut as the column cuts them.
+TEST_F(ListingTest, TheObserverHearsEachCombinationOfEachScreenPage) {
+  const struct {
+    const char* what;
+    std::vector<std::string> first, middle;
+    std::string keys;
+    std::vector<std::string> written;
+    size_t pages;
+  } cases[] = {
+      {"a repeat and a name the column cuts",
+       {"Adam", "Maximilianchristoph"},
+       {"Ann", "ANN", "Bartholomewjones", "Bo"},
+       "x",
+       {"Adam Ann SMITH", "Adam Bartholomewjones SMITH", "Adam Bo SMITH",
+        "Maximilianchristoph Ann SMITH", "Maximilianchristoph Bartholomewjones SM",
+        "Maximilianchristoph Bo SMITH"},
+       1},
+      {"full pages, a later one from row 2", {"Al"}, {}, "abc", all_with_bo("Al", 94), 3},
+      {"a later page that scrolls at its prompt", {"Al"}, {}, "abc", all_with_bo("Al", 91), 3},
+  };
+  for (const auto& c : cases) {
+    World w;
+    PageModel model;
+    w.lists.write("Aname-m.dat", list_bytes(c.first));
+    w.lists.write("Bname-m.dat", c.middle.empty() ? middle_names(static_cast<int>(c.written.size()))
+                                                  : list_bytes(c.middle));
+    size_t prompts = 0;
+    w.terminal.on_key_read([&] {
+      ++prompts;
+      const Screen& screen = w.console.screen();
+      for (int y = 1; y <= kRows; ++y) {
+        const std::string told = model.row(y);
+        if (!told.empty() || screen.row_text(y).rfind("Press ", 0) != 0) {
+          EXPECT_EQ(screen.row_text(y), told) << c.what << ", page " << prompts << ", row " << y;
+        }
+      }
+    });
+    w.terminal.type(c.keys);
+    listing(w.console, w.printer, w.lists.system(), answers('S'), w.lists.dir(), &model);
+    EXPECT_EQ(c.written, model.written) << c.what;
+    EXPECT_EQ(c.pages, model.pages.size()) << c.what;
+    EXPECT_EQ(c.pages, prompts) << c.what;
+  }
+}
+
+// On paper each combination stands at the line and column of its sheet
+// that it was told at.
+TEST_F(ListingTest, TheObserverHearsWhereEachCombinationStandsOnPaper) {
+  lists.write_names("Aname-m.dat", {"Al", "Bea"});
+  lists.write("Bname-m.dat", middle_names(31));  // 16 lines each: two sheets
+  struct Noted : PageModel {
+    void combination_written(const WrittenCombination& c) override {
+      PageModel::combination_written(c);
+      at.push_back({c.page, c.row, c.column});
+    }
+    std::vector<std::array<int, 3>> at;
+  } model;
+  terminal.type("x");
+  listing(console, printer, lists.system(), answers('P'), lists.dir(), &model);
+  std::vector<std::string> printed;
+  std::vector<std::array<int, 3>> at;
+  std::vector<std::vector<std::string>> sheets(1);
+  for (std::string_view rest = printer.bytes(); !rest.empty();) {
+    const size_t end = rest.find_first_of("\n\f");
+    ASSERT_NE(std::string_view::npos, end);
+    if (rest[end] == '\f') {
+      if (end > 0) sheets.back().emplace_back(rest.substr(0, end));
+      sheets.emplace_back();
+      rest.remove_prefix(end + 2);  // "\f\n"
+    } else {
+      sheets.back().emplace_back(rest.substr(0, end));
+      rest.remove_prefix(end + 2);  // "\n\r"
+    }
+  }
+  for (size_t page = 0; page < sheets.size(); ++page) {
+    for (size_t line = 0; line < sheets[page].size(); ++line) {
+      const std::string& text = sheets[page][line];
+      for (size_t from = 0; from < text.size(); from += 39) {
+        std::string shown = text.substr(from, 39);
+        printed.push_back(shown.substr(0, shown.find_last_not_of(' ') + 1));
+        at.push_back(
+            {static_cast<int>(page) + 1, static_cast<int>(line) + 1, static_cast<int>(from) + 1});
+      }
+    }
+  }
+  EXPECT_EQ(all_with_bo("Al", 31) + all_with_bo("Bea", 31), model.written);
+  EXPECT_EQ(printed, model.written);
+  EXPECT_EQ(at, model.at);
+  EXPECT_EQ((std::vector<int>{1, 2}), model.pages);
+}
+
 // The shipped lists: boys' J with no middle name.
 TEST_F(ListingTest, ListsTheShippedNamesWithTheLastNameAlone) {
   const choice boys_j = {'J', dash, "SMITH", 'M', 'S'};
   terminal.press("Esc");
-  listing(console, printer, boys_j, "data");
+  PosixSystem system;
+  listing(console, printer, system, boys_j, "data");
   const std::vector<std::string> page = rows(console.screen());
   ASSERT_EQ(25u, page.size());
   EXPECT_EQ("Joshua  SMITH", page[0]);

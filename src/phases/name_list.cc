@@ -1,10 +1,5 @@
 #include "phases/name_list.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -37,33 +32,13 @@ int16_t count_value(const char* text) {
   return static_cast<int16_t>(negative ? -value : value);
 }
 
-// Opens `path` for reading if it is a regular file; -1 if not. It opens
-// without waiting, so that a FIFO in the list's place cannot hold the
-// listing up, and reads with waiting once it knows it has a file.
-int open_regular(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
-  struct stat status;
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 // The names that may hold the list `file` in `directory`, in the order they
-// are tried: the name itself where it exists, otherwise the names equal to
-// it but for letter case, in byte order.
-std::vector<std::string> candidates(const char* file, const std::string& directory) {
-  struct stat status;
-  if (::stat((directory + file).c_str(), &status) == 0) return {file};
+// are tried, after the name itself where nothing has that name: the names
+// equal to it but for letter case, in byte order.
+std::vector<std::string> other_cases(System& system, const char* file, const char* directory) {
   std::vector<std::string> names;
-  if (DIR* dir = ::opendir(directory.c_str())) {
-    while (const dirent* entry = ::readdir(dir)) {
-      if (equal_but_case(entry->d_name, file)) names.emplace_back(entry->d_name);
-    }
-    ::closedir(dir);
+  for (std::string& name : system.file_names(directory)) {
+    if (equal_but_case(name.c_str(), file) && name != file) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -71,16 +46,13 @@ std::vector<std::string> candidates(const char* file, const std::string& directo
 
 }  // namespace
 
-name_list::~name_list() { ::close(fd_); }
-
-// Reads the next bytes of the file into the buffer; false at its end or on
-// a read error. A read of read(2) cut short by a signal is not tried again:
-// only a signal that ends the session gets through outside the waits, and a
-// read that never answers must not hold that end up.
+// Reads the next bytes of the file into the buffer; false at its end or
+// when the read fails.
 bool name_list::refill() {
-  const long got = read_ ? read_(fd_, bytes_, sizeof bytes_) : ::read(fd_, bytes_, sizeof bytes_);
-  if (got <= 0) return false;
-  size_ = static_cast<int>(got);
+  const SequentialFile::Read got = file_->read(bytes_, sizeof bytes_);
+  if (got.error && !error_) error_ = got.error;
+  if (got.size == 0) return false;
+  size_ = static_cast<int>(got.size);
   next_ = 0;
   return true;
 }
@@ -129,15 +101,18 @@ void list_file_name(char initial, char sex, file_name& file) {
   std::snprintf(file, sizeof file, "%cname-%c.dat", initial, sex == 'M' ? 'm' : 'f');
 }
 
-std::unique_ptr<name_list> open_list(const char* file, const char* directory,
-                                     const ReadFile& read) {
+std::unique_ptr<name_list> open_list(System& system, const char* file, const char* directory) {
   if (*file == '\0' || std::strchr(file, '/') != nullptr) return nullptr;
-  const std::string folder = std::string(directory) + "/";
-  for (const std::string& name : candidates(file, folder)) {
-    const int fd = open_regular(folder + name);
-    if (fd >= 0) return std::make_unique<name_list>(fd, read);
+  std::error_code error;
+  std::unique_ptr<SequentialFile> found = system.open_file(directory, file, error);
+  if (error == std::errc::no_such_file_or_directory) {
+    for (const std::string& name : other_cases(system, file, directory)) {
+      found = system.open_file(directory, name, error);
+      if (found) break;
+    }
   }
-  return nullptr;
+  if (!found) return nullptr;
+  return std::make_unique<name_list>(std::move(found));
 }
 
 int16_t read_count(name_list& list, list_text& buffer) {
@@ -153,8 +128,11 @@ bool read_entry(name_list& list, list_text& entry) {
 
 bool at_end(const name_list& list) { return list.at_end_; }
 
+std::error_code read_error(const name_list& list) { return list.error_; }
+
 void rewind_list(name_list& list) {
-  ::lseek(list.fd_, 0, SEEK_SET);
+  const std::error_code error = list.file_->rewind();
+  if (error && !list.error_) list.error_ = error;
   list.next_ = 0;
   list.size_ = 0;
   list.at_end_ = false;

@@ -6,8 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <system_error>
+#include <utility>
+
+#include "console/system.h"
 
 namespace zobira {
 
@@ -22,21 +25,13 @@ constexpr int kEntryLimit = 19;
 using file_name = char[kFileNameSize];
 using list_text = char[kTextSize];
 
-// Reads up to `size` bytes of the file `fd` into `bytes` as read(2) does:
-// the count, 0 at the end, -1 on an error. The program reads its lists
-// through its waits, where a signal that cuts a read short ends the session
-// or is a stop after which the read goes on (see Waiting::read); without
-// one, a list reads with read(2), and a read cut short ends the list there.
-using ReadFile = std::function<long(int fd, char* bytes, size_t size)>;
-
 // A list file open for reading, with its own read position and end
 // indicator; two lists opened from the same file share neither. The file is
 // released when the list is destroyed.
 class name_list {
  public:
-  // Takes over `fd`, a file open for reading at its start, read with `read`.
-  explicit name_list(int fd, ReadFile read = {}) : fd_(fd), read_(std::move(read)) {}
-  ~name_list();
+  // Takes over `file`, read from its start.
+  explicit name_list(std::unique_ptr<SequentialFile> file) : file_(std::move(file)) {}
   name_list(const name_list&) = delete;
   name_list& operator=(const name_list&) = delete;
 
@@ -50,9 +45,10 @@ class name_list {
   friend bool read_entry(name_list&, list_text&);
   friend bool at_end(const name_list&);
   friend void rewind_list(name_list&);
+  friend std::error_code read_error(const name_list&);
 
-  int fd_;
-  ReadFile read_;
+  std::unique_ptr<SequentialFile> file_;
+  std::error_code error_;  // the first read of the file that failed
   char bytes_[4096];
   int next_ = 0;             // index of the next byte in bytes_
   int size_ = 0;             // bytes read into bytes_
@@ -65,12 +61,11 @@ class name_list {
 // Jname-f.dat, -name-m.dat.
 void list_file_name(char initial, char sex, file_name& file);
 
-// Opens the list `file` in `directory` (a plain name, no directory part):
-// the file of exactly that name, or else one whose name differs only in the
-// letter case of A to Z. Gives none when there is no such file or it cannot
-// be read as a regular file. The list reads with `read` (see ReadFile).
-std::unique_ptr<name_list> open_list(const char* file, const char* directory,
-                                     const ReadFile& read = {});
+// Opens the list `file` in `directory` (a plain name, no directory part) of
+// `system`: the file of exactly that name, or else one whose name differs
+// only in the letter case of A to Z. Gives none when there is no such file
+// or it cannot be read as a regular file.
+std::unique_ptr<name_list> open_list(System& system, const char* file, const char* directory);
 
 // Reads the next line (at most 4 characters) into `buffer` as a count line
 // and converts it: white space skipped, one sign, the digits up to the first
@@ -87,6 +82,11 @@ bool read_entry(name_list& list, list_text& entry);
 // Whether a read has asked for a character and found none since the list was
 // opened or last rewound.
 bool at_end(const name_list& list);
+
+// Why the file could not be read, the first time it could not since the list
+// was opened; none while every read went well. A read that fails ends the
+// list's readable data there, as its end does.
+std::error_code read_error(const name_list& list);
 
 // Back to the first byte, end indicator clear, a Ctrl-Z met forgotten. The
 // list is read from the file again, so that it is never held in memory.

@@ -18,6 +18,7 @@
 #include "phases/listing.h"
 #include "listing_support.h"
 #include "memory_printer.h"
+#include "posix/posix_system.h"
 #include "scripted_terminal.h"
 #include "test_folder.h"
 
@@ -60,9 +61,10 @@ std::string listing_fault(const TestFolder& lists, char dest, bool bad_is_middle
   console.textattr(kNormalAttr);
   console.clrscr();
   MemoryPrinter printer;
+  PosixSystem system;
   const choice answers = {'A', 'B', "SMITH", 'M', dest};
   try {
-    listing(console, printer, answers, lists.dir());
+    listing(console, printer, system, answers, lists.dir());
   } catch (const ScriptExhausted&) {
     return "the listing asked for more keys than it has pages";
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "posix/posix_system.h"
 #include "test_folder.h"
 
 namespace zobira {
@@ -42,9 +43,10 @@ class NameListTest : public ::testing::Test {
  protected:
   std::unique_ptr<name_list> open(std::string_view bytes) {
     lists_.write("Aname-m.dat", bytes);
-    return open_list("Aname-m.dat", lists_.dir());
+    return open_list(system_, "Aname-m.dat", lists_.dir());
   }
   TestFolder lists_;
+  PosixSystem system_;
 };
 
 TEST_F(NameListTest, ReadsCountsAndEntriesInTextMode) {
@@ -124,8 +126,8 @@ TEST_F(NameListTest, RewindsAListLargerThanItsBuffer) {
 
 TEST_F(NameListTest, TheSameFileOpenedTwiceKeepsTwoPositions) {
   lists_.write_names("Aname-f.dat", {"Anna", "Amy"});
-  auto first = open_list("Aname-f.dat", lists_.dir());
-  auto second = open_list("Aname-f.dat", lists_.dir());
+  auto first = open_list(system_, "Aname-f.dat", lists_.dir());
+  auto second = open_list(system_, "Aname-f.dat", lists_.dir());
   ASSERT_NE(nullptr, first);
   ASSERT_NE(nullptr, second);
   EXPECT_EQ("2 'Anna' 'Amy' 'Amy'*", trace(*first, "ceee"));
@@ -156,7 +158,7 @@ TEST_F(NameListTest, FindsAListWhateverTheCaseOfItsStoredName) {
   lists_.write_names("JNAME-F.DAT", {"Jane"});
   file_name file;
   list_file_name('J', 'F', file);
-  auto list = open_list(file, lists_.dir());
+  auto list = open_list(system_, file, lists_.dir());
   ASSERT_NE(nullptr, list);
   EXPECT_EQ("1 'Jane'", trace(*list, "ce"));
 }
@@ -165,25 +167,25 @@ TEST_F(NameListTest, PrefersTheExactName) {
   lists_.write_names("ANAME-M.DAT", {"Upper"});
   lists_.write_names("Aname-m.dat", {"Exact"});
   lists_.write_names("aname-m.dat", {"Lower"});
-  EXPECT_EQ("1 'Exact'", trace(*open_list("Aname-m.dat", lists_.dir()), "ce"));
+  EXPECT_EQ("1 'Exact'", trace(*open_list(system_, "Aname-m.dat", lists_.dir()), "ce"));
 }
 
 TEST_F(NameListTest, GivesNoneForAListThatCannotBeRead) {
   std::filesystem::create_directory(lists_.path() / "Bname-m.dat");
   std::filesystem::create_directory(lists_.path() / "sub");
   lists_.write_names("sub/Cname-m.dat", {"Carl"});
-  EXPECT_EQ(nullptr, open_list("Aname-m.dat", lists_.dir())) << "missing";
-  EXPECT_EQ(nullptr, open_list("Bname-m.dat", lists_.dir())) << "a directory";
-  EXPECT_EQ(nullptr, open_list("BNAME-M.DAT", lists_.dir())) << "a directory, other case";
-  EXPECT_EQ(nullptr, open_list("sub/Cname-m.dat", lists_.dir())) << "not in the folder itself";
-  EXPECT_EQ(nullptr, open_list("", lists_.dir())) << "no name";
+  EXPECT_EQ(nullptr, open_list(system_, "Aname-m.dat", lists_.dir())) << "missing";
+  EXPECT_EQ(nullptr, open_list(system_, "Bname-m.dat", lists_.dir())) << "a directory";
+  EXPECT_EQ(nullptr, open_list(system_, "BNAME-M.DAT", lists_.dir())) << "a directory, other case";
+  EXPECT_EQ(nullptr, open_list(system_, "sub/Cname-m.dat", lists_.dir())) << "not in the folder itself";
+  EXPECT_EQ(nullptr, open_list(system_, "", lists_.dir())) << "no name";
 }
 
 TEST_F(NameListTest, GivesNoneForAListWithoutReadPermission) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   lists_.write_names("Aname-m.dat", {"Adam"});
   ::chmod((lists_.path() / "Aname-m.dat").c_str(), 0);
-  EXPECT_EQ(nullptr, open_list("Aname-m.dat", lists_.dir()));
+  EXPECT_EQ(nullptr, open_list(system_, "Aname-m.dat", lists_.dir()));
 }
 
 }  // namespace

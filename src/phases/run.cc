@@ -13,7 +13,7 @@
 namespace zobira {
 namespace {
 
-constexpr int kListMissing = 1;
+constexpr int kListFault = 1;
 
 // The folder as the user can find it: its full path where it exists.
 std::string full_path(const char* directory) {
@@ -23,29 +23,40 @@ std::string full_path(const char* directory) {
   return error || full.empty() ? directory : full.string();
 }
 
-// "can't open the name list 'X' in the folder 'D'", or both lists' names.
-std::string missing_lists(const std::vector<std::string>& missing, const char* directory) {
-  std::string names = "'" + missing.front() + "'";
-  for (size_t i = 1; i < missing.size(); ++i) names += " and '" + missing[i] + "'";
-  return std::string("can't open the name list") + (missing.size() > 1 ? "s " : " ") + names +
-         " in the folder '" + full_path(directory) + "'";
+// "can't open the name list 'X' in the folder 'D'", or both lists' names;
+// "can't read the name list 'X' in the folder 'D': why" for each list whose
+// reading failed.
+std::string list_faults(const ListFaults& faults, const char* directory) {
+  const std::string folder = " in the folder '" + full_path(directory) + "'";
+  std::string told;
+  if (!faults.missing.empty()) {
+    const std::vector<std::string>& missing = faults.missing;
+    std::string names = "'" + missing.front() + "'";
+    for (size_t i = 1; i < missing.size(); ++i) names += " and '" + missing[i] + "'";
+    told = std::string("can't open the name list") + (missing.size() > 1 ? "s " : " ") + names +
+           folder;
+  }
+  for (const ListFaults::Unread& unread : faults.unread) {
+    if (!told.empty()) told += "; ";
+    told += "can't read the name list '" + unread.file + "'" + folder + ": " + unread.why;
+  }
+  return told;
 }
 
 }  // namespace
 
-Outcome run(Console& console, Printer& printer, const char* lists_directory, RunObserver* observer,
-            const ReadFile& read) {
+Outcome run(Console& console, Printer& printer, System& system, const char* lists_directory,
+            RunObserver* observer) {
   choice answers;
   title_screen(console);
   intro_screen(console);
   choice_dialog(console, answers);
   if (observer) observer->listing_begins(answers);
-  const std::vector<std::string> missing =
-      listing(console, printer, answers, lists_directory, read);
+  const ListFaults faults = listing(console, printer, system, answers, lists_directory, observer);
   if (observer) observer->listing_ended();
   closing_screen(console);
-  if (missing.empty()) return {};
-  return {kListMissing, missing_lists(missing, lists_directory)};
+  if (faults.empty()) return {};
+  return {kListFault, list_faults(faults, lists_directory)};
 }
 
 }  // namespace zobira

@@ -6,8 +6,9 @@
 
 #include "console/console.h"
 #include "console/printer.h"
+#include "console/system.h"
 #include "phases/choice.h"
-#include "phases/name_list.h"
+#include "phases/listing.h"
 
 namespace zobira {
 
@@ -19,10 +20,10 @@ struct Outcome {
 };
 
 // Follows a run from outside it: the browser edition's page learns from it
-// when the combinations are on the screen, and for which answers.
-class RunObserver {
+// when the listing runs, for which answers, and (as a ListingObserver) each
+// page and combination it writes.
+class RunObserver : public ListingObserver {
  public:
-  virtual ~RunObserver() = default;
   // The dialog is over and the listing starts, for `answers`.
   virtual void listing_begins(const choice& answers) = 0;
   // The listing has ended, normally or by ESC; the closing screen follows.
@@ -30,12 +31,11 @@ class RunObserver {
 };
 
 // Runs the whole program on `console` and `printer`, with the name lists
-// looked for in `lists_directory`, telling `observer` (if any) of the
-// listing, the lists read with `read` (see ReadFile). Ends with status 0,
-// or 1 with a line naming the lists and the folder when a name list could
-// not be opened.
-Outcome run(Console& console, Printer& printer, const char* lists_directory = ".",
-            RunObserver* observer = nullptr, const ReadFile& read = {});
+// looked for in `lists_directory` of `system`, telling `observer` (if any)
+// of the listing. Ends with status 0, or 1 with a line naming the lists and
+// the folder when a name list could not be opened or read whole.
+Outcome run(Console& console, Printer& printer, System& system, const char* lists_directory = ".",
+            RunObserver* observer = nullptr);
 
 }  // namespace zobira
 

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "memory_printer.h"
+#include "memory_system.h"
 #include "scripted_terminal.h"
-#include "test_folder.h"
 
 namespace zobira {
 namespace {
@@ -28,7 +27,7 @@ class RunTest : public ::testing::Test {
   // The exit status of a run that gets `keys`.
   int run_with(const std::string& keys) {
     terminal.type(keys);
-    outcome = run(console, printer, lists.dir());
+    outcome = run(console, printer, lists.system(), lists.dir());
     EXPECT_EQ(outcome.status != 0, !outcome.complaint.empty()) << outcome.complaint;
     return outcome.status;
   }
@@ -50,7 +49,7 @@ class RunTest : public ::testing::Test {
     EXPECT_EQ(0u, terminal.keys_left());
   }
 
-  TestFolder lists;
+  MemoryFolder lists;
   Outcome outcome;
   ScriptedTerminal terminal;
   Console console;
@@ -93,7 +92,7 @@ TEST_F(RunTest, PrinterRunEndsItsStreamWithAFormFeedBeforeTheClosingScreen) {
 // The run goes on to the closing screen, and ends with a line that names the
 // lists it could not open and the folder's full path.
 TEST_F(RunTest, ListsThatCannotBeOpenedStillReachTheClosingScreenAndAreNamed) {
-  const std::string folder = std::filesystem::canonical(lists.dir()).string();
+  const std::string folder = lists.dir();
   const struct {
     const char* keys;
     std::string complaint;
@@ -134,7 +133,7 @@ TEST_F(RunTest, AnObserverLearnsTheConfirmedAnswersAndTheListingsEnd) {
   NotingObserver observer(terminal);
   // A start-over first: only the confirmed answers reach the observer.
   terminal.type("k\r \rjones\rf\rn\rj\r \rsmith\rm\ry\rs\r\r");
-  EXPECT_EQ(0, run(console, printer, lists.dir(), &observer).status);
+  EXPECT_EQ(0, run(console, printer, lists.system(), lists.dir(), &observer).status);
   // The listing begins after the title's 12 s and ends after its end
   // prompt, 2.5 s later, before the closing screen's 2 s.
   EXPECT_EQ("begins J- SMITH MS at 12000; ended at 14500 after " + std::string(kEndPrompt) + "; ",

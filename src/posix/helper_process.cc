@@ -9,6 +9,8 @@
 #include <csignal>
 #include <system_error>
 
+#include "posix/posix_files.h"
+
 namespace zobira {
 namespace {
 
@@ -32,15 +34,6 @@ void become_helper() {
   sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
-void write_all(int fd, const std::string& text) {
-  for (size_t at = 0; at < text.size();) {
-    const ssize_t written = write(fd, text.data() + at, text.size() - at);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    at += static_cast<size_t>(written);
-  }
-}
-
 // Runs in the new process: does the work, tells its answer, ends.
 [[noreturn]] void run_helper(HelperProcess::Bond bond, pid_t caller, int answer, int unused,
                              const std::function<std::string()>& work) {
@@ -62,13 +55,13 @@ void write_all(int fd, const std::string& text) {
   } catch (...) {
     said = "unexpected failure";
   }
-  write_all(answer, said);
+  (void)write_all(answer, said);  // a caller that has gone reads no answer
   _exit(0);
 }
 
 }  // namespace
 
-HelperProcess::HelperProcess(Bond bond, const std::function<std::string()>& work) : bond_(bond) {
+HelperProcess::HelperProcess(Bond bond, const std::function<std::string()>& work) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) fail("pipe2");
   const pid_t caller = getpid();

@@ -12,36 +12,28 @@
 #include <functional>
 #include <string>
 
+#include "console/system.h"
+
 namespace zobira {
 
-class HelperProcess {
+// An attached helper is killed when the HelperProcess goes, and ends with
+// its caller's process however that ends; a detached one lives on in a
+// session of its own, no child of its caller's.
+class HelperProcess : public Helper {
  public:
-  enum class Bond {
-    // Ends with its caller: destroying the HelperProcess kills it, and so
-    // does the end of the caller's process, however it ends.
-    kAttached,
-    // Lives on in a session of its own whatever happens to the caller or
-    // its terminal, until its work is done.
-    kDetached,
-  };
-
   // Starts `work` in a new process; what it returns is the answer. Throws
   // std::system_error when no process can be started.
   HelperProcess(Bond bond, const std::function<std::string()>& work);
-  ~HelperProcess();
+  ~HelperProcess() override;
   HelperProcess(const HelperProcess&) = delete;
   HelperProcess& operator=(const HelperProcess&) = delete;
 
-  // Readable whenever read_answer() can take more of the answer.
-  int answer_fd() const { return answer_fd_; }
-  // Takes what the helper has said so far without waiting; true once it has
-  // said all.
-  bool read_answer();
-  bool done() const { return done_; }
-  const std::string& answer() const { return answer_; }
+  int answer_fd() const override { return answer_fd_; }
+  bool read_answer() override;
+  bool done() const override { return done_; }
+  const std::string& answer() const override { return answer_; }
 
  private:
-  Bond bond_;
   pid_t pid_ = -1;  // the attached helper, until it has been waited for
   int answer_fd_ = -1;
   std::string answer_;

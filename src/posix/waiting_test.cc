@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "console/terminal.h"
-#include "phases/name_list.h"
+#include "posix/posix_files.h"
 
 namespace zobira {
 namespace {
@@ -64,49 +64,6 @@ TEST(WaitingTest, AnEndingSignalBeforeAWaitEndsTheSession) {
   EXPECT_EQ(128 + SIGTERM, status_of([&] { waiting.wait(silence.fds[0], POLLIN); }));
 }
 
-// A list read that never answers is cut short by an ending signal: the list
-// ends there, and the session with the next wait.
-TEST(WaitingTest, AnEndingSignalCutsAHangingListReadShort) {
-  Waiting waiting;
-  Silence silence;
-  name_list list(silence.fds[0]);
-  silence.fds[0] = -1;  // the list closes it
-  list_text entry = "kept";
-  {
-    const LateSignal hang_up(SIGHUP, std::chrono::milliseconds(50));
-    EXPECT_FALSE(read_entry(list, entry));
-  }
-  EXPECT_STREQ("kept", entry);
-  EXPECT_EQ(128 + SIGHUP, status_of([&] { waiting.check(); }));
-}
-
-// A list whose reads never answer, read through the session's waits, as a
-// list on a file system that hangs (a pipe stands in for it here; the
-// end-to-end tests use a file system of their own): the first ending
-// signal ends the session, whichever read it meets, the reads after each
-// rewind included.
-TEST(WaitingTest, AHangingListReadEndsTheSessionAtTheFirstEndingSignal) {
-  for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
-    Waiting waiting;
-    Silence silence;
-    name_list list(silence.fds[0], [&waiting](int fd, char* bytes, size_t size) {
-      return waiting.read(fd, bytes, size);
-    });
-    silence.fds[0] = -1;
-    list_text buffer = {};
-    int reads = 0;
-    const LateSignal ending(signal, std::chrono::milliseconds(50));
-    EXPECT_EQ(128 + signal, status_of([&] {
-                for (; reads < 1000; ++reads) {
-                  rewind_list(list);
-                  read_count(list, buffer);
-                }
-              }))
-        << strsignal(signal);
-    EXPECT_EQ(0, reads) << strsignal(signal);
-  }
-}
-
 // Sends SIGCONT to this process once it has stopped, from a process of its
 // own, as a shell's fg does. (Where the system discards the stop, as it
 // does in an orphaned process group, there is nothing to continue.)
@@ -136,8 +93,9 @@ class Continuer {
   pid_t pid_;
 };
 
-// A stop during a read that waits is taken at once, the terminal given back
-// and taken again, and the read goes on to what the file brings later.
+// A stop during a list read that waits (a file system that hangs; a pipe
+// stands in for it here) is taken at once, the terminal given back and
+// taken again, and the read goes on to what the file brings later.
 TEST(WaitingTest, AStopDuringAHangingReadIsTakenAndTheReadGoesOn) {
   Waiting waiting;
   std::vector<std::string> calls;
@@ -151,10 +109,15 @@ TEST(WaitingTest, AStopDuringAHangingReadIsTakenAndTheReadGoesOn) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (write(silence.fds[1], "Al\n", 3) != 3) std::abort();
   });
+  PosixFile list(silence.fds[0], [&waiting](int fd, char* bytes, size_t size) {
+    return waiting.read(fd, bytes, size);
+  });
+  silence.fds[0] = -1;  // the list closes it
   char bytes[16];
-  const long got = waiting.read(silence.fds[0], bytes, sizeof bytes);
+  const SequentialFile::Read read = list.read(bytes, sizeof bytes);
   late.join();
-  EXPECT_EQ("Al\n", std::string(bytes, got > 0 ? got : 0));
+  EXPECT_FALSE(read.error);
+  EXPECT_EQ("Al\n", std::string(bytes, read.size));
   EXPECT_EQ((std::vector<std::string>{"stop", "continue"}), calls);
 }
 

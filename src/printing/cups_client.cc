@@ -230,8 +230,8 @@ struct HttpClose {
 
 // Sends the listing as one job on `http`; `job` is the job made on the
 // server, 0 until there is one.
-Attempt send(http_t* http, const cups_dest_t& dest, int document, const std::string& title,
-             int& job) {
+Attempt send(http_t* http, const cups_dest_t& dest, SequentialFile& document,
+             const std::string& title, int& job) {
   const auto trouble = [http](std::string why) {
     const bool server = server_trouble(http);
     if (why.empty()) why = lib->cupsLastErrorString();
@@ -255,13 +255,14 @@ Attempt send(http_t* http, const cups_dest_t& dest, int document, const std::str
   lib->cupsFreeOptions(num_options, options);
   std::string why;
   char buffer[64 * 1024];
-  ssize_t length = 0;
-  lseek(document, 0, SEEK_SET);
-  while (sent && (length = read(document, buffer, sizeof buffer)) != 0) {
-    if (length < 0 && errno == EINTR) continue;
-    if (length < 0) why = std::string("can't read the listing: ") + std::strerror(errno);
-    sent = length > 0 && lib->cupsWriteRequestData(http, buffer, static_cast<size_t>(length)) ==
-                             HTTP_STATUS_CONTINUE;
+  SequentialFile::Read got;
+  if (const std::error_code error = document.rewind()) got.error = error;
+  while (sent && !got.error && (got = document.read(buffer, sizeof buffer)).size != 0) {
+    sent = lib->cupsWriteRequestData(http, buffer, got.size) == HTTP_STATUS_CONTINUE;
+  }
+  if (got.error) {
+    why = "can't read the listing: " + got.error.message();
+    sent = false;
   }
   if (lib->cupsFinishDestDocument(http, destination, info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE &&
       sent) {
@@ -280,7 +281,8 @@ Attempt send(http_t* http, const cups_dest_t& dest, int document, const std::str
 
 // One try, on a connection of its own that waits for an answer until
 // `deadline`.
-Attempt try_to_print(int document, const std::string& title, const Clock::time_point& deadline) {
+Attempt try_to_print(SequentialFile& document, const std::string& title,
+                     const Clock::time_point& deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   const std::unique_ptr<http_t, HttpClose> http(lib->httpConnect2(
       lib->cupsServer(), lib->ippPort(), nullptr, AF_UNSPEC, lib->cupsEncryption(), 1,
@@ -303,7 +305,7 @@ Attempt try_to_print(int document, const std::string& title, const Clock::time_p
 
 }  // namespace
 
-std::string CupsClient::print(int document, const std::string& title,
+std::string CupsClient::print(SequentialFile& document, const std::string& title,
                               std::chrono::seconds patience) const {
   std::string why = load_library();
   if (!why.empty()) return why;

@@ -20,7 +20,7 @@ namespace zobira {
 class CupsClient : public PrintService {
  public:
   DestinationCheck check_destination() const override;
-  std::string print(int document, const std::string& title,
+  std::string print(SequentialFile& document, const std::string& title,
                     std::chrono::seconds patience) const override;
 };
 

@@ -6,9 +6,7 @@
 #include <syslog.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <utility>
 
@@ -33,40 +31,6 @@ std::string screen_line(std::string_view text) {
 std::string look_up_answer(const PrintService& service) {
   const DestinationCheck check = service.check_destination();
   return (check.takes_job ? kTakesJob : kRefusesJob) + check.problem;
-}
-
-std::string temporary_folder() {
-  const char* folder = std::getenv("TMPDIR");
-  return folder != nullptr && folder[0] == '/' ? folder : "/tmp";
-}
-
-// A file of our own that has no name, so that nothing is left behind
-// whatever way the program ends.
-int unnamed_file(const std::string& folder) {
-  int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != ENOENT)) return fd;
-  std::string name = folder + "/zobira-XXXXXX";
-  fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd >= 0) unlink(name.c_str());
-  return fd;
-}
-
-// Why no job file could be made in `folder`, after unnamed_file() failed
-// with `error`: a folder that exists but gives "no such file" for a new one
-// (/proc) takes no files.
-std::string job_file_problem(const std::string& folder, int error) {
-  struct stat status;
-  std::string why;
-  if (stat(folder.c_str(), &status) != 0) {
-    why = "the folder does not exist";
-  } else if (!S_ISDIR(status.st_mode)) {
-    why = "it is not a folder";
-  } else if (error == ENOENT || error == EOPNOTSUPP) {
-    why = "its file system takes no files";
-  } else {
-    why = std::strerror(error);
-  }
-  return "can't make a file for the job in " + folder + ": " + why;
 }
 
 // How long the sender keeps trying: ZOBIRA_PRINT_PATIENCE seconds when it
@@ -118,32 +82,34 @@ std::string CupsPrinter::failure_log() {
   const char* state = std::getenv("XDG_STATE_HOME");
   if (state != nullptr && state[0] == '/') return std::string(state) + "/zobira/printing.log";
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/')
+  if (home != nullptr && home[0] == '/') {
     return std::string(home) + "/.local/state/zobira/printing.log";
+  }
   return "";
 }
 
-CupsPrinter::CupsPrinter(Waiting& waiting, const PrintService& service, milliseconds look_up)
-    : waiting_(waiting), service_(service), look_up_patience_(look_up) {}
+CupsPrinter::CupsPrinter(System& system, Waiting& waiting, const PrintService& service,
+                         milliseconds look_up)
+    : system_(system), waiting_(waiting), service_(service), look_up_patience_(look_up) {}
 
-CupsPrinter::~CupsPrinter() {
-  if (file_ >= 0) close(file_);
-}
+CupsPrinter::~CupsPrinter() = default;
 
 void CupsPrinter::prepare(std::string_view title) {
   if (state_ != State::kIdle) return;
   title_ = utf8_glyphs(title);
-  helper_ = std::make_unique<HelperProcess>(HelperProcess::Bond::kAttached,
-                                            [this] { return look_up_answer(service_); });
+  helper_ = system_.start_helper(
+      Helper::Bond::kAttached, [this] { return look_up_answer(service_); }, helper_error_);
   state_ = State::kLookingUp;
 }
 
 Printer::Opening CupsPrinter::open() {
   if (state_ == State::kIdle) prepare("");  // a job nobody named
   if (state_ != State::kLookingUp) return {};
-  const std::string answer = wait_for_look_up();
+  const std::string answer = helper_ ? wait_for_look_up() : "";
   helper_.reset();
-  if (answer.empty()) {
+  if (helper_error_) {
+    problem_ = screen_line("can't look the printer up: " + helper_error_.message());
+  } else if (answer.empty()) {
     problem_ = "the print server does not answer";
   } else {
     problem_ = screen_line(std::string_view(answer).substr(1));
@@ -167,10 +133,10 @@ std::string CupsPrinter::wait_for_look_up() {
 }
 
 void CupsPrinter::open_file() {
-  const std::string folder = temporary_folder();
-  file_ = unnamed_file(folder);
-  if (file_ < 0) {
-    problem_ = screen_line(job_file_problem(folder, errno));
+  std::error_code error;
+  file_ = system_.make_job_file(error);
+  if (!file_) {
+    problem_ = screen_line("can't make a file for the job: " + error.message());
     fail("can't print: " + problem_);
     return;
   }
@@ -206,27 +172,28 @@ void CupsPrinter::job_complete() {
     state_ = State::kDone;
     return;
   }
-  helper_ = std::make_unique<HelperProcess>(HelperProcess::Bond::kDetached, [this] {
-    std::string why = service_.print(file_, title_, sender_patience());
-    if (!why.empty()) note_failure(title_, why);
-    return why;
-  });
-  close(file_);
-  file_ = -1;
+  std::error_code error;
+  helper_ = system_.start_helper(
+      Helper::Bond::kDetached,
+      [this] {
+        std::string why = service_.print(*file_, title_, sender_patience());
+        if (!why.empty()) note_failure(title_, why);
+        return why;
+      },
+      error);
+  file_.reset();
+  if (!helper_) {
+    lose_job("can't start printing: " + error.message());
+    return;
+  }
   state_ = State::kSending;
 }
 
 // Writes what the document has ready to the file.
 void CupsPrinter::flush() {
-  const std::string& bytes = document_.ready();
-  for (size_t at = 0; at < bytes.size();) {
-    const ssize_t written = write(file_, bytes.data() + at, bytes.size() - at);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) {
-      fail(std::string("printing failed: can't write the job: ") + std::strerror(errno));
-      return;
-    }
-    at += static_cast<size_t>(written);
+  if (const std::error_code error = file_->write(document_.ready())) {
+    lose_job("can't write the job: " + error.message());
+    return;
   }
   document_.taken();
 }
@@ -234,8 +201,14 @@ void CupsPrinter::flush() {
 void CupsPrinter::fail(std::string why) {
   failure_ = std::move(why);
   state_ = State::kFailed;
-  if (file_ >= 0) close(file_);
-  file_ = -1;
+  file_.reset();
+}
+
+// Nothing of the job goes to print; the listing tells `why` on its screen,
+// and the report after the run.
+void CupsPrinter::lose_job(const std::string& why) {
+  lost_ = screen_line(why);
+  fail("printing failed: " + why);
 }
 
 std::optional<CupsPrinter::Report> CupsPrinter::finish(milliseconds patience) {

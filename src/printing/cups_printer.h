@@ -12,7 +12,10 @@
 // closed terminal or the end of the program no longer stops; it keeps
 // trying while the print server cannot take the job, for kSenderPatience,
 // and notes a job it could not print in the system log and failure_log().
-// A run that ends before that sends nothing and leaves nothing in any queue.
+// A run that ends before that sends nothing and leaves nothing in any
+// queue. A job
+// file that cannot be written loses the job at once: failure() tells why,
+// and nothing is sent.
 #ifndef ZOBIRA_PRINTING_CUPS_PRINTER_H_
 #define ZOBIRA_PRINTING_CUPS_PRINTER_H_
 
@@ -24,7 +27,7 @@
 
 #include "console/print_document.h"
 #include "console/printer.h"
-#include "posix/helper_process.h"
+#include "console/system.h"
 #include "posix/waiting.h"
 #include "printing/print_service.h"
 
@@ -44,9 +47,9 @@ class CupsPrinter : public Printer {
   // ~/.local/state/zobira/printing.log; empty without either.
   static std::string failure_log();
 
-  // `waiting` and `service` must outlive the printer; open() waits at most
-  // `look_up`.
-  CupsPrinter(Waiting& waiting, const PrintService& service,
+  // `system`, `waiting` and `service` must outlive the printer; open()
+  // waits at most `look_up`.
+  CupsPrinter(System& system, Waiting& waiting, const PrintService& service,
               milliseconds look_up = kLookUpPatience);
   ~CupsPrinter() override;
   CupsPrinter(const CupsPrinter&) = delete;
@@ -59,6 +62,7 @@ class CupsPrinter : public Printer {
   void layout(std::string_view bytes) override;
   void hand_over() override;
   void job_complete() override;
+  std::string_view failure() const override { return lost_; }
 
   // What became of the job, in one line for standard error.
   struct Report {
@@ -79,17 +83,21 @@ class CupsPrinter : public Printer {
   void open_file();
   void flush();
   void fail(std::string why);
+  void lose_job(const std::string& why);
 
+  System& system_;
   Waiting& waiting_;
   const PrintService& service_;
   milliseconds look_up_patience_;
   State state_ = State::kIdle;
   std::string title_ = "Zobira";
-  std::unique_ptr<HelperProcess> helper_;  // the look-up, then the job's sending
+  std::unique_ptr<Helper> helper_;  // the look-up, then the job's sending
+  std::error_code helper_error_;    // why the look-up could not start
   PrintDocument document_;
-  int file_ = -1;        // the document so far, unlinked
-  std::string problem_;  // what open() told, if anything
-  std::string failure_;  // why the job was not printed
+  std::unique_ptr<JobFile> file_;  // the document so far
+  std::string problem_;            // what open() told, if anything
+  std::string lost_;               // why the job was lost after open(), for the screen
+  std::string failure_;            // why the job was not printed
 };
 
 }  // namespace zobira

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/terminal.h"
+#include "posix/posix_system.h"
 #include "printing/cups_client.h"
 #include "test_folder.h"
 
@@ -42,11 +43,12 @@ class SilentServer {
 class KeepingServer : public PrintService {
  public:
   DestinationCheck check_destination() const override { return check; }
-  std::string print(int document, const std::string& title, std::chrono::seconds) const override {
+  std::string print(SequentialFile& document, const std::string& title,
+                    std::chrono::seconds) const override {
     std::string bytes;
     char buffer[4096];
-    lseek(document, 0, SEEK_SET);
-    for (ssize_t n; (n = read(document, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+    document.rewind();
+    for (size_t n; (n = document.read(buffer, sizeof buffer).size) > 0;) bytes.append(buffer, n);
     folder.write("job", bytes);
     folder.write("title", title);
     return refusal;
@@ -82,11 +84,12 @@ class CupsPrinterTest : public ::testing::Test {
   TestFolder folder_;
   const std::string socket_ = (folder_.path() / "cups.sock").string();
   Waiting waiting_;
+  PosixSystem system_{&waiting_};
   KeepingServer server_;
 };
 
 TEST_F(CupsPrinterTest, ACompleteJobGoesAsItsDocumentWithItsTitle) {
-  CupsPrinter printer(waiting_, server_);
+  CupsPrinter printer(system_, waiting_, server_);
   printer.prepare("Zobira A M\x9aLLER girls");
   EXPECT_TRUE(printer.open().takes_job);
   write_listing(printer);
@@ -100,53 +103,38 @@ TEST_F(CupsPrinterTest, ACompleteJobGoesAsItsDocumentWithItsTitle) {
 TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
   struct Case {
     const char* what;
-    DestinationCheck check;
-    std::string refusal;  // what the server says to the job
-    const char* problem;  // as open() tells it
+    bool takes_job;
+    const char* check_problem;  // what the look-up finds
+    std::string refusal;        // what the server says to the job
+    const char* problem;        // as open() tells it
     const char* report;
     bool failed;
   } cases[] = {
-      {"not accepting",
-       {false, "printer P is not accepting jobs"},
-       "",
-       "printer P is not accepting jobs",
-       "can't print: printer P is not accepting jobs",
-       true},
-      {"paused",
-       {true, "printer P is paused"},
-       "",
-       "printer P is paused",
-       "printing: printer P is paused",
-       false},
-      {"refused when sent",
-       {},
-       "Unsupported document-format",
-       "",
-       "printing failed: Unsupported document-format",
-       true},
-      {"control bytes in the server's words",
-       {false, "printer \x1b[2J\tP"},
-       "",
-       "printer ?[2J?P",
-       "can't print: printer ?[2J?P",
-       true},
+      {"not accepting", false, "printer P is not accepting jobs", "",
+       "printer P is not accepting jobs", "can't print: printer P is not accepting jobs", true},
+      {"paused", true, "printer P is paused", "", "printer P is paused",
+       "printing: printer P is paused", false},
+      {"refused when sent", true, "", "Unsupported document-format", "",
+       "printing failed: Unsupported document-format", true},
+      {"control bytes in the server's words", false, "printer \x1b[2J\tP", "", "printer ?[2J?P",
+       "can't print: printer ?[2J?P", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     KeepingServer server;
-    server.check = c.check;
+    server.check = {c.takes_job, c.check_problem};
     server.refusal = c.refusal;
-    CupsPrinter printer(waiting_, server);
+    CupsPrinter printer(system_, waiting_, server);
     printer.prepare("Zobira A B SMITH boys");
     const Printer::Opening opening = printer.open();
-    EXPECT_EQ(c.check.takes_job, opening.takes_job);
+    EXPECT_EQ(c.takes_job, opening.takes_job);
     EXPECT_EQ(c.problem, opening.problem);
     write_listing(printer);
     const std::optional<CupsPrinter::Report> report = printer.finish();
     ASSERT_TRUE(report.has_value());
     EXPECT_EQ(c.report, report->line);
     EXPECT_EQ(c.failed, report->failed);
-    EXPECT_EQ(c.check.takes_job, server.folder.exists("job"));
+    EXPECT_EQ(c.takes_job, server.folder.exists("job"));
     // A job the sender could not print is noted where it can be read later.
     const std::string noted = folder_.read("zobira/printing.log");
     if (c.refusal.empty()) {
@@ -165,7 +153,7 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
 // signal ended before it was complete.
 TEST_F(CupsPrinterTest, NoJobForAnEmptyListingOrOneCutShort) {
   {
-    CupsPrinter printer(waiting_, server_);
+    CupsPrinter printer(system_, waiting_, server_);
     EXPECT_TRUE(printer.open().takes_job);
     printer.layout("\n\r");
     printer.job_complete();
@@ -173,7 +161,7 @@ TEST_F(CupsPrinterTest, NoJobForAnEmptyListingOrOneCutShort) {
     EXPECT_FALSE(printer.finish().has_value());
   }
   {
-    CupsPrinter printer(waiting_, server_);
+    CupsPrinter printer(system_, waiting_, server_);
     EXPECT_TRUE(printer.open().takes_job);
     printer.text("Adam Ben SMITH ");
     std::raise(SIGHUP);  // held back until the printer waits
@@ -197,7 +185,7 @@ TEST_F(CupsPrinterTest, AServerThatCannotBeReachedIsToldAndNothingIsSent) {
     SCOPED_TRACE(c.what);
     std::optional<SilentServer> server;
     if (c.listening) server.emplace(socket_);
-    CupsPrinter printer(waiting_, cups, milliseconds(300));
+    CupsPrinter printer(system_, waiting_, cups, milliseconds(300));
     printer.prepare("Zobira J A SMITH boys");
     const Printer::Opening opening = printer.open();
     EXPECT_FALSE(opening.takes_job);
@@ -211,30 +199,6 @@ TEST_F(CupsPrinterTest, AServerThatCannotBeReachedIsToldAndNothingIsSent) {
     server.reset();
     unlink(socket_.c_str());
   }
-}
-
-// A TMPDIR where no job file can be made is told with the real cause.
-TEST_F(CupsPrinterTest, AFolderThatTakesNoJobFileIsToldWithItsCause) {
-  folder_.write("file", "");
-  const std::string file = (folder_.path() / "file").string();
-  const std::string missing = (folder_.path() / "missing").string();
-  const struct {
-    std::string folder;
-    std::string problem;
-  } cases[] = {
-      {"/proc", "can't make a file for the job in /proc: its file system takes no files"},
-      {missing, "can't make a file for the job in " + missing + ": the folder does not exist"},
-      {file, "can't make a file for the job in " + file + ": it is not a folder"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.folder);
-    setenv("TMPDIR", c.folder.c_str(), 1);
-    CupsPrinter printer(waiting_, server_);
-    const Printer::Opening opening = printer.open();
-    EXPECT_FALSE(opening.takes_job);
-    EXPECT_EQ(c.problem.substr(0, 76), opening.problem);
-  }
-  unsetenv("TMPDIR");
 }
 
 // The real client's sender keeps trying a server that cannot take the job,
@@ -251,19 +215,19 @@ TEST_F(CupsPrinterTest, TheSenderTriesUntilItsPatienceRunsOutAndSaysWhy) {
        "the print server had not taken the job after 1 s (the print server does not answer)"},
   };
   const CupsClient cups;
-  const int document = open(folder_.path().c_str(), O_TMPFILE | O_RDWR, 0600);
-  ASSERT_GE(document, 0);
+  std::error_code error;
+  const std::unique_ptr<JobFile> document = system_.make_job_file(error);
+  ASSERT_NE(nullptr, document) << error.message();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::optional<SilentServer> server;
     if (c.listening) server.emplace(socket_);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(c.why, cups.print(document, "Zobira J A SMITH boys", std::chrono::seconds(1)));
+    EXPECT_EQ(c.why, cups.print(*document, "Zobira J A SMITH boys", std::chrono::seconds(1)));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     server.reset();
     unlink(socket_.c_str());
   }
-  close(document);
 }
 
 }  // namespace

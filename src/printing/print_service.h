@@ -8,6 +8,8 @@
 #include <chrono>
 #include <string>
 
+#include "console/system.h"
+
 namespace zobira {
 
 // What stands in the way of printing on the destination: `problem` is one
@@ -24,11 +26,11 @@ class PrintService {
   virtual ~PrintService() = default;
 
   virtual DestinationCheck check_destination() const = 0;
-  // Prints the UTF-8 text document read from descriptor `document` (from
-  // its start) as one job titled `title`, trying for up to `patience` while
+  // Prints the UTF-8 text document read from `document` (from its start)
+  // as one job titled `title`, trying for up to `patience` while
   // the print server cannot take it. Returns what went wrong, empty when
   // the server took the job.
-  virtual std::string print(int document, const std::string& title,
+  virtual std::string print(SequentialFile& document, const std::string& title,
                             std::chrono::seconds patience) const = 0;
 };
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <new>
 
-#include "phases/run.h"
 #include "program/options.h"
+#include "phases/run.h"
 #include "program/session.h"
 
 namespace {
@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
         break;
     }
     return zobira::run_session([&options](zobira::Console& console, zobira::Printer& printer,
-                                          const zobira::ReadFile& read) {
-      return zobira::run(console, printer, options.lists.c_str(), nullptr, read);
+                                          zobira::System& system) {
+      return zobira::run(console, printer, system, options.lists.c_str());
     });
   } catch (const std::bad_alloc&) {
     zobira::complain("out of memory");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/outside_text.h"
+#include "posix/posix_system.h"
 #include "posix/waiting.h"
 #include "printing/cups_client.h"
 #include "printing/cups_printer.h"
@@ -22,10 +23,10 @@ constexpr char kOutOfMemory[] = "out of memory";
 // Runs `body` to its end, or to the end of the session, when `cut_short`
 // is set. What went wrong, if anything, goes to `error`, to be told once the
 // terminal is back.
-Outcome play(const SessionBody& body, Console& console, Printer& printer, const ReadFile& read,
+Outcome play(const SessionBody& body, Console& console, Printer& printer, System& system,
              std::string& error, bool& cut_short) {
   try {
-    Outcome outcome = body(console, printer, read);
+    Outcome outcome = body(console, printer, system);
     console.present();
     return outcome;
   } catch (const SessionEnded& ended) {
@@ -58,19 +59,24 @@ int run_session(const SessionBody& body) {
     return kFailure;
   }
   Console console(*terminal);
+  PosixSystem system(&waiting);
   const CupsClient cups;
-  CupsPrinter printer(waiting, cups);
+  CupsPrinter printer(system, waiting, cups);
+  return play_session(
+      body, console, printer, system, [&terminal] { terminal->restore(); }, complain);
+}
+
+int play_session(const SessionBody& body, Console& console, CupsPrinter& printer, System& system,
+                 const std::function<void()>& give_back,
+                 const std::function<void(std::string_view)>& tell) {
   console.before_each_wait([&printer] { printer.hand_over(); });
-  const ReadFile read = [&waiting](int fd, char* bytes, size_t size) {
-    return waiting.read(fd, bytes, size);
-  };
   std::string error;
   bool cut_short = false;
-  const Outcome outcome = play(body, console, printer, read, error, cut_short);
+  const Outcome outcome = play(body, console, printer, system, error, cut_short);
   int status = outcome.status;
-  terminal->restore();
-  if (!error.empty()) complain(error);
-  if (!outcome.complaint.empty()) complain(outcome.complaint);
+  give_back();
+  if (!error.empty()) tell(error);
+  if (!outcome.complaint.empty()) tell(outcome.complaint);
   // A session cut short does not wait for the print server: a complete job
   // goes on by itself, one that is not complete is dropped.
   if (cut_short) return status;
@@ -78,7 +84,7 @@ int run_session(const SessionBody& body) {
   // the same way: the job goes on by itself.
   try {
     if (const std::optional<CupsPrinter::Report> report = printer.finish()) {
-      complain(report->line);
+      tell(report->line);
       if (report->failed && status == 0) status = kFailure;
     }
   } catch (const SessionEnded& ended) {

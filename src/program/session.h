@@ -11,14 +11,13 @@
 
 #include "console/console.h"
 #include "console/printer.h"
-#include "phases/name_list.h"
+#include "console/system.h"
 #include "phases/run.h"
+#include "printing/cups_printer.h"
 
 namespace zobira {
 
-// The body reads the name lists with the ReadFile it is given: the
-// session's own waits.
-using SessionBody = std::function<Outcome(Console&, Printer&, const ReadFile&)>;
+using SessionBody = std::function<Outcome(Console&, Printer&, System&)>;
 
 // Returns the exit status: what `body` returned; 128 + the signal when a
 // signal ended the session; 1 when the terminal was missing or went away,
@@ -26,6 +25,15 @@ using SessionBody = std::function<Outcome(Console&, Printer&, const ReadFile&)>;
 // as "out of memory" for std::bad_alloc). Memory that runs out outside
 // `body` throws std::bad_alloc once the terminal is back.
 int run_session(const SessionBody& body);
+
+// A session but for its terminal, which the caller has set up behind
+// `console`: runs `body`, calls `give_back` once it is over, tells what went
+// wrong through `tell`, one line each, and returns the exit status as
+// run_session does. Unless an ending signal cut the session short, it then
+// waits for the print server's answer to the job.
+int play_session(const SessionBody& body, Console& console, CupsPrinter& printer, System& system,
+                 const std::function<void()>& give_back,
+                 const std::function<void(std::string_view)>& tell);
 
 // Writes "zobira: `what`" and a line end to standard error, with every
 // control character in `what` replaced.

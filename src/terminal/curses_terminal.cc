@@ -1,4 +1,6 @@
-// The only file that talks to curses.
+// The terminal set up, drawn on and given back through curses. This file and
+// terminfo.cc, which looks up what the terminal can do, are the only ones
+// that include curses.
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
 #include "terminal/curses_terminal.h"
@@ -20,6 +22,7 @@
 #include "terminal/colour_scheme.h"
 #include "terminal/size_message.h"
 #include "terminal/terminfo.h"
+#include "posix/posix_files.h"
 
 namespace zobira {
 namespace {
@@ -53,10 +56,7 @@ CursesTerminal::CursesTerminal(Waiting& waiting) : waiting_(waiting) {
   typeahead(-1);
   keyboard_.emplace(STDIN_FILENO, waiting_, terminal_key_strings());
   keyboard_->count_typed_ahead();
-  const char* enter_alternate = tigetstr("smcup");
-  alternate_screen_ = enter_alternate != nullptr &&
-                      enter_alternate != reinterpret_cast<const char*>(-1) &&
-                      *enter_alternate != '\0';
+  alternate_screen_ = terminal_has_alternate_screen();
   const bool utf8 = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
   painter_.emplace(std::move(codes), terminal_glyphs(utf8), ColourScheme(terminal_colours()), COLS,
                    LINES);
@@ -180,14 +180,7 @@ void CursesTerminal::redraw() {
 
 // Writes `bytes` to the terminal now; a terminal that has gone is noticed
 // by the next wait for input.
-void CursesTerminal::send(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-}
+void CursesTerminal::send(std::string_view bytes) { (void)write_all(STDOUT_FILENO, bytes); }
 
 void CursesTerminal::stand_still() {
   if (standing_still_++ == 0) still_since_ = Clock::now();

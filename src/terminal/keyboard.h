@@ -42,9 +42,6 @@ class Keyboard {
   // when the terminal has gone.
   std::vector<Key> wait(std::optional<Clock::time_point> deadline);
 
-  // Forgets what the decoder holds.
-  void forget() { decoder_.flush_pending(); }
-
  private:
   void read(std::vector<Key>& keys);
 

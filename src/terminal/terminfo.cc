@@ -147,6 +147,11 @@ int terminal_colours() {
   return colours > 0 ? colours : 0;
 }
 
+bool terminal_has_alternate_screen() {
+  const char* enter = capability("smcup");
+  return enter != nullptr && *enter != '\0';
+}
+
 std::array<Glyph, 256> terminal_glyphs(bool utf8) {
   std::array<Glyph, 256> glyphs;
   const char* reverse = capability("rev");

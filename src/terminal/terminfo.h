@@ -32,6 +32,10 @@ std::vector<KeyString> terminal_key_strings();
 // The number of colours, 0 for a terminal without them.
 int terminal_colours();
 
+// Whether the terminal has a second screen for full-screen programs (smcup),
+// so that the shell's screen comes back as it was when the program ends.
+bool terminal_has_alternate_screen();
+
 // Every byte's glyph: in a UTF-8 locale its Unicode character; elsewhere a
 // character of the terminal's line-drawing set where one looks alike, the
 // full block as a space in reverse video, or the nearest ASCII character.

@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "console/console.h"
+#include "terminal/curses_terminal.h"
 #include "console/printer.h"
 #include "posix/waiting.h"
 #include "program/session.h"
-#include "terminal/curses_terminal.h"
 
 namespace zobira {
 namespace {
@@ -130,8 +130,7 @@ int steps(const std::vector<std::string_view>& steps, Console& console) {
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "glyphs") return zobira::glyphs(args.size() > 1);
-  return zobira::run_session(
-      [&](zobira::Console& console, zobira::Printer&, const zobira::ReadFile&) {
-        return zobira::Outcome{zobira::steps(args, console), ""};
-      });
+  return zobira::run_session([&](zobira::Console& console, zobira::Printer&, zobira::System&) {
+    return zobira::Outcome{zobira::steps(args, console), ""};
+  });
 }

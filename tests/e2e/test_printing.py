@@ -139,7 +139,7 @@ class RefusalTest(unittest.TestCase):
             ("refused when sent", server.env(queue["no text"]), [], 1),
             ("a TMPDIR that takes no files", {**server.env(queue["paused"]), "TMPDIR": "/proc"},
              ["Can't open printer",
-              "can't make a file for the job in /proc: its file system takes no files"], 1),
+              "can't make a file for the job: Operation not supported"], 1),
         ]
         with contextlib.ExitStack() as stack:
             terminals = start_all(stack, [(SMALL_LISTS, env, SMITH) for _, env, _, _ in cases])
@@ -354,6 +354,31 @@ class CutShortTest(unittest.TestCase):
                             os.readlink(fd).endswith(" (deleted)") and os.stat(fd).st_size):
                         return fd
         self.fail("no job file")
+
+
+class JobFileTest(unittest.TestCase):
+    def test_a_job_file_that_cannot_be_written_ends_the_listing_and_is_told_on_its_screen(self):
+        # A full file system under TMPDIR needs root and a mount; a limit on
+        # the size of the files the program writes (with SIGXFSZ ignored, as
+        # a shell's trap leaves it) fails the job file's writes the same way
+        # for anyone, with EFBIG instead of ENOSPC.
+        lists = {"Aname-m.dat": names_list([f"Ab{n:03}" for n in range(200)]),
+                 "Bname-m.dat": names_list([f"Bc{n:03}" for n in range(200)])}
+        server = shared_server()
+        queue, output = server.new_queue()
+        limited = "trap '' XFSZ; ulimit -f 64; exec \"$0\" \"$@\""
+        with Terminal("/bin/sh", "-c", limited, ZOBIRA, files=lists, env=server.env(queue)) as t:
+            answer_dialog(t, *SMITH)
+            rows = t.wait_for(END_PROMPT)
+            self.assertEqual(["Can't write to printer", "can't write the job: File too large",
+                              END_PROMPT], rows[:3])
+            t.type("x")
+            t.wait_for(GOOD_LUCK)
+            self.assertEqual(1, t.wait_exit())
+            self.assertEqual("zobira: printing failed: can't write the job: File too large\n",
+                             t.stderr())
+        self.assertEqual([], server.jobs(queue, "all"))
+        self.assertFalse(output.exists())
 
 
 if __name__ == "__main__":

@@ -1,15 +1,15 @@
-# Puts the page's style, its script and the program into the page template:
-#   cmake -DTEMPLATE=page.html -DSTYLE=zobira.css -DSCRIPT=zobira.js
-#         -DSHORTLIST=shortlist.js -DPROGRAM=zobira.js -DOUTPUT=zobira.html -P inline.cmake
-foreach(part TEMPLATE STYLE SCRIPT SHORTLIST PROGRAM)
+# Puts the page's style, its script (the page's modules bundled into one)
+# and the program into the page template:
+#   cmake -DTEMPLATE=page.html -DSTYLE=zobira.css -DSCRIPT=page.js
+#         -DPROGRAM=zobira.js -DOUTPUT=zobira.html -P inline.cmake
+foreach(part TEMPLATE STYLE SCRIPT PROGRAM)
   file(READ ${${part}} ${part}_TEXT)
 endforeach()
-foreach(part SCRIPT SHORTLIST PROGRAM)
+foreach(part SCRIPT PROGRAM)
   # A script ends at the first "</script" in it, wherever that stands.
   string(REPLACE "</script" "<\\/script" ${part}_TEXT "${${part}_TEXT}")
 endforeach()
 string(REPLACE "@ZOBIRA_STYLE@" "${STYLE_TEXT}" page "${TEMPLATE_TEXT}")
 string(REPLACE "@ZOBIRA_PAGE_SCRIPT@" "${SCRIPT_TEXT}" page "${page}")
-string(REPLACE "@ZOBIRA_SHORTLIST_SCRIPT@" "${SHORTLIST_TEXT}" page "${page}")
 string(REPLACE "@ZOBIRA_PROGRAM@" "${PROGRAM_TEXT}" page "${page}")
 file(WRITE ${OUTPUT} "${page}")

@@ -1,88 +1,169 @@
-// The shortlist of Zobira's browser edition: combinations a person keeps
-// from the listing, with a note each, in the page's local storage. It lives
-// beside the screen, never on it: a kept combination that a listing page
-// shows is outlined by a layer over the screen, and the screen's cells stay
-// the program's.
-//
-// zobiraShortlist(screen, download) starts it on the page; `screen` tells
-// what the screen shows: rowText(y) the 80 glyphs of row y (0-based),
-// cursorRow() the cursor's row (1-based), waitingForKey() whether the
-// program waits for a key, cell() a cell's width and height in CSS pixels.
-// `download(name, text)` saves a text file. It gives back what the page
-// tells it: listingBegins(answers), listingEnded(), and showMarks() after
-// every change of the screen.
-'use strict';
+// The shortlist: combinations a person keeps from the listing, with a note
+// each, in the page's local storage. It lives beside the screen, never on
+// it: a kept combination that a listing page shows is outlined by a layer
+// over the screen, and the screen's cells stay the program's. Which
+// combinations a page shows, and where, the listing tells as it writes
+// them (PageCombinations); nothing is read back from the screen.
 
-window.zobiraShortlist = function (screen, download) {
-  const ROWS = 25;
-  const STORAGE_KEY = 'zobira-shortlist';
-  const COLUMN = 39;           // a combination's column on the screen
-  const LONGEST = 80;          // the longest line taken from a shortlist file
-  const PER_SHEET = 40;        // combinations on one printed page
+export const STORAGE_KEY = 'zobira-shortlist';
+export const LONGEST = 80;     // the longest line taken from a shortlist file
+export const PER_SHEET = 40;   // combinations on one printed page
 
-  const shortlist = { items: [] };  // each { text, note, from }
-  let listing = null;                // the answers of the listing on the screen
-  const $ = (id) => document.getElementById(id);
+// Where the combinations come from, as a person says it: "J A SMITH, boys".
+export function choiceName(answers) {
+  const initials = answers.middle === '-' ? answers.first : `${answers.first} ${answers.middle}`;
+  return `${initials} ${answers.lastname}, ${answers.sex === 'F' ? 'girls' : 'boys'}`;
+}
 
-  function listingBegins(answers) {
-    listing = answers;
+// Words with single spaces between them, in lower case: how a typed name
+// is compared.
+const words = (text) => text.trim().split(/\s+/).join(' ').toLowerCase();
+
+// The combinations of the listing page on the screen, as the listing tells
+// them: begin(answers) when a listing starts, page() as each page begins,
+// add(combination) for each one it writes ({ first, middle, lastname, text,
+// row, column, width }, 1-based cells), scrolled() when the screen moved
+// up a row, end() when the listing is over.
+export class PageCombinations {
+  constructor() {
+    this.answers = null;
+    this.shown = [];
   }
 
-  function listingEnded() {
-    listing = null;
-    showMarks();
+  begin(answers) { this.answers = answers; this.shown = []; }
+  page() { this.shown = []; }
+  add(combination) { this.shown.push(combination); }
+  scrolled() {
+    this.shown = this.shown.filter((c) => c.row > 1).map((c) => ({ ...c, row: c.row - 1 }));
+  }
+  end() { this.answers = null; this.shown = []; }
+
+  // Whether the listing is on the screen, rather than going to the printer.
+  onScreen() { return this.answers !== null && this.answers.dest === 'S'; }
+
+  // The combination whose column holds cell `x`, `y` (1-based), or null.
+  at(x, y) {
+    return this.shown.find((c) => c.row === y && x >= c.column && x < c.column + c.width) || null;
   }
 
-  // Where the combinations come from, as a person says it: "J A SMITH, boys".
-  function choiceName(answers) {
-    const initials = answers.middle === '-' ? answers.first : `${answers.first} ${answers.middle}`;
-    return `${initials} ${answers.lastname}, ${answers.sex === 'F' ? 'girls' : 'boys'}`;
+  // The first combination of the page with these first and middle names,
+  // in any case and spacing, or null.
+  named(typed) {
+    const wanted = words(typed);
+    return this.shown.find((c) => words(`${c.first} ${c.middle}`) === wanted) || null;
   }
+}
 
-  // The combination in column `half` (0 left, 1 right) of screen row `y`
-  // (0-based), when a listing page is shown and waits for its key; null
-  // elsewhere. A combination ends with the last name, or with the start of
-  // it where the column cut it; the row with the cursor is the prompt.
-  function combinationAt(y, half) {
-    if (!listing || listing.dest !== 'S' || !screen.waitingForKey()) return null;
-    if (y + 1 === screen.cursorRow()) return null;
-    const cells = [...screen.rowText(y)].slice(half * COLUMN, (half + 1) * COLUMN).join('');
-    const text = cells.trimEnd();
-    const last = listing.lastname;
-    if (text.endsWith(` ${last}`) && text.length > last.length + 1) return text;
-    if (cells.length === COLUMN && cells === text) {
-      for (let k = Math.min(last.length - 1, COLUMN - 2); k >= 1; --k) {
-        if (text.endsWith(` ${last.slice(0, k)}`) && text.length > k + 1) return text;
-      }
-    }
+// A shortlist read back from storage ([{ text, note, from }], duplicates
+// dropped), or null when the value is not one.
+export function readStored(value) {
+  let data;
+  try {
+    data = JSON.parse(value);
+  } catch (e) {
     return null;
   }
-
-  function indexOfItem(text) {
-    return shortlist.items.findIndex((item) => item.text === text);
-  }
-
-  function toggle(text) {
-    const at = indexOfItem(text);
-    if (at >= 0) {
-      shortlist.items.splice(at, 1);
-    } else {
-      shortlist.items.push({ text, note: '', from: choiceName(listing) });
+  if (!data || data.version !== 1 || !Array.isArray(data.items)) return null;
+  const items = [];
+  for (const item of data.items) {
+    if (!item || typeof item.text !== 'string' || typeof item.note !== 'string' ||
+        typeof item.from !== 'string' || !item.text.trim() || item.text.length > LONGEST) {
+      return null;
     }
-    keepShortlist();
+    if (indexIn(items, item.text) < 0) items.push({ text: item.text, note: item.note, from: item.from });
+  }
+  return items;
+}
+
+export const storedValue = (items) => JSON.stringify({ version: 1, items });
+
+function indexIn(items, text) {
+  return items.findIndex((item) => item.text === text);
+}
+
+// Notes stay on their line in a saved file.
+export const oneLine = (text) => text.replace(/[\t\r\n]+/g, ' ');
+
+// The shortlist as a file: one combination a line, the note after a tab.
+export function shortlistText(items) {
+  return items.map((item) => (item.note ? `${item.text}\t${item.note}` : item.text))
+    .map((line) => `${line}\n`).join('');
+}
+
+// The lines of a saved shortlist: { entries: [{ text, note }], skipped }
+// where skipped counts the lines that hold no combination; blank lines are
+// neither.
+export function parseShortlist(fileText) {
+  const entries = [];
+  let skipped = 0;
+  for (const line of fileText.split(/\r?\n/)) {
+    if (!line.trim()) continue;
+    const tab = line.indexOf('\t');
+    const text = (tab < 0 ? line : line.slice(0, tab)).trim();
+    const note = tab < 0 ? '' : oneLine(line.slice(tab + 1)).trim();
+    if (!text || text.length > LONGEST) { ++skipped; continue; }
+    entries.push({ text, note });
+  }
+  return { entries, skipped };
+}
+
+// Merges `entries` into `items`: new combinations at the end, known ones
+// keep their note unless they had none. Gives the number added.
+export function mergeShortlist(items, entries) {
+  let added = 0;
+  for (const { text, note } of entries) {
+    const at = indexIn(items, text);
+    if (at >= 0) {
+      if (!items[at].note) items[at].note = note;
+      continue;
+    }
+    items.push({ text, note, from: '' });
+    ++added;
+  }
+  return added;
+}
+
+// What the page says after opening a file.
+export function openedNote(fileName, added, skipped) {
+  const left = skipped ? ` ${skipped} line${skipped > 1 ? 's were' : ' was'} not a combination.` : '';
+  return `${fileName}: ${added} new.${left}`;
+}
+
+// The shortlist's panel in `document`. `screen.cell()` gives a cell's width
+// and height in CSS pixels, `waitingForKey()` whether the program waits for
+// a key; `save(name, text)` saves a text file. It gives back what the
+// program's listing tells (listingBegins, listingPage, combination,
+// listingScrolled, listingEnded) and showMarks(), for every change of the
+// screen.
+export function createShortlist(document, window, screen, waitingForKey, save) {
+  const $ = (id) => document.getElementById(id);
+  let items = [];  // each { text, note, from }
+  const page = new PageCombinations();
+
+  // Combinations can be kept while a listing page waits for its key.
+  const markable = () => page.onScreen() && waitingForKey();
+
+  function toggle(combination) {
+    const at = indexIn(items, combination.text);
+    if (at >= 0) {
+      items.splice(at, 1);
+    } else {
+      items.push({ text: combination.text, note: '', from: choiceName(page.answers) });
+    }
+    keep();
   }
 
   // A click or tap on a combination of a listing page.
   function onScreenClick(event) {
     const selection = window.getSelection();
     if (selection && !selection.isCollapsed) return;  // a person selecting text
+    if (!markable()) return;
     const box = $('screen').getBoundingClientRect();
     const [width, height] = screen.cell();
     const x = Math.floor((event.clientX - box.left) / width);
     const y = Math.floor((event.clientY - box.top) / height);
-    if (x < 0 || y < 0 || y >= ROWS || x >= 2 * COLUMN) return;
-    const text = combinationAt(y, x < COLUMN ? 0 : 1);
-    if (text) toggle(text);
+    const combination = page.at(x + 1, y + 1);
+    if (combination) toggle(combination);
   }
 
   // The keyboard's way: a combination of the page by its first and middle
@@ -90,23 +171,14 @@ window.zobiraShortlist = function (screen, download) {
   function onMarkByName(event) {
     event.preventDefault();
     const field = $('mark-name');
-    const wanted = field.value.trim().split(/\s+/).join(' ').toLowerCase();
-    if (!wanted) return;
-    const found = [];
-    for (let y = 0; y < ROWS; ++y) {
-      for (const half of [0, 1]) {
-        const text = combinationAt(y, half);
-        if (!text) continue;
-        const names = text.slice(0, text.length - listing.lastname.length).trim();
-        if (names.split(/\s+/).join(' ').toLowerCase() === wanted) found.push(text);
-      }
-    }
-    if (found.length === 0) {
-      say(listing ? `No "${field.value.trim()}" on this page.` : 'Marking works on a listing page.');
+    if (!field.value.trim()) return;
+    const found = markable() ? page.named(field.value) : null;
+    if (!found) {
+      say(page.answers ? `No "${field.value.trim()}" on this page.` : 'Marking works on a listing page.');
       return;
     }
-    toggle(found[0]);
-    say(indexOfItem(found[0]) >= 0 ? `Kept ${found[0]}.` : `Let go of ${found[0]}.`);
+    toggle(found);
+    say(indexIn(items, found.text) >= 0 ? `Kept ${found.text}.` : `Let go of ${found.text}.`);
     field.value = '';
   }
 
@@ -120,50 +192,23 @@ window.zobiraShortlist = function (screen, download) {
     const [width, height] = screen.cell();
     if (!width) return;
     if (layer.firstChild) layer.textContent = '';
-    if (!listing || shortlist.items.length === 0) return;
-    for (let y = 0; y < ROWS; ++y) {
-      for (const half of [0, 1]) {
-        const text = combinationAt(y, half);
-        if (!text || indexOfItem(text) < 0) continue;
-        const mark = document.createElement('div');
-        mark.className = 'mark';
-        mark.dataset.text = text;
-        // Half a cell of room on either side, so that the outline leaves
-        // the letters clear.
-        mark.style.left = `${(half * COLUMN - 0.5) * width}px`;
-        mark.style.top = `${y * height}px`;
-        mark.style.width = `${([...text].length + 1) * width}px`;
-        mark.style.height = `${height}px`;
-        layer.appendChild(mark);
-      }
+    if (!markable() || items.length === 0) return;
+    for (const combination of page.shown) {
+      if (indexIn(items, combination.text) < 0) continue;
+      const mark = document.createElement('div');
+      mark.className = 'mark';
+      mark.dataset.text = combination.text;
+      // Half a cell of room on either side, so that the outline leaves
+      // the letters clear.
+      mark.style.left = `${(combination.column - 1.5) * width}px`;
+      mark.style.top = `${(combination.row - 1) * height}px`;
+      mark.style.width = `${([...combination.text].length + 1) * width}px`;
+      mark.style.height = `${height}px`;
+      layer.appendChild(mark);
     }
   }
 
-  // A shortlist read back from storage, or null when it is not one.
-  function readStored(value) {
-    let data;
-    try {
-      data = JSON.parse(value);
-    } catch (e) {
-      return null;
-    }
-    if (!data || data.version !== 1 || !Array.isArray(data.items)) return null;
-    const items = [];
-    for (const item of data.items) {
-      if (!item || typeof item.text !== 'string' || typeof item.note !== 'string' ||
-          typeof item.from !== 'string' || !item.text.trim() || item.text.length > LONGEST) {
-        return null;
-      }
-      if (indexOfIn(items, item.text) < 0) items.push({ text: item.text, note: item.note, from: item.from });
-    }
-    return items;
-  }
-
-  function indexOfIn(items, text) {
-    return items.findIndex((item) => item.text === text);
-  }
-
-  function loadShortlist() {
+  function load() {
     let value = null;
     try {
       value = window.localStorage.getItem(STORAGE_KEY);
@@ -172,35 +217,32 @@ window.zobiraShortlist = function (screen, download) {
       return;
     }
     if (value === null) return;
-    const items = readStored(value);
-    if (items === null) {
+    const stored = readStored(value);
+    if (stored === null) {
       say('The shortlist kept in this browser could not be read; it starts empty.');
       return;
     }
-    shortlist.items = items;
+    items = stored;
   }
 
-  function storeShortlist() {
+  function store() {
     try {
-      window.localStorage.setItem(STORAGE_KEY, JSON.stringify({ version: 1, items: shortlist.items }));
+      window.localStorage.setItem(STORAGE_KEY, storedValue(items));
     } catch (e) {
       say('This browser could not keep the shortlist: it lasts until the page closes.');
     }
   }
 
-  function keepShortlist() {
-    storeShortlist();
-    renderShortlist();
+  function keep() {
+    store();
+    render();
     showMarks();
   }
 
-  // Notes stay on their line in a saved file.
-  const oneLine = (text) => text.replace(/[\t\r\n]+/g, ' ');
-
-  function renderShortlist() {
+  function render() {
     const list = $('shortlist-items');
     list.textContent = '';
-    for (const item of shortlist.items) {
+    for (const item of items) {
       const entry = document.createElement('li');
       const name = document.createElement('span');
       name.className = 'combination';
@@ -216,7 +258,7 @@ window.zobiraShortlist = function (screen, download) {
       note.setAttribute('aria-label', `Note for ${item.text}`);
       note.addEventListener('input', () => {
         item.note = oneLine(note.value);
-        storeShortlist();
+        store();
       });
       const remove = document.createElement('button');
       remove.type = 'button';
@@ -224,46 +266,24 @@ window.zobiraShortlist = function (screen, download) {
       remove.textContent = 'Remove';
       remove.setAttribute('aria-label', `Remove ${item.text}`);
       remove.addEventListener('click', () => {
-        const at = indexOfItem(item.text);
-        if (at >= 0) shortlist.items.splice(at, 1);
-        keepShortlist();
+        const at = indexIn(items, item.text);
+        if (at >= 0) items.splice(at, 1);
+        keep();
       });
       entry.append(name, from, note, remove);
       list.appendChild(entry);
     }
-    const count = shortlist.items.length;
+    const count = items.length;
     $('shortlist-count').textContent = `${count} kept`;
     for (const id of ['shortlist-save', 'shortlist-print', 'shortlist-clear']) $(id).disabled = count === 0;
   }
 
-  function shortlistText() {
-    return shortlist.items.map((item) => (item.note ? `${item.text}\t${item.note}` : item.text))
-      .map((line) => `${line}\n`).join('');
-  }
-
-  // A saved shortlist merged into this one: new combinations at the end,
-  // known ones keep their note unless they had none.
-  async function openShortlist(file) {
-    const lines = (await file.text()).split(/\r?\n/);
-    let added = 0;
-    let skipped = 0;
-    for (const line of lines) {
-      if (!line.trim()) continue;
-      const tab = line.indexOf('\t');
-      const text = (tab < 0 ? line : line.slice(0, tab)).trim();
-      const note = tab < 0 ? '' : oneLine(line.slice(tab + 1)).trim();
-      if (!text || text.length > LONGEST) { ++skipped; continue; }
-      const at = indexOfItem(text);
-      if (at >= 0) {
-        if (!shortlist.items[at].note) shortlist.items[at].note = note;
-        continue;
-      }
-      shortlist.items.push({ text, note, from: '' });
-      ++added;
-    }
-    keepShortlist();
-    const left = skipped ? ` ${skipped} line${skipped > 1 ? 's were' : ' was'} not a combination.` : '';
-    say(`${file.name}: ${added} new.${left}`);
+  // A saved shortlist merged into this one.
+  async function open(file) {
+    const { entries, skipped } = parseShortlist(await file.text());
+    const added = mergeShortlist(items, entries);
+    keep();
+    say(openedNote(file.name, added, skipped));
   }
 
   function askToClear() {
@@ -271,27 +291,27 @@ window.zobiraShortlist = function (screen, download) {
     $('clear-yes').focus();
   }
 
-  function clearShortlist(yes) {
+  function clear(yes) {
     $('clear-confirm').hidden = true;
     if (!yes) return;
-    shortlist.items = [];
-    keepShortlist();
+    items = [];
+    keep();
     say('The shortlist is empty.');
   }
 
   // The shortlist on paper: PER_SHEET combinations a page.
-  function printShortlist() {
+  function print() {
     const sheets = $('shortlist-sheets');
     sheets.textContent = '';
-    const pages = Math.ceil(shortlist.items.length / PER_SHEET);
-    for (let page = 0; page < pages; ++page) {
+    const pages = Math.ceil(items.length / PER_SHEET);
+    for (let n = 0; n < pages; ++n) {
       const sheet = document.createElement('section');
       sheet.className = 'shortlist-sheet';
       const heading = document.createElement('h2');
-      heading.textContent = pages > 1 ? `Our shortlist (${page + 1} of ${pages})` : 'Our shortlist';
+      heading.textContent = pages > 1 ? `Our shortlist (${n + 1} of ${pages})` : 'Our shortlist';
       const list = document.createElement('ol');
-      list.start = page * PER_SHEET + 1;
-      for (const item of shortlist.items.slice(page * PER_SHEET, (page + 1) * PER_SHEET)) {
+      list.start = n * PER_SHEET + 1;
+      for (const item of items.slice(n * PER_SHEET, (n + 1) * PER_SHEET)) {
         const entry = document.createElement('li');
         entry.textContent = item.note ? `${item.text} \u2014 ${item.note}` : item.text;
         list.appendChild(entry);
@@ -303,20 +323,27 @@ window.zobiraShortlist = function (screen, download) {
     window.print();
   }
 
-  loadShortlist();
-  renderShortlist();
+  load();
+  render();
   $('screen').addEventListener('click', onScreenClick);
   $('mark-form').addEventListener('submit', onMarkByName);
-  $('shortlist-save').addEventListener('click', () => download('zobira-shortlist.txt', shortlistText()));
+  $('shortlist-save').addEventListener('click', () => save('zobira-shortlist.txt', shortlistText(items)));
   $('shortlist-open').addEventListener('change', (event) => {
     const [file] = event.target.files;
-    if (file) openShortlist(file);
+    if (file) open(file);
     event.target.value = '';
   });
-  $('shortlist-print').addEventListener('click', printShortlist);
+  $('shortlist-print').addEventListener('click', print);
   $('shortlist-clear').addEventListener('click', askToClear);
-  $('clear-yes').addEventListener('click', () => clearShortlist(true));
-  $('clear-no').addEventListener('click', () => clearShortlist(false));
+  $('clear-yes').addEventListener('click', () => clear(true));
+  $('clear-no').addEventListener('click', () => clear(false));
 
-  return { listingBegins, listingEnded, showMarks };
-};
+  return {
+    listingBegins: (answers) => page.begin(answers),
+    listingPage: () => page.page(),
+    combination: (combination) => page.add(combination),
+    listingScrolled: () => page.scrolled(),
+    listingEnded: () => { page.end(); showMarks(); },
+    showMarks,
+  };
+}

@@ -1,0 +1,20 @@
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { sheets } from './print_view.js';
+
+test('a print job is laid out as a printer does, one sheet per form feed', () => {
+  const cases = [
+    { what: 'the listing\'s two columns, double spaced',
+      job: 'Adam Ben SMITH   Adam Bill SMITH\n\r\n\rAdam Bob SMITH\n\r\n\r\f',
+      sheets: ['Adam Ben SMITH   Adam Bill SMITH\n\nAdam Bob SMITH\n\n'] },
+    { what: 'a line feed keeps the column, a return goes back',
+      job: 'abc\ndef\rX', sheets: ['abc\nX  def'] },
+    { what: 'two sheets, the second after the form feed and its line feed',
+      job: 'one\n\r\f\ntwo\n\r\f', sheets: ['one\n', '\ntwo\n'] },
+    { what: 'a job of only a form feed is one empty sheet', job: '\f', sheets: [''] },
+    { what: 'no form feed at the end: the last sheet is kept', job: 'a\fb', sheets: ['a', 'b'] },
+    { what: 'an empty job', job: '', sheets: [''] },
+  ];
+  for (const c of cases) assert.deepEqual(sheets(c.job), c.sheets, c.what);
+});

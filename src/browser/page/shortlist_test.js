@@ -1,0 +1,97 @@
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import {
+  PageCombinations, choiceName, mergeShortlist, openedNote, parseShortlist, readStored,
+  shortlistText, storedValue,
+} from './shortlist.js';
+
+const SMITH = { first: 'J', middle: 'A', lastname: 'SMITH', sex: 'M', dest: 'S' };
+
+// A combination as the listing tells it, at `column` of `row`.
+const told = (first, middle, row, column, text = `${first} ${middle} SMITH`) =>
+  ({ first, middle, lastname: 'SMITH', text, page: 1, row, column, width: 39 });
+
+test('a choice is named as a person says it', () => {
+  assert.equal(choiceName(SMITH), 'J A SMITH, boys');
+  assert.equal(choiceName({ ...SMITH, middle: '-', sex: 'F' }), 'J SMITH, girls');
+});
+
+test('the page holds what the listing told of it, where it told it', () => {
+  const page = new PageCombinations();
+  assert.ok(!page.onScreen());
+  page.begin(SMITH);
+  page.page();
+  const andrew = told('Joshua', 'Andrew', 1, 1);
+  const austin = told('Joshua', 'Austin', 1, 40);
+  const cut = told('Maximilianchristoph', 'Bartholomewjones', 3, 1, 'Maximilianchristoph Bartholomewjones SM');
+  [andrew, austin, cut].forEach((c) => page.add(c));
+  const cases = [
+    [1, 1, andrew], [18, 1, andrew], [39, 1, andrew],  // the whole column, its padding too
+    [40, 1, austin], [78, 1, austin], [79, 1, null], [80, 1, null],
+    [1, 2, null], [39, 3, cut], [40, 3, null], [1, 24, null],
+  ];
+  for (const [x, y, want] of cases) assert.equal(page.at(x, y), want, `${x},${y}`);
+  assert.equal(page.named('joshua  AUSTIN'), austin);
+  assert.equal(page.named(' maximilianchristoph bartholomewjones '), cut, 'by its names, not its cut text');
+  assert.equal(page.named('Joshua'), null);
+  assert.ok(page.onScreen());
+
+  page.scrolled();  // the screen moved up a row: row 1's are gone
+  assert.equal(page.at(1, 1), null);
+  assert.equal(page.at(1, 2).text, cut.text);
+  page.page();
+  assert.equal(page.at(1, 2), null, 'a new page starts empty');
+  page.end();
+  assert.ok(!page.onScreen());
+  page.begin({ ...SMITH, dest: 'P' });
+  assert.ok(!page.onScreen(), 'a listing to the printer shows nothing to keep');
+});
+
+test('a stored shortlist is read back, or left aside when it is not one', () => {
+  const items = [{ text: 'Joshua Andrew SMITH', note: 'nice', from: 'J A SMITH, boys' }];
+  assert.deepEqual(readStored(storedValue(items)), items);
+  const twice = { version: 1, items: [items[0], { ...items[0], note: 'other' }] };
+  assert.deepEqual(readStored(JSON.stringify(twice)), items, 'a repeat is dropped');
+  const bad = [
+    '{not json', '"a string"', 'null', '{"version": 2, "items": []}', '{"version": 1}',
+    '{"version": 1, "items": [{"text": 5}]}',
+    '{"version": 1, "items": [{"text": "A", "note": "", "from": 3}]}',
+    '{"version": 1, "items": [{"text": "  ", "note": "", "from": ""}]}',
+    JSON.stringify({ version: 1, items: [{ text: 'x'.repeat(81), note: '', from: '' }] }),
+  ];
+  for (const value of bad) assert.equal(readStored(value), null, value);
+});
+
+test('a saved shortlist is read line by line', () => {
+  const cases = [
+    { what: 'notes after a tab, blank lines skipped, CRLF',
+      file: 'Joshua Atlas SMITH\tstrong\r\n\r\nJoshua Ari SMITH\t my\tfavourite \n',
+      entries: [{ text: 'Joshua Atlas SMITH', note: 'strong' }, { text: 'Joshua Ari SMITH', note: 'my favourite' }],
+      skipped: 0 },
+    { what: 'a line with no combination, or too long', file: `\tonly a note\n${'y'.repeat(81)}\nAnn Bea SMITH`,
+      entries: [{ text: 'Ann Bea SMITH', note: '' }], skipped: 2 },
+  ];
+  for (const c of cases) assert.deepEqual(parseShortlist(c.file), { entries: c.entries, skipped: c.skipped }, c.what);
+});
+
+test('merging keeps what is there and adds the new at the end', () => {
+  const items = [{ text: 'A B SMITH', note: 'mine', from: 'A B SMITH, boys' },
+                 { text: 'A C SMITH', note: '', from: 'A B SMITH, boys' }];
+  const added = mergeShortlist(items, [{ text: 'A B SMITH', note: 'theirs' }, { text: 'A C SMITH', note: 'filled' },
+                                       { text: 'A D SMITH', note: 'new' }, { text: 'A D SMITH', note: 'again' }]);
+  assert.equal(added, 1);
+  assert.deepEqual(items, [{ text: 'A B SMITH', note: 'mine', from: 'A B SMITH, boys' },
+                           { text: 'A C SMITH', note: 'filled', from: 'A B SMITH, boys' },
+                           { text: 'A D SMITH', note: 'new', from: '' }]);
+  assert.equal(openedNote('theirs.txt', 1, 0), 'theirs.txt: 1 new.');
+  assert.equal(openedNote('t.txt', 0, 1), 't.txt: 0 new. 1 line was not a combination.');
+  assert.equal(openedNote('t.txt', 2, 3), 't.txt: 2 new. 3 lines were not a combination.');
+});
+
+test('saved and read again, a shortlist is the same', () => {
+  const items = [{ text: 'A B SMITH', note: 'a note', from: 'x' }, { text: 'A C SMITH', note: '', from: 'x' }];
+  const text = shortlistText(items);
+  assert.equal(text, 'A B SMITH\ta note\nA C SMITH\n');
+  assert.deepEqual(parseShortlist(text).entries, items.map(({ text: t, note }) => ({ text: t, note })));
+});
