@@ -19,6 +19,8 @@ constexpr size_t kBatch = 64 * 1024;  // document bytes held at most before the 
 constexpr size_t kLineLimit = 76;     // a problem fits one row of the screen
 constexpr char kTakesJob = '+';
 constexpr char kRefusesJob = '-';
+constexpr char kPrinted = '+';
+constexpr char kNotPrinted = '-';
 
 // What the server said, for a line of the screen: the screen shows code
 // page 437, so only ASCII is shown as it is.
@@ -74,6 +76,12 @@ void note_failure(const std::string& title, const std::string& why) {
     // nothing more can be done: the system log has it
   }
   close(fd);
+}
+
+// The job's outcome through the helper's pipe: whether it was printed, then
+// the failure or the notice.
+std::string print_answer(const PrintResult& result) {
+  return result.failure.empty() ? kPrinted + result.notice : kNotPrinted + result.failure;
 }
 
 }  // namespace
@@ -176,9 +184,9 @@ void CupsPrinter::job_complete() {
   helper_ = system_.start_helper(
       Helper::Bond::kDetached,
       [this] {
-        std::string why = service_.print(*file_, title_, sender_patience());
-        if (!why.empty()) note_failure(title_, why);
-        return why;
+        const PrintResult result = service_.print(*file_, title_, sender_patience());
+        if (!result.failure.empty()) note_failure(title_, result.failure);
+        return print_answer(result);
       },
       error);
   file_.reset();
@@ -224,13 +232,20 @@ std::optional<CupsPrinter::Report> CupsPrinter::finish(milliseconds patience) {
                  " s; it goes on in the background for up to " +
                  std::to_string(sender_patience().count()) + " s, and a failure is noted in " +
                  (log.empty() ? "the system log" : log);
-    } else if (!helper_->answer().empty()) {
-      failure_ = "printing failed: " + helper_->answer();  // made printable where it is told
+    } else if (const std::string& answer = helper_->answer(); !answer.empty()) {
+      // Made printable where it is told.
+      if (answer[0] == kPrinted) {
+        notice_ = answer.substr(1);
+      } else {
+        failure_ = "printing failed: " + answer.substr(1);
+      }
     }
     state_ = State::kDone;
   }
   if (!failure_.empty()) return Report{failure_, true};
-  if (!problem_.empty()) return Report{"printing: " + problem_, false};
+  std::string told = problem_;
+  if (!notice_.empty()) told += (told.empty() ? "" : "; ") + notice_;
+  if (!told.empty()) return Report{"printing: " + told, false};
   return std::nullopt;
 }
 

@@ -43,7 +43,7 @@ class SilentServer {
 class KeepingServer : public PrintService {
  public:
   DestinationCheck check_destination() const override { return check; }
-  std::string print(SequentialFile& document, const std::string& title,
+  PrintResult print(SequentialFile& document, const std::string& title,
                     std::chrono::seconds) const override {
     std::string bytes;
     char buffer[4096];
@@ -51,11 +51,12 @@ class KeepingServer : public PrintService {
     for (size_t n; (n = document.read(buffer, sizeof buffer).size) > 0;) bytes.append(buffer, n);
     folder.write("job", bytes);
     folder.write("title", title);
-    return refusal;
+    return {refusal, notice};
   }
 
   DestinationCheck check;
   std::string refusal;  // what print() answers
+  std::string notice;
   TestFolder folder;
 };
 
@@ -106,17 +107,23 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
     bool takes_job;
     const char* check_problem;  // what the look-up finds
     std::string refusal;        // what the server says to the job
+    std::string notice;         // what it tells of a job it took
     const char* problem;        // as open() tells it
     const char* report;
     bool failed;
   } cases[] = {
-      {"not accepting", false, "printer P is not accepting jobs", "",
+      {"not accepting", false, "printer P is not accepting jobs", "", "",
        "printer P is not accepting jobs", "can't print: printer P is not accepting jobs", true},
-      {"paused", true, "printer P is paused", "", "printer P is paused",
+      {"paused", true, "printer P is paused", "", "", "printer P is paused",
        "printing: printer P is paused", false},
-      {"refused when sent", true, "", "Unsupported document-format", "",
+      {"printed at a layout chosen for the paper", true, "", "", "printed at 8 lines to the inch",
+       "", "printing: printed at 8 lines to the inch", false},
+      {"paused, and a layout chosen", true, "printer P is paused", "",
+       "printed at 8 lines to the inch", "printer P is paused",
+       "printing: printer P is paused; printed at 8 lines to the inch", false},
+      {"refused when sent", true, "", "Unsupported document-format", "", "",
        "printing failed: Unsupported document-format", true},
-      {"control bytes in the server's words", false, "printer \x1b[2J\tP", "", "printer ?[2J?P",
+      {"control bytes in the server's words", false, "printer \x1b[2J\tP", "", "", "printer ?[2J?P",
        "can't print: printer ?[2J?P", true},
   };
   for (const Case& c : cases) {
@@ -124,6 +131,7 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
     KeepingServer server;
     server.check = {c.takes_job, c.check_problem};
     server.refusal = c.refusal;
+    server.notice = c.notice;
     CupsPrinter printer(system_, waiting_, server);
     printer.prepare("Zobira A B SMITH boys");
     const Printer::Opening opening = printer.open();
@@ -223,7 +231,8 @@ TEST_F(CupsPrinterTest, TheSenderTriesUntilItsPatienceRunsOutAndSaysWhy) {
     std::optional<SilentServer> server;
     if (c.listening) server.emplace(socket_);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(c.why, cups.print(*document, "Zobira J A SMITH boys", std::chrono::seconds(1)));
+    EXPECT_EQ(c.why,
+              cups.print(*document, "Zobira J A SMITH boys", std::chrono::seconds(1)).failure);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     server.reset();
     unlink(socket_.c_str());

@@ -15,6 +15,7 @@ As a script it is the ctest fixture that the printing tests share:
 import atexit
 import itertools
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -59,6 +60,23 @@ OWN_PPD = """*PPD-Adobe: "4.3"
 *PaperDimension A4/A4: "595 842"
 """
 TIMEOUT = float(os.environ.get("ZOBIRA_E2E_TIMEOUT", "60"))
+# Where Debian installs CUPS's server and its programs (cupsd, lpadmin and
+# cupsreject are in sbin, which a normal user's PATH leaves out), looked in
+# before PATH.
+CUPS_FOLDERS = ("/usr/sbin", "/usr/bin", "/sbin", "/bin")
+
+# An ipptool test that asks for every attribute of the job $job-id.
+GET_JOB_ATTRIBUTES = """{
+OPERATION Get-Job-Attributes
+GROUP operation-attributes-tag
+ATTR charset attributes-charset utf-8
+ATTR naturalLanguage attributes-natural-language en
+ATTR uri printer-uri $uri
+ATTR integer job-id $job-id
+ATTR keyword requested-attributes all
+STATUS successful-ok
+}
+"""
 
 CUPSD_CONF = """Listen {folder}/cups.sock
 LogLevel info
@@ -127,7 +145,7 @@ class PrintServer:
             CUPS_FILES_CONF.format(folder=self.folder, user=user))
         with open(self.folder / "log/cupsd.out", "ab") as log:
             process = subprocess.Popen(
-                ["cupsd", "-f", "-c", str(self.folder / "etc/cupsd.conf"),
+                [cups_program("cupsd"), "-f", "-c", str(self.folder / "etc/cupsd.conf"),
                  "-s", str(self.folder / "etc/cups-files.conf")],
                 stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
         (self.folder / "cupsd.pid").write_text(str(process.pid))
@@ -156,8 +174,8 @@ class PrintServer:
 
     def run(self, *command, check=True):
         """Runs a CUPS command (lpadmin, lpstat, ...) against this server."""
-        result = subprocess.run(command, capture_output=True, text=True, check=False,
-                                env={**os.environ, **self.env()})
+        result = subprocess.run([cups_program(command[0]), *command[1:]], capture_output=True,
+                                text=True, check=False, env={**os.environ, **self.env()})
         if check and result.returncode != 0:
             raise RuntimeError(f"{' '.join(command)}: {result.stderr}")
         return result
@@ -187,6 +205,22 @@ class PrintServer:
         """Lines of `lpstat -W WHICH -o NAME`: the queue's jobs."""
         return self.run("lpstat", "-W", which, "-o", name).stdout.splitlines()
 
+    def job_attributes(self, name):
+        """The attributes of each job that the queue has finished, as the
+        server recorded them ({name: value as ipptool shows it}), in order."""
+        test = self.folder / "get-job-attributes.test"
+        test.write_text(GET_JOB_ATTRIBUTES)
+        uri = "ipp://" + str(self.socket).replace("/", "%2F") + f"/printers/{name}"
+        ids = sorted(int(line.split()[0].rsplit("-", 1)[1])
+                     for line in self.jobs(name, "completed"))
+        jobs = []
+        for job in ids:
+            shown = self.run("ipptool", "-tv", "-d", f"job-id={job}", uri, str(test)).stdout
+            received = shown.split("RECEIVED:", 1)[1]
+            jobs.append({m.group(1): m.group(2) for m in
+                         re.finditer(r"^\s+([\w-]+) \([^)]*\) = (.*)$", received, re.M)})
+        return jobs
+
     def wait_printed(self, output, timeout=TIMEOUT):
         """Waits until the queue writing `output` has finished its jobs;
         returns the file's bytes."""
@@ -203,6 +237,15 @@ class PrintServer:
                 raise AssertionError(f"no {what} after {timeout} s; the server's log:\n"
                                      + (log.read_text() if log.exists() else ""))
             time.sleep(0.05)
+
+
+def cups_program(name):
+    """The path of a CUPS program: where Debian puts it, else on PATH."""
+    path = os.pathsep.join([*CUPS_FOLDERS, os.environ.get("PATH", "")])
+    found = shutil.which(name, path=path)
+    if not found:
+        raise FileNotFoundError(f"{name} is in none of {path}: is CUPS installed?")
+    return found
 
 
 def _ended(pid):

@@ -1,10 +1,13 @@
 // The page of Zobira's browser edition: it shows the program's 80x25 screen,
 // turns the keyboard's events into the program's keys, shows a print job as
 // paper, lets a person use name lists of their own and keeps a shortlist
-// beside the screen. Each job is a module of its own; here they are put
-// together once the program is ready.
+// beside the screen; it says in words what the screen asks, and shows it
+// larger where the screen's text is small. Each job is a module of its own;
+// here they are put together once the program is ready.
+import { Announcer, liveRegion } from './announcer.js';
 import { createBell, createKeyQueue, listenToKeys } from './keys.js';
 import { createOwnLists } from './own_lists.js';
+import { PhoneView } from './phone_view.js';
 import { createPrintView, download } from './print_view.js';
 import { createRuns, startProgram } from './runs.js';
 import { createScreen } from './screen.js';
@@ -18,23 +21,62 @@ startProgram(window, (program) => {
   const showMarks = () => { if (shortlist) shortlist.showMarks(); };
 
   const screen = createScreen(document, window, palette, showMarks);
+  const say = liveRegion(document.getElementById('spoken'));
+  const announcer = new Announcer();
+  let lastRead = 0;  // the code of the key the program read last
+  let larger = null;
+  // The larger view, where the screen's text is small: at a key wait with
+  // the question asked, elsewhere the screen's lines.
+  const showLarger = () => {
+    if (!larger || !body.hasAttribute('data-small-text')) return;
+    const asking = body.dataset.waiting === 'key';
+    larger.show(screen.rows(), screen.cursor(), {
+      question: asking ? announcer.question : null,
+      combinations: shortlist.shown(),
+      isKept: shortlist.isKept,
+    });
+  };
   const queue = createKeyQueue((what) => {
     body.dataset.waiting = what;
-    if (what === 'key') showMarks();
+    if (what === 'key') {
+      showMarks();
+      const combinations = shortlist.shown();
+      const words = announcer.atKey(screen.rows(), screen.cursor(),
+                                    { lastKey: lastRead, listing: combinations !== null, combinations });
+      if (words) say(words);
+    }
+    if (what !== '') showLarger();
   }, (resolve, ms) => window.setTimeout(resolve, ms));
   const printView = createPrintView(document, window);
   const ownLists = createOwnLists(document, program.fs);
   const runs = createRuns(document, program, ownLists.folder, () => {
     queue.clear();
     printView.hide();
+    announcer.reset();
+  }, () => {
+    const words = [announcer.atEnd(screen.rows()), printView.told()].filter(Boolean).join(' ');
+    if (words) say(words);
+    showLarger();
   });
-  const keyboard = listenToKeys(document, window, program, queue, runs.running);
-  shortlist = createShortlist(document, window, screen, () => body.dataset.waiting === 'key',
-                              (name, text) => download(document, name, text));
+  const keyboard = listenToKeys(document, window, program, queue, runs.running, say);
+  // Whether the screen had the keys when a click on it began: a click that
+  // only gives it them keeps nothing; a tap always may.
+  let screenHadKeys = false;
+  document.getElementById('screen').addEventListener('pointerdown', (event) => {
+    screenHadKeys = event.pointerType === 'touch' || document.activeElement === document.getElementById('typing');
+  }, true);
+  shortlist = createShortlist(document, window, { cell: screen.cell, hadKeys: () => screenHadKeys },
+                              () => body.dataset.waiting === 'key',
+                              (name, text) => download(document, name, text),
+                              { print: () => printView.print('shortlist'), changed: showLarger });
+  larger = new PhoneView(document.getElementById('mirror'), (text) => shortlist.toggleShown(text));
 
   screen.build();
   screen.layOut();
-  window.addEventListener('resize', screen.layOut);
+  window.addEventListener('resize', () => {
+    screen.layOut();
+    showLarger();
+  });
   document.getElementById('new-run').addEventListener('click', () => {
     runs.start();
     keyboard.focusTyping();
@@ -45,11 +87,17 @@ startProgram(window, (program) => {
       runs.start();
     },
     show: screen.show,
-    readKey: queue.read,
+    readKey: () => queue.read().then((key) => {
+      lastRead = key & 0xFF;
+      return key;
+    }),
     sleep: queue.sleep,
     bell: createBell(window),
     printJob: printView.show,
-    listing: shortlist.listingBegins,
+    listing: (answers) => {
+      announcer.listingBegins();
+      shortlist.listingBegins(answers);
+    },
     listingPage: shortlist.listingPage,
     combination: shortlist.combination,
     listingScrolled: shortlist.listingScrolled,

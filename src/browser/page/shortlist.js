@@ -54,8 +54,9 @@ export class PageCombinations {
   }
 }
 
-// A shortlist read back from storage ([{ text, note, from }], duplicates
-// dropped), or null when the value is not one.
+// A shortlist read back from storage ([{ text, note, from }], with both,
+// theirNote and theirs where the other parent's file had it too;
+// duplicates dropped), or null when the value is not one.
 export function readStored(value) {
   let data;
   try {
@@ -70,9 +71,20 @@ export function readStored(value) {
         typeof item.from !== 'string' || !item.text.trim() || item.text.length > LONGEST) {
       return null;
     }
-    if (indexIn(items, item.text) < 0) items.push({ text: item.text, note: item.note, from: item.from });
+    if (indexIn(items, item.text) < 0) items.push(keptFields(item));
   }
   return items;
+}
+
+// What is kept of a stored item: its text, note and choice, and what the
+// other parent's file said of it (strings and true only).
+function keptFields(item) {
+  const kept = { text: item.text, note: item.note, from: item.from };
+  if (item.both === true) kept.both = true;
+  for (const name of ['theirNote', 'theirs']) {
+    if (typeof item[name] === 'string' && item[name]) kept[name] = item[name];
+  }
+  return kept;
 }
 
 export const storedValue = (items) => JSON.stringify({ version: 1, items });
@@ -84,9 +96,10 @@ function indexIn(items, text) {
 // Notes stay on their line in a saved file.
 export const oneLine = (text) => text.replace(/[\t\r\n]+/g, ' ');
 
-// The shortlist as a file: one combination a line, the note after a tab.
+// The shortlist as a file: one combination a line, the note after a tab,
+// the other parent's note after another.
 export function shortlistText(items) {
-  return items.map((item) => (item.note ? `${item.text}\t${item.note}` : item.text))
+  return items.map((item) => [item.text, item.note, item.theirNote || ''].join('\t').replace(/\t+$/, ''))
     .map((line) => `${line}\n`).join('');
 }
 
@@ -100,42 +113,55 @@ export function parseShortlist(fileText) {
     if (!line.trim()) continue;
     const tab = line.indexOf('\t');
     const text = (tab < 0 ? line : line.slice(0, tab)).trim();
-    const note = tab < 0 ? '' : oneLine(line.slice(tab + 1)).trim();
+    // The note is the file's own; a third column is what it held of ours.
+    const note = tab < 0 ? '' : oneLine(line.slice(tab + 1).split('\t')[0]).trim();
     if (!text || text.length > LONGEST) { ++skipped; continue; }
     entries.push({ text, note });
   }
   return { entries, skipped };
 }
 
-// Merges `entries` into `items`: new combinations at the end, known ones
-// keep their note unless they had none. Gives the number added.
-export function mergeShortlist(items, entries) {
+// Merges `entries`, the other parent's file `theirs`, into `items`: new
+// combinations at the end, known ones marked as kept by both; the file's
+// notes are kept as theirs (theirNote), beside our own. Gives the numbers
+// added and kept by both.
+export function mergeShortlist(items, entries, theirs) {
   let added = 0;
+  let both = 0;
   for (const { text, note } of entries) {
     const at = indexIn(items, text);
-    if (at >= 0) {
-      if (!items[at].note) items[at].note = note;
-      continue;
+    const item = at >= 0 ? items[at] : { text, note: '', from: '' };
+    if (at < 0) {
+      items.push(item);
+      ++added;
+    } else if (!item.both && item.theirs !== theirs) {
+      item.both = true;
+      ++both;
     }
-    items.push({ text, note, from: '' });
-    ++added;
+    item.theirs = theirs;
+    if (note && note !== item.note) item.theirNote = note;
   }
-  return added;
+  return { added, both };
 }
 
 // What the page says after opening a file.
-export function openedNote(fileName, added, skipped) {
+export function openedNote(fileName, { added, both }, skipped) {
   const left = skipped ? ` ${skipped} line${skipped > 1 ? 's were' : ' was'} not a combination.` : '';
-  return `${fileName}: ${added} new.${left}`;
+  return `${fileName}: ${added} new, ${both} you both kept.${left}`;
 }
 
 // The shortlist's panel in `document`. `screen.cell()` gives a cell's width
-// and height in CSS pixels, `waitingForKey()` whether the program waits for
-// a key; `save(name, text)` saves a text file. It gives back what the
-// program's listing tells (listingBegins, listingPage, combination,
-// listingScrolled, listingEnded) and showMarks(), for every change of the
-// screen.
-export function createShortlist(document, window, screen, waitingForKey, save) {
+// and height in CSS pixels, `screen.hadKeys()` whether the screen had the
+// keys when the click on it began, `waitingForKey()` whether the program
+// waits for a key; `save(name, text)` saves a text file, `print()` prints
+// the shortlist's sheets, `changed()` is told of every change of what is
+// kept. It gives back what the program's listing tells (listingBegins,
+// listingPage, combination, listingScrolled, listingEnded), showMarks(),
+// for every change of the screen, and for the larger view shown() (the
+// texts of the page's combinations while they can be kept, else null),
+// isKept(text) and toggleShown(text).
+export function createShortlist(document, window, screen, waitingForKey, save,
+                                { print: printSheets = () => window.print(), changed = () => {} } = {}) {
   const $ = (id) => document.getElementById(id);
   let items = [];  // each { text, note, from }
   const page = new PageCombinations();
@@ -155,6 +181,7 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
 
   // A click or tap on a combination of a listing page.
   function onScreenClick(event) {
+    if (!screen.hadKeys()) return;  // a click that only gives the screen the keys
     const selection = window.getSelection();
     if (selection && !selection.isCollapsed) return;  // a person selecting text
     if (!markable()) return;
@@ -237,25 +264,31 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
     store();
     render();
     showMarks();
+    changed();
   }
 
   function render() {
     const list = $('shortlist-items');
     list.textContent = '';
+    const anyBoth = items.some((item) => item.both);
+    $('both-only-label').hidden = !anyBoth;
+    const bothOnly = anyBoth && $('both-only').checked;
     for (const item of items) {
+      if (bothOnly && !item.both) continue;
       const entry = document.createElement('li');
+      if (item.both) entry.className = 'both';
       const name = document.createElement('span');
       name.className = 'combination';
       name.textContent = item.text;
       const from = document.createElement('span');
       from.className = 'from';
-      from.textContent = item.from || 'from a file';
+      from.textContent = item.from || (item.theirs ? `from ${item.theirs}` : 'from a file');
       const note = document.createElement('input');
       note.className = 'note';
       note.type = 'text';
       note.value = item.note;
-      note.placeholder = 'a note';
-      note.setAttribute('aria-label', `Note for ${item.text}`);
+      note.placeholder = item.theirs ? 'your note' : 'a note';
+      note.setAttribute('aria-label', `Your note for ${item.text}`);
       note.addEventListener('input', () => {
         item.note = oneLine(note.value);
         store();
@@ -270,7 +303,14 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
         if (at >= 0) items.splice(at, 1);
         keep();
       });
-      entry.append(name, from, note, remove);
+      entry.append(name, from, note);
+      if (item.theirNote) {
+        const theirs = document.createElement('span');
+        theirs.className = 'whose';
+        theirs.textContent = `Note from ${item.theirs}: ${item.theirNote}`;
+        entry.append(theirs);
+      }
+      entry.append(remove);
       list.appendChild(entry);
     }
     const count = items.length;
@@ -281,9 +321,9 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
   // A saved shortlist merged into this one.
   async function open(file) {
     const { entries, skipped } = parseShortlist(await file.text());
-    const added = mergeShortlist(items, entries);
+    const counts = mergeShortlist(items, entries, file.name);
     keep();
-    say(openedNote(file.name, added, skipped));
+    say(openedNote(file.name, counts, skipped));
   }
 
   function askToClear() {
@@ -313,14 +353,13 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
       list.start = n * PER_SHEET + 1;
       for (const item of items.slice(n * PER_SHEET, (n + 1) * PER_SHEET)) {
         const entry = document.createElement('li');
-        entry.textContent = item.note ? `${item.text} \u2014 ${item.note}` : item.text;
+        entry.textContent = [item.text, item.note, item.theirNote].filter(Boolean).join(' \u2014 ');
         list.appendChild(entry);
       }
       sheet.append(heading, list);
       sheets.appendChild(sheet);
     }
-    document.body.dataset.printing = 'shortlist';
-    window.print();
+    printSheets();
   }
 
   load();
@@ -328,6 +367,8 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
   $('screen').addEventListener('click', onScreenClick);
   $('mark-form').addEventListener('submit', onMarkByName);
   $('shortlist-save').addEventListener('click', () => save('zobira-shortlist.txt', shortlistText(items)));
+  $('shortlist-open-button').addEventListener('click', () => $('shortlist-open').click());
+  $('both-only').addEventListener('change', render);
   $('shortlist-open').addEventListener('change', (event) => {
     const [file] = event.target.files;
     if (file) open(file);
@@ -345,5 +386,11 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
     listingScrolled: () => page.scrolled(),
     listingEnded: () => { page.end(); showMarks(); },
     showMarks,
+    shown: () => (markable() ? page.shown.map((c) => c.text) : null),
+    isKept: (text) => indexIn(items, text) >= 0,
+    toggleShown(text) {
+      const combination = markable() && page.shown.find((c) => c.text === text);
+      if (combination) toggle(combination);
+    },
   };
 }
