@@ -1,15 +1,19 @@
-# Puts the page's style, its script (the page's modules bundled into one)
-# and the program into the page template:
+# Puts the page's style, its script (the page's modules bundled into one),
+# the program and the popularity table (gzipped, in base64) into the page
+# template:
 #   cmake -DTEMPLATE=page.html -DSTYLE=zobira.css -DSCRIPT=page.js
-#         -DPROGRAM=zobira.js -DOUTPUT=zobira.html -P inline.cmake
-foreach(part TEMPLATE STYLE SCRIPT PROGRAM)
+#         -DPROGRAM=zobira.js -DTABLE=popularity.dat.gz.base64
+#         -DOUTPUT=zobira.html -P inline.cmake
+foreach(part TEMPLATE STYLE SCRIPT PROGRAM TABLE)
   file(READ ${${part}} ${part}_TEXT)
 endforeach()
 foreach(part SCRIPT PROGRAM)
   # A script ends at the first "</script" in it, wherever that stands.
   string(REPLACE "</script" "<\\/script" ${part}_TEXT "${${part}_TEXT}")
 endforeach()
+# Base64 holds no "<", so the table cannot end its element.
 string(REPLACE "@ZOBIRA_STYLE@" "${STYLE_TEXT}" page "${TEMPLATE_TEXT}")
 string(REPLACE "@ZOBIRA_PAGE_SCRIPT@" "${SCRIPT_TEXT}" page "${page}")
 string(REPLACE "@ZOBIRA_PROGRAM@" "${PROGRAM_TEXT}" page "${page}")
+string(REPLACE "@ZOBIRA_POPULARITY_TABLE@" "${TABLE_TEXT}" page "${page}")
 file(WRITE ${OUTPUT} "${page}")
