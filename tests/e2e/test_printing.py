@@ -229,6 +229,16 @@ class RefusalTest(unittest.TestCase):
             self.assertEqual(1, t.release())
 
 
+def wait_file(path, holds, timeout=TIMEOUT):
+    """Waits until the file `path` exists and holds(its bytes) is true."""
+    deadline = time.monotonic() + timeout
+    while not (path.exists() and holds(path.read_bytes())):
+        if time.monotonic() > deadline:
+            data = path.read_bytes()[:200] if path.exists() else "no file"
+            raise AssertionError(f"{path} not as expected after {timeout} s: {data!r}")
+        time.sleep(0.1)
+
+
 def children(pid):
     """The states of the processes whose parent is `pid`."""
     states = []
@@ -322,6 +332,9 @@ class StoppedServerTest(unittest.TestCase):
             for (what, _, _, printed_, _), (t, queue, output) in zip(cases, runs):
                 with self.subTest(what):
                     if printed_:
+                        # The server catches up on what came while it stood
+                        # still: the job may come a little after it goes on.
+                        wait_file(output, lambda data: data.startswith(b"Adam Ben SMITH"))
                         self.assertTrue(server.wait_printed(output).startswith(b"Adam Ben SMITH"))
                         self.assertEqual(["Zobira A B SMITH boys"], server.titles(queue))
                         self.assertFalse((t.dir / ".local/state/zobira/printing.log").exists())
