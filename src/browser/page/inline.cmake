@@ -1,8 +1,9 @@
-# Puts the page's style, its script (the page's modules bundled into one)
-# and the program into the page template:
+# Puts the page's style, its script (the page's modules bundled into one),
+# the short words of initials_words.cmake and the program into the page
+# template:
 #   cmake -DTEMPLATE=page.html -DSTYLE=zobira.css -DSCRIPT=page.js
-#         -DPROGRAM=zobira.js -DOUTPUT=zobira.html -P inline.cmake
-foreach(part TEMPLATE STYLE SCRIPT PROGRAM)
+#         -DWORDS=initial_words.txt -DPROGRAM=zobira.js -DOUTPUT=zobira.html -P inline.cmake
+foreach(part TEMPLATE STYLE SCRIPT WORDS PROGRAM)
   file(READ ${${part}} ${part}_TEXT)
 endforeach()
 foreach(part SCRIPT PROGRAM)
@@ -11,5 +12,7 @@ foreach(part SCRIPT PROGRAM)
 endforeach()
 string(REPLACE "@ZOBIRA_STYLE@" "${STYLE_TEXT}" page "${TEMPLATE_TEXT}")
 string(REPLACE "@ZOBIRA_PAGE_SCRIPT@" "${SCRIPT_TEXT}" page "${page}")
+# The words are letters a to z and spaces: they cannot end their element.
+string(REPLACE "@ZOBIRA_INITIAL_WORDS@" "${WORDS_TEXT}" page "${page}")
 string(REPLACE "@ZOBIRA_PROGRAM@" "${PROGRAM_TEXT}" page "${page}")
 file(WRITE ${OUTPUT} "${page}")

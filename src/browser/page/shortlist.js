@@ -54,8 +54,14 @@ export class PageCombinations {
   }
 }
 
-// A shortlist read back from storage ([{ text, note, from }], duplicates
-// dropped), or null when the value is not one.
+// The names a kept combination was made of, kept beside its text when the
+// listing told them: its first, middle and last name and the sex of the
+// lists they came from.
+const NAME_FIELDS = ['first', 'middle', 'lastname', 'sex'];
+
+// A shortlist read back from storage ([{ text, note, from }, with the
+// NAME_FIELDS that were kept], duplicates dropped), or null when the value
+// is not one.
 export function readStored(value) {
   let data;
   try {
@@ -70,7 +76,12 @@ export function readStored(value) {
         typeof item.from !== 'string' || !item.text.trim() || item.text.length > LONGEST) {
       return null;
     }
-    if (indexIn(items, item.text) < 0) items.push({ text: item.text, note: item.note, from: item.from });
+    if (indexIn(items, item.text) >= 0) continue;
+    const kept = { text: item.text, note: item.note, from: item.from };
+    for (const field of NAME_FIELDS) {
+      if (typeof item[field] === 'string' && item[field].length <= LONGEST) kept[field] = item[field];
+    }
+    items.push(kept);
   }
   return items;
 }
@@ -134,8 +145,11 @@ export function openedNote(fileName, added, skipped) {
 // a key; `save(name, text)` saves a text file. It gives back what the
 // program's listing tells (listingBegins, listingPage, combination,
 // listingScrolled, listingEnded) and showMarks(), for every change of the
-// screen.
-export function createShortlist(document, window, screen, waitingForKey, save) {
+// screen. `rows` adds to the list: rows.decorate(entry, item) fills in
+// what an entry shows beside its text, rows.sheetLine(item) gives an
+// entry's line on paper, and rows.printReady() is true, or a promise, once
+// both can be given.
+export function createShortlist(document, window, screen, waitingForKey, save, rows = null) {
   const $ = (id) => document.getElementById(id);
   let items = [];  // each { text, note, from }
   const page = new PageCombinations();
@@ -148,7 +162,9 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
     if (at >= 0) {
       items.splice(at, 1);
     } else {
-      items.push({ text: combination.text, note: '', from: choiceName(page.answers) });
+      items.push({ text: combination.text, note: '', from: choiceName(page.answers),
+                   first: combination.first, middle: combination.middle,
+                   lastname: combination.lastname, sex: page.answers.sex });
     }
     keep();
   }
@@ -270,7 +286,9 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
         if (at >= 0) items.splice(at, 1);
         keep();
       });
-      entry.append(name, from, note, remove);
+      entry.append(name, from);
+      if (rows) rows.decorate(entry, item);
+      entry.append(note, remove);
       list.appendChild(entry);
     }
     const count = items.length;
@@ -301,6 +319,12 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
 
   // The shortlist on paper: PER_SHEET combinations a page.
   function print() {
+    const ready = rows ? rows.printReady() : true;
+    if (ready === true) printSheets();
+    else ready.then(printSheets, printSheets);
+  }
+
+  function printSheets() {
     const sheets = $('shortlist-sheets');
     sheets.textContent = '';
     const pages = Math.ceil(items.length / PER_SHEET);
@@ -313,7 +337,8 @@ export function createShortlist(document, window, screen, waitingForKey, save) {
       list.start = n * PER_SHEET + 1;
       for (const item of items.slice(n * PER_SHEET, (n + 1) * PER_SHEET)) {
         const entry = document.createElement('li');
-        entry.textContent = item.note ? `${item.text} \u2014 ${item.note}` : item.text;
+        const line = rows ? rows.sheetLine(item) : item.text;
+        entry.textContent = item.note ? `${line} \u2014 ${item.note}` : line;
         list.appendChild(entry);
       }
       sheet.append(heading, list);
