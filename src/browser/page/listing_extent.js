@@ -71,12 +71,12 @@ export function listingExtent(first, middle, top = 0) {
 const plural = (n, one, many) => `${n.toLocaleString('en-US')} ${n === 1 ? one : many}`;
 
 // The extent as a person reads it, for the destination `dest` ('S', 'P'
-// or '' for either): "400 combinations: 9 screens or 8 sheets".
+// or '' for either): "400 combinations: 9 screens, or 8 sheets of paper".
 export function extentText(extent, dest = '') {
   const combinations = plural(extent.combinations, 'combination', 'combinations');
   const screens = plural(extent.screens, 'screen', 'screens');
   const sheets = plural(extent.sheets, 'sheet', 'sheets');
   if (dest === 'S') return `${combinations} on ${screens}`;
   if (dest === 'P') return `${combinations} on ${sheets} of paper`;
-  return `${combinations}: ${screens} on the screen, or ${sheets} of paper`;
+  return `${combinations}: ${screens}, or ${sheets} of paper`;
 }

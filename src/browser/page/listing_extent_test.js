@@ -52,7 +52,7 @@ test('a cut to the first N names of each list', () => {
   assert.deepEqual(listingExtent(j, a, 1000), listingExtent(j, a, 0), 'a cut longer than the lists');
   assert.equal(listingExtent(j, a).combinations, 57 * 159);
   assert.equal(extentText({ combinations: 400, screens: 9, sheets: 8 }),
-               '400 combinations: 9 screens on the screen, or 8 sheets of paper');
+               '400 combinations: 9 screens, or 8 sheets of paper');
   assert.equal(extentText({ combinations: 1, screens: 1, sheets: 1 }, 'P'), '1 combination on 1 sheet of paper');
   assert.equal(extentText({ combinations: 9063, screens: 400, sheets: 349 }, 'S'), '9,063 combinations on 400 screens');
 });

@@ -11,7 +11,7 @@ import { createPrintView, download } from './print_view.js';
 import { createRuns, startProgram } from './runs.js';
 import { createScreen } from './screen.js';
 import { createNameCard } from './name_card.js';
-import { loadPopularity } from './popularity.js';
+import { createPopularity } from './popularity.js';
 import { createShortlist } from './shortlist.js';
 import { createRankRows } from './shortlist_ranks.js';
 import { createTopSetting } from './top_setting.js';
@@ -30,14 +30,14 @@ startProgram(window, (program) => {
   }, (resolve, ms) => window.setTimeout(resolve, ms));
   const printView = createPrintView(document, window);
   const ownLists = createOwnLists(document, program.fs);
-  const topSetting = createTopSetting(document, window, program.fs, ownLists.folder, program.setTop);
+  const topSetting = createTopSetting(document, window, program.fs, ownLists.folder, (n) => runs.setTop(n));
   const runs = createRuns(document, program, ownLists.folder, () => {
     queue.clear();
     printView.hide();
     topSetting.runStarts();
   });
   const keyboard = listenToKeys(document, window, program, queue, runs.running);
-  const loadTable = () => loadPopularity(document);
+  const loadTable = createPopularity(document).load;
   const words = document.getElementById('initial-words');
   const card = createNameCard(document, window, loadTable, words ? words.textContent : '');
   const rankRows = createRankRows(document, loadTable,

@@ -96,7 +96,6 @@ export function createNameCard(document, window, loadTable, wordsText) {
     if (opener && opener.isConnected) opener.focus();
     opener = null;
   });
-  dialog.addEventListener('click', (event) => { if (event.target === dialog) dialog.close(); });
   window.addEventListener('resize', () => { if (dialog.open) drawChart(); });
 
   function showYear() {
