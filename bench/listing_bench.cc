@@ -131,7 +131,7 @@ void copy_plainly(std::string_view bytes, BufferPrinter& into) {
 class TakesEveryJob : public PrintService {
  public:
   DestinationCheck check_destination() const override { return {}; }
-  std::string print(SequentialFile&, const std::string&) const override { return ""; }
+  PrintResult print(SequentialFile&, const std::string&) const override { return {"", ""}; }
 };
 
 // Where the printer benchmark prints: the printer to measure, made fresh

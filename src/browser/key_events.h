@@ -25,8 +25,9 @@ enum PageModifier : unsigned {
 struct PageKey {
   // False: the key is the browser's, and the page lets it through.
   bool for_program = false;
-  // The key the program reads; nothing for a character that code page 437
-  // lacks (the key is then taken and dropped).
+  // The key the program reads (kRefusedCharacter for a character that code
+  // page 437 lacks, which the program refuses with the bell); nothing for a
+  // key that is taken and dropped.
   std::optional<Key> key;
   bool operator==(const PageKey&) const = default;
 };
@@ -41,7 +42,7 @@ PageKey page_key(std::string_view key, char32_t character, std::string_view code
                  unsigned modifiers);
 
 // A character typed through the page's text input (an on-screen keyboard,
-// dead keys, an input method): its code page 437 key, if it has one.
+// dead keys, an input method): its code page 437 key, or kRefusedCharacter.
 std::optional<Key> typed_key(char32_t character);
 
 }  // namespace zobira

@@ -6,7 +6,7 @@ namespace zobira {
 namespace {
 
 constexpr PageKey kBrowsers{false, std::nullopt};
-constexpr PageKey kDropped{true, std::nullopt};
+constexpr PageKey kRefused{true, kRefusedCharacter};
 constexpr PageKey key(int code, int scan = 0) {
   return {true, Key{static_cast<uint8_t>(code), static_cast<uint8_t>(scan)}};
 }
@@ -22,7 +22,8 @@ TEST(BrowserKeysTest, KeyPressesBecomePcKeysOrStayTheBrowsers) {
       {"j", U'j', "KeyJ", 0, key('j')},
       {"J", U'J', "KeyJ", kShift, key('J')},
       {"é", U'é', "Digit2", 0, key(0x82)},
-      {"€", U'€', "KeyE", kAltGraph, kDropped},
+      {"€", U'€', "KeyE", kAltGraph, kRefused},
+      {"Í", U'Í', "KeyI", kShift, key(0xA1)},       // a capital code page 437 lacks as its í
       {"@", U'@', "KeyQ", kCtrl | kAlt, key('@')},  // AltGr as Ctrl+Alt
       {"Enter", 0, "Enter", 0, key(13)},
       {"Enter", 0, "NumpadEnter", kShift, key(13)},
@@ -67,7 +68,8 @@ TEST(BrowserKeysTest, KeyPressesBecomePcKeysOrStayTheBrowsers) {
 TEST(BrowserKeysTest, TypedTextGivesCodePage437Bytes) {
   EXPECT_EQ((Key{'a', 0}), typed_key(U'a'));
   EXPECT_EQ((Key{0xA4, 0}), typed_key(U'ñ'));
-  EXPECT_EQ(std::nullopt, typed_key(U'€'));
+  EXPECT_EQ((Key{0xA3, 0}), typed_key(U'Ú'));
+  EXPECT_EQ(kRefusedCharacter, typed_key(U'€'));
 }
 
 }  // namespace

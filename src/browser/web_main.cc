@@ -54,11 +54,12 @@ EMSCRIPTEN_KEEPALIVE int zobira_page_key(const char* key, uint32_t character, co
   return encoded(zobira::page_key(key, character, code, modifiers));
 }
 
-// A character typed through the page's text input: -2 when code page 437
-// has none, otherwise its code.
+// A character typed through the page's text input: -2 when it is no key,
+// otherwise code + 256 * scan (a character code page 437 lacks is a key the
+// program refuses with the bell).
 EMSCRIPTEN_KEEPALIVE int zobira_typed_key(uint32_t character) {
   const auto key = zobira::typed_key(character);
-  return key ? key->code : kDropped;
+  return key ? key->code | key->scan << 8 : kDropped;
 }
 
 // The screen's colour `colour` (0-15) as "#RRGGBB".

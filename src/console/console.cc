@@ -61,6 +61,10 @@ void Console::cprintf(const char* format, ...) {
   va_end(args);
 }
 
+void Console::write_glyphs(std::string_view text) {
+  for (const char ch : text) put_glyph(static_cast<uint8_t>(ch));
+}
+
 char* Console::cgets(char* buffer) {
   const int limit = static_cast<uint8_t>(buffer[0]) - 1;  // characters kept at most
   buffer[1] = 0;
@@ -76,7 +80,7 @@ char* Console::cgets(char* buffer) {
       const int count = static_cast<uint8_t>(buffer[1]);
       buffer[2 + count] = static_cast<char>(key);
       buffer[1] = static_cast<char>(count + 1);
-      put(static_cast<uint8_t>(key));
+      put_glyph(static_cast<uint8_t>(key));
     }
   }
   buffer[2 + static_cast<uint8_t>(buffer[1])] = '\0';
@@ -98,7 +102,11 @@ int Console::getch() {
     return code;
   }
   prepare_to_wait();
-  const Key key = terminal_.read_key();
+  Key key = terminal_.read_key();
+  while (key == kRefusedCharacter) {
+    terminal_.bell();
+    key = terminal_.read_key();
+  }
   if (key.extended()) pending_scan_ = key.scan;
   return key.code;
 }
@@ -142,6 +150,13 @@ void Console::put(uint8_t ch, bool keep_attr) {
       terminal_.bell();
       return;
   }
+  put_glyph(ch, keep_attr);
+}
+
+// Shows the glyph of `ch` at the cursor and moves it on, to the next row
+// after column 80.
+void Console::put_glyph(uint8_t ch, bool keep_attr) {
+  dirty_ = true;
   Cell& cell = screen_.at(screen_.cursor_x, screen_.cursor_y);
   cell.ch = ch;
   if (!keep_attr) cell.attr = attr_;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "console/colours.h"
 #include "console/screen.h"
@@ -37,14 +38,19 @@ class Console {
   // (not past column 1), code 7 rings the bell, every other byte shows its
   // glyph. Text wraps after column 80 and scrolls the screen past row 25.
   void cprintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Writes `text` at the cursor in the current attribute, every byte as its
+  // glyph: control codes show (a line feed as ◙, a bell as •) and none moves
+  // the cursor or rings. Typed text is shown this way, wherever it goes.
+  void write_glyphs(std::string_view text);
   // Line input. buffer[0] holds the size n; up to n - 1 characters are kept
-  // and echoed, Backspace and Left arrow erase, Enter ends. The count goes
+  // and echoed as glyphs, Backspace and Left arrow erase, Enter ends. The count goes
   // to buffer[1], the text from buffer[2] on, ended by a zero byte; the
   // buffer must hold n + 2 bytes, and 3 at least (n = 0 keeps no character
   // but still ends the text with a zero byte). Returns the text.
   char* cgets(char* buffer);
   // Waits for a key, without echo. A key with no character gives 0, and its
-  // scan code on the next call.
+  // scan code on the next call. A typed character that code page 437 lacks
+  // rings the bell and is no key.
   int getch();
   // Pauses; keys typed meanwhile stay queued for the next read.
   void delay(int ms);
@@ -67,6 +73,7 @@ class Console {
  private:
   // One byte of character output; `keep_attr` leaves the cell's attribute.
   void put(uint8_t ch, bool keep_attr = false);
+  void put_glyph(uint8_t ch, bool keep_attr = false);
   void next_row();
   void erase_last(char* buffer);
   void prepare_to_wait();

@@ -41,6 +41,21 @@ constexpr std::string_view kHighAscii =
     "=+><||/~o..vn2# ";
 static_assert(kControlAscii.size() == 32 && kHighAscii.size() == 128);
 
+// The small letters of code page 437 beyond ASCII and their capitals,
+// whether code page 437 has the capital (É for é) or not (Í for í).
+struct LetterCase {
+  char32_t capital;
+  char32_t small;
+};
+constexpr LetterCase kLetterCases[] = {
+    {U'Ç', U'ç'}, {U'Ü', U'ü'}, {U'É', U'é'}, {U'Â', U'â'}, {U'Ä', U'ä'}, {U'À', U'à'},
+    {U'Å', U'å'}, {U'Ê', U'ê'}, {U'Ë', U'ë'}, {U'È', U'è'}, {U'Ï', U'ï'}, {U'Î', U'î'},
+    {U'Ì', U'ì'}, {U'Æ', U'æ'}, {U'Ô', U'ô'}, {U'Ö', U'ö'}, {U'Ò', U'ò'}, {U'Û', U'û'},
+    {U'Ù', U'ù'}, {U'Ÿ', U'ÿ'}, {U'Ƒ', U'ƒ'}, {U'Á', U'á'}, {U'Í', U'í'}, {U'Ó', U'ó'},
+    {U'Ú', U'ú'}, {U'Ñ', U'ñ'}, {U'Α', U'α'}, {U'ẞ', U'ß'}, {U'Π', U'π'}, {U'Σ', U'σ'},
+    {U'Τ', U'τ'}, {U'Φ', U'φ'}, {U'Δ', U'δ'}, {U'Ε', U'ε'},
+};
+
 struct LineEntry {
   uint8_t byte;
   LineGlyph glyph;
@@ -79,6 +94,24 @@ std::optional<uint8_t> cp437_from_unicode(char32_t ch) {
   const auto* found = std::find(std::begin(kHighGlyphs), std::end(kHighGlyphs), ch);
   if (found == std::end(kHighGlyphs)) return std::nullopt;
   return static_cast<uint8_t>(0x80 + (found - std::begin(kHighGlyphs)));
+}
+
+char32_t small_letter(char32_t capital) {
+  for (const LetterCase& letter : kLetterCases) {
+    if (letter.capital == capital) return letter.small;
+  }
+  return capital;
+}
+
+uint8_t cp437_upcase(uint8_t byte) {
+  if (byte >= 'a' && byte <= 'z') return static_cast<uint8_t>(byte - 'a' + 'A');
+  if (byte < 0x80) return byte;
+  const char32_t glyph = kHighGlyphs[byte - 0x80];
+  for (const LetterCase& letter : kLetterCases) {
+    if (letter.small != glyph) continue;
+    if (const auto capital = cp437_from_unicode(letter.capital)) return *capital;
+  }
+  return byte;
 }
 
 char cp437_to_ascii(uint8_t byte) {

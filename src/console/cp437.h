@@ -19,6 +19,15 @@ char32_t cp437_to_unicode(uint8_t byte);
 // the control codes are not looked up: typing them gives no control code.
 std::optional<uint8_t> cp437_from_unicode(char32_t ch);
 
+// The small letter of a capital that has one in code page 437 (í for Í,
+// é for É); any other character as it is.
+char32_t small_letter(char32_t capital);
+
+// `byte` upper-cased: a to z, and the small letters beyond ASCII whose
+// capital code page 437 has (é to É, ñ to Ñ); every other byte, í among
+// them, as it is.
+uint8_t cp437_upcase(uint8_t byte);
+
 // Appends `ch` to `out` in UTF-8.
 void append_utf8(std::string& out, char32_t ch);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 namespace zobira {
 namespace {
@@ -21,6 +22,26 @@ TEST(Cp437Test, BytesShowTheirPcGlyphs) {
     EXPECT_EQ(static_cast<uint32_t>(c.glyph), static_cast<uint32_t>(cp437_to_unicode(c.byte)))
         << "byte " << int{c.byte};
   }
+}
+
+// Upper-casing takes every small letter to its capital where code page 437
+// has both, and leaves every other byte, a small letter without a capital
+// there included.
+TEST(Cp437Test, UpcaseGivesTheCapitalsCodePage437Has) {
+  std::string changed;
+  for (int byte = 1; byte < 256; ++byte) {
+    const uint8_t upper = cp437_upcase(static_cast<uint8_t>(byte));
+    if (upper == byte) continue;
+    append_utf8(changed, cp437_to_unicode(static_cast<uint8_t>(byte)));
+    append_utf8(changed, cp437_to_unicode(upper));
+    changed += ' ';
+  }
+  std::string letters;
+  for (char c = 'a'; c <= 'z'; ++c) letters += std::string{c, static_cast<char>(c - 32), ' '};
+  EXPECT_EQ(letters + "üÜ éÉ äÄ åÅ çÇ æÆ öÖ ñÑ σΣ φΦ ", changed);
+  EXPECT_EQ(0xA1, cp437_upcase(0xA1));  // í: code page 437 has no Í
+  EXPECT_EQ(U'í', small_letter(U'Í'));
+  EXPECT_EQ(U'Ł', small_letter(U'Ł'));
 }
 
 TEST(Cp437Test, EveryGlyphIsPrintableAndItsOwn) {

@@ -112,6 +112,10 @@ constexpr uint8_t kAltTab = 165;
 constexpr uint8_t kAltPadEnter = 166;
 }  // namespace scan
 
+// A typed character that code page 437 cannot show: no PC key. The console
+// refuses it with the bell and reads on; nothing else ever sees it.
+constexpr Key kRefusedCharacter{0, 0xFF};
+
 }  // namespace zobira
 
 #endif  // ZOBIRA_CONSOLE_KEY_CODES_H_

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/modified_keys.h"
 #include "console/character_keys.h"
+#include "console/modified_keys.h"
 
 namespace zobira {
 namespace {
@@ -306,7 +306,7 @@ bool KeyDecoder::take_escape(uint8_t byte, Keys& keys) {
     state_ = byte == '[' ? State::kCsi : State::kSs3;
     return true;
   }
-  if (alt_) {  // ESC ESC and a key that is no sequence: Alt+Esc, then that key
+  if (alt_) {  // ESC ESC and a key that is no sequence: two Esc keys, then that key
     cut(keys);
     return false;
   }
@@ -463,8 +463,11 @@ Key KeyDecoder::sequence_key() const {
 }
 
 // A sequence cut short, by a timeout or by a byte that cannot go on with it.
+// ESC ESC that no sequence follows is Esc pressed twice.
 void KeyDecoder::cut(Keys& keys) {
-  keys.push(cut_key());
+  const Key key = cut_key();
+  keys.push(key);
+  if (state_ == State::kEscape && alt_ && length_ == 2 && !table_->find(held())) keys.push(key);
   reset();
   drop_character();
 }
@@ -473,9 +476,7 @@ Key KeyDecoder::cut_key() const {
   if (!overlong_) {
     if (const Key* key = table_->find(held())) return *key;
   }
-  if (state_ == State::kEscape || state_ == State::kEscapeChar) {
-    return alt_ ? alt_key(kEscape) : Key{kEscape, 0};
-  }
+  if (state_ == State::kEscape || state_ == State::kEscapeChar) return Key{kEscape, 0};
   // ESC [ or ESC O alone is Alt with that key.
   if (!alt_ && length_ == 2) return alt_key(held_[1]);
   return kNoKey;

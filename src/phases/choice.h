@@ -11,7 +11,7 @@ constexpr char dash = '-';
 struct choice {
   char firstinitial = 0;   // 'A' to 'Z'
   char middleinitial = 0;  // 'A' to 'Z', or dash
-  char lastname[25] = {};  // 2 to 24 characters, a to z upper-cased, zero-ended
+  char lastname[25] = {};  // 2 to 24 characters, upper-cased (cp437_upcase), zero-ended
   char sex = 0;            // 'M' or 'F'
   char dest = 0;           // 'S' screen, 'P' printer
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/ascii.h"
+#include "console/cp437.h"
 
 namespace zobira {
 namespace {
@@ -86,7 +87,8 @@ void ask_middle_initial(Console& console, char* inbuf, choice& answers) {
   }
 }
 
-// Takes the whole answer, two characters at least; only a to z change.
+// Takes the whole answer, two characters at least, upper-cased: a to z,
+// and the letters beyond ASCII whose capital code page 437 has.
 void ask_last_name(Console& console, char* inbuf, choice& answers) {
   int16_t length;
   do {
@@ -94,7 +96,10 @@ void ask_last_name(Console& console, char* inbuf, choice& answers) {
     std::strcpy(answers.lastname, ask(console, kLastName, inbuf));
     length = static_cast<int16_t>(std::strlen(answers.lastname));
   } while (length < 2);
-  for (int16_t i = 0; i < length; ++i) answers.lastname[i] = upcase(answers.lastname[i]);
+  for (int16_t i = 0; i < length; ++i) {
+    answers.lastname[i] =
+        static_cast<char>(cp437_upcase(static_cast<uint8_t>(answers.lastname[i])));
+  }
 }
 
 // Row 20; clearing to the end of the row removes what a longer summary left.
@@ -102,11 +107,10 @@ void show_summary(Console& console, const choice& answers) {
   console.gotoxy(1, 20);
   console.cprintf("You have chosen ");
   console.textcolor(kYellow);
-  if (answers.middleinitial == dash) {
-    console.cprintf("%c %s ", answers.firstinitial, answers.lastname);
-  } else {
-    console.cprintf("%c %c %s ", answers.firstinitial, answers.middleinitial, answers.lastname);
-  }
+  console.cprintf("%c ", answers.firstinitial);
+  if (answers.middleinitial != dash) console.cprintf("%c ", answers.middleinitial);
+  console.write_glyphs(answers.lastname);  // a control code in it shows and does not act
+  console.cprintf(" ");
   console.textcolor(kLightGrey);
   console.cprintf("for your ");
   console.cprintf("%s", answers.sex == 'M' ? "boy's name." : "girl's name.");

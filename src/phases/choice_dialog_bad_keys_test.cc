@@ -36,9 +36,9 @@ TEST(BadKeysTest, APasteOf10000CharactersKeepsOnlyWhatEachAnswerHolds) {
 }
 
 // Every byte a key can give but Backspace and Enter, pasted as a last name:
-// the first 24 are kept as typed (a to z upper-cased), the rest dropped
-// unseen; the kept bell character rings as it is typed and again in the
-// summary.
+// the first 24, control codes all, are kept as typed, the rest dropped
+// unseen. They show as their glyphs in the answer and in the summary, and
+// none acts: no bell, no line feed, nothing moved.
 TEST(BadKeysTest, APasteOfEveryCharacterCodeIsALastNameAsTyped) {
   std::string codes;
   for (int code = 1; code <= 255; ++code) {
@@ -49,7 +49,11 @@ TEST(BadKeysTest, APasteOfEveryCharacterCodeIsALastNameAsTyped) {
   EXPECT_EQ('M', got.sex) << "the dialog went on after the last name";
   EXPECT_EQ('S', got.dest);
   EXPECT_EQ(codes.substr(0, 24), std::string(got.lastname));
-  EXPECT_EQ(2, dialog.terminal().bells());
+  EXPECT_EQ(kLastPrompt + codes.substr(0, 24), dialog.row(18));
+  EXPECT_EQ("You have chosen J " + codes.substr(0, 24) + " for your boy's name.", dialog.row(20));
+  EXPECT_EQ(kConfirmPrompt + "y", dialog.row(21));
+  EXPECT_TRUE(dialog.intro_unchanged());
+  EXPECT_EQ(0, dialog.terminal().bells());
   EXPECT_EQ(0u, dialog.terminal().keys_left());
 }
 

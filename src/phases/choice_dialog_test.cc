@@ -61,7 +61,7 @@ TEST(ChoiceDialogTest, AnswerScriptsGiveTheChoiceAndTheRows) {
       {2, "x\rli", {'J', dash, "LI", 'M', 'S'}, "li"},
       {2, "o'neil", {'J', dash, "O'NEIL", 'M', 'S'}, "o'neil"},
       {2, "van dyke", {'J', dash, "VAN DYKE", 'M', 'S'}, "van dyke"},
-      {2, "m\x81ller", {'J', dash, "M\x81LLER", 'M', 'S'}, "m\x81ller"},  // u-umlaut kept
+      {2, "m\x81ller", {'J', dash, "M\x9aLLER", 'M', 'S'}, "m\x81ller"},  // ü to Ü
       {2, "  ", {'J', dash, "  ", 'M', 'S'}, ""},
       {2,
        "abcdefghijklmnopqrstuvwxyz",

@@ -269,7 +269,7 @@ class Listing {
     if (to_printer_) {
       printer_.text({text, kColumnWidth});
     } else {
-      console_.cprintf("%s", text);
+      console_.write_glyphs({text, kColumnWidth});
     }
   }
 

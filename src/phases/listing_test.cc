@@ -124,6 +124,20 @@ TEST_F(ListingTest, WorkedExampleOnTheScreen) {
   EXPECT_EQ(0u, terminal.keys_left());
 }
 
+// Control codes in a last name show as their glyphs in both columns: no
+// line feed splits a row and no bell moves the right column; the printer
+// gets the bytes as they are.
+TEST_F(ListingTest, ControlCodesInALastNameKeepTheColumnsWhole) {
+  write_small_lists();
+  const choice typed = {'A', 'B', "BE\a\aL\nL", 'M', 'S'};
+  list(typed, "x");
+  EXPECT_EQ(
+      rows_of({"Adam Ben BE\a\aL\nL|Adam Bill BE\a\aL\nL", "Adam Bob BE\a\aL\nL", "",
+               "Alan Ben BE\a\aL\nL|Alan Bill BE\a\aL\nL", "Alan Bob BE\a\aL\nL", "", kEndPrompt}),
+      rows(console.screen()));
+  EXPECT_EQ(0, terminal.bells());
+}
+
 TEST_F(ListingTest, WorkedExampleOnThePrinter) {
   write_small_lists();
   run('P');

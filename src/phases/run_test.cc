@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "console/cp437.h"
+#include "console/key_decoder.h"
 #include "memory_printer.h"
 #include "memory_system.h"
+#include "scoped_locale.h"
 #include "scripted_terminal.h"
 
 namespace zobira {
@@ -14,6 +17,27 @@ namespace {
 constexpr char kEndPrompt[] = "Press any key to continue...";
 constexpr char kPagePrompt[] = "Press ESC to exit or any key to continue...";
 constexpr char kLastLine[] = "Good Luck and thanks......";
+
+// Types `text`, UTF-8, as a terminal in a UTF-8 locale delivers it.
+void type_utf8(ScriptedTerminal& terminal, std::string_view text) {
+  const ScopedLocale locale("C.UTF-8");
+  const KeyTable table;
+  KeyDecoder decoder(table);
+  decoder.feed(text, [&terminal](Key key) { terminal.press(key); });
+}
+
+// Whether any frame shown had `text` (UTF-8: the glyphs as they show) on one
+// of its rows.
+bool shown_on(const ScriptedTerminal& terminal, const std::string& text) {
+  for (const ScriptedTerminal::Frame& frame : terminal.frames()) {
+    for (int y = 1; y <= kRows; ++y) {
+      std::string row;
+      append_cp437_utf8(row, frame.screen.row_text(y));
+      if (row.find(text) != std::string::npos) return true;
+    }
+  }
+  return false;
+}
 
 // A whole run on the scripted terminal, with the name lists in a folder of
 // its own.
@@ -32,15 +56,7 @@ class RunTest : public ::testing::Test {
     return outcome.status;
   }
 
-  // Whether any frame shown had `text` on one of its rows.
-  bool ever_shown(const std::string& text) const {
-    for (const ScriptedTerminal::Frame& frame : terminal.frames()) {
-      for (int y = 1; y <= kRows; ++y) {
-        if (frame.screen.row_text(y).find(text) != std::string::npos) return true;
-      }
-    }
-    return false;
-  }
+  bool ever_shown(const std::string& text) const { return shown_on(terminal, text); }
 
   // The closing screen is the last thing shown, and nothing is left to read.
   void expect_closing_screen_last() const {
@@ -87,6 +103,41 @@ TEST_F(RunTest, PrinterRunEndsItsStreamWithAFormFeedBeforeTheClosingScreen) {
   ASSERT_GE(bytes.size(), 2u);
   EXPECT_EQ("\x0c\x0a", bytes.substr(bytes.size() - 2));
   EXPECT_NE(std::string::npos, bytes.find("John  SMITH"));
+}
+
+// A last name keeps every letter typed, upper-cased where code page 437 has
+// the capital, on the screen and on paper; a character it cannot show at
+// all is refused with the bell as it is typed.
+TEST_F(RunTest, LastNamesKeepEveryLetterOnTheScreenAndOnPaper) {
+  const struct {
+    const char* typed;
+    const char* shown;  // the answer as it stands on its row
+    const char* name;   // in the summary and the listing
+    int bells;
+  } cases[] = {
+      {"GARCÍA", "GARCíA", "GARCíA", 0},
+      {"García", "García", "GARCíA", 0},
+      {"MÜLLER-ÑÚÑEZ", "MÜLLER-ÑúÑEZ", "MÜLLER-ÑúÑEZ", 0},
+      {"müller-ñúñez", "müller-ñúñez", "MÜLLER-ÑúÑEZ", 0},
+      {"ŁUKASZ", "UKASZ", "UKASZ", 1},
+  };
+  for (const auto& c : cases) {
+    ScriptedTerminal typing;
+    Console screen(typing);
+    MemoryPrinter paper_printer;
+    type_utf8(typing, std::string("j\r \r") + c.typed + "\rm\ry\rp\r\r");
+    EXPECT_EQ(0, run(screen, paper_printer, lists.system(), lists.dir()).status) << c.typed;
+    EXPECT_TRUE(shown_on(typing, std::string("Enter your family's last name: ") + c.shown))
+        << c.typed;
+    EXPECT_TRUE(
+        shown_on(typing, std::string("You have chosen J ") + c.name + " for your boy's name."))
+        << c.typed;
+    std::string paper;
+    append_cp437_utf8(paper, paper_printer.bytes());
+    EXPECT_NE(std::string::npos, paper.find(std::string("James  ") + c.name + "  ")) << c.typed;
+    EXPECT_NE(std::string::npos, paper.find(std::string("John  ") + c.name + "  ")) << c.typed;
+    EXPECT_EQ(c.bells, typing.bells()) << c.typed;
+  }
 }
 
 // The run goes on to the closing screen, and ends with a line that names the

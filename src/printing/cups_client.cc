@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include "printing/job_options.h"
 
 namespace zobira {
 namespace {
@@ -29,6 +33,7 @@ constexpr char kLibrary[] = "libcups.so.2";
   X(cupsFreeDestInfo)        \
   X(cupsFreeDests)           \
   X(cupsFreeOptions)         \
+  X(cupsGetDestMediaByName)  \
   X(cupsGetNamedDest)        \
   X(cupsGetOption)           \
   X(cupsLastErrorString)     \
@@ -42,7 +47,10 @@ constexpr char kLibrary[] = "libcups.so.2";
   X(ippFindAttribute)        \
   X(ippGetString)            \
   X(ippNewRequest)           \
-  X(ippPort)
+  X(ippPort)                 \
+  X(pwgMediaForLegacy)       \
+  X(pwgMediaForPPD)          \
+  X(pwgMediaForPWG)
 
 struct CupsLibrary {
 #define ZOBIRA_CUPS_POINTER(name) decltype(&::name) name = nullptr;
@@ -72,16 +80,6 @@ std::string load_library() {
   return failure;
 }
 
-// Job options for a page of 80 columns on A4 and on Letter: 12 characters
-// to the inch make 6.7 inches of text, and 6 lines to the inch hold a
-// double-spaced sheet of 26 rows in 9 inches; the margins leave room for
-// the paper's edges on either size.
-constexpr const char* kJobOptions[][2] = {
-    {"cpi", "12"},
-    {"lpi", "6"},
-    {"page-left", "54"},
-    {"page-top", "54"},
-};
 constexpr char kFormat[] = "text/plain;charset=utf-8";
 constexpr int kConnectTimeoutMs = 30000;
 
@@ -124,21 +122,25 @@ std::string dest_option(const cups_dest_t& dest, const char* name) {
   return value ? value : "";
 }
 
-// The printer's own message ("out of paper"), which the destination's
-// options do not hold; empty when it has none.
-std::string state_message(const cups_dest_t& dest) {
+// The printer's attribute `name` of IPP type `tag` (its first value), which
+// the destination's options do not hold; empty when it has none.
+std::string printer_attribute(const cups_dest_t& dest, const char* name, ipp_tag_t tag) {
   const std::string uri = dest_option(dest, "printer-uri-supported");
   if (uri.empty()) return "";
   ipp_t* request = lib->ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
   lib->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
   lib->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                    "printer-state-message");
+                    name);
   ipp_t* response = lib->cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");  // frees the request
-  const char* message = lib->ippGetString(
-      lib->ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT), 0, nullptr);
-  std::string text = message != nullptr ? message : "";
+  const char* value = lib->ippGetString(lib->ippFindAttribute(response, name, tag), 0, nullptr);
+  std::string text = value != nullptr ? value : "";
   lib->ippDelete(response);
   return text;
+}
+
+// The printer's own message ("out of paper"); empty when it has none.
+std::string state_message(const cups_dest_t& dest) {
+  return printer_attribute(dest, "printer-state-message", IPP_TAG_TEXT);
 }
 
 // The printer's own message, when it gave one, after `line`.
@@ -146,6 +148,54 @@ std::string with_state_message(const cups_dest_t& dest, std::string line) {
   const std::string message = state_message(dest);
   if (!message.empty()) line += " (" + message + ")";
   return line;
+}
+
+// The destination's options as lp takes them: the person's lpoptions over
+// the server's defaults, with the destination's description and state.
+std::vector<JobOption> destination_options(const cups_dest_t& dest) {
+  std::vector<JobOption> options;
+  for (int i = 0; i < dest.num_options; ++i) {
+    options.emplace_back(dest.options[i].name, dest.options[i].value);
+  }
+  return options;
+}
+
+PrintResult failed(std::string why) { return {std::move(why), ""}; }
+
+double points(int hundredths_of_mm) { return hundredths_of_mm / 2540.0 * 72.0; }
+
+// Paper of the size given with the margins a text printer's driver leaves
+// where the server tells of none: a quarter of an inch at the sides, half an
+// inch at the top and the foot.
+Paper with_text_margins(std::string name, double width, double length) {
+  return {std::move(name), width, length, 18, 18, 36, 36};
+}
+
+// The paper the job prints on: the one its options name, otherwise the
+// printer's default, with the margins the printer gives it; A4 where the
+// server tells of neither.
+Paper job_paper(http_t* http, cups_dest_t& dest, cups_dinfo_t& info) {
+  std::string name = dest_option(dest, "media");
+  if (name.empty()) name = dest_option(dest, "PageSize");
+  const bool named = !name.empty();
+  if (!named) name = printer_attribute(dest, "media-default", IPP_TAG_KEYWORD);
+  pwg_media_t* media = lib->pwgMediaForPWG(name.c_str());
+  if (media == nullptr) media = lib->pwgMediaForLegacy(name.c_str());
+  if (media == nullptr) media = lib->pwgMediaForPPD(name.c_str());
+  if (media == nullptr) return with_text_margins("A4", 595, 842);
+  const std::string shown = named ? name : media->ppd != nullptr ? media->ppd : media->pwg;
+  cups_size_t size{};
+  if (lib->cupsGetDestMediaByName(http, &dest, &info, media->pwg, 0, &size) && size.width > 0 &&
+      size.length > 0) {
+    return {shown,
+            points(size.width),
+            points(size.length),
+            points(size.left),
+            points(size.right),
+            points(size.bottom),
+            points(size.top)};
+  }
+  return with_text_margins(shown, points(media->width), points(media->length));
 }
 
 }  // namespace
@@ -173,26 +223,28 @@ DestinationCheck CupsClient::check_destination() const {
   return check;
 }
 
-std::string CupsClient::print(SequentialFile& document, const std::string& title) const {
+PrintResult CupsClient::print(SequentialFile& document, const std::string& title) const {
   std::string why = load_library();
-  if (!why.empty()) return why;
+  if (!why.empty()) return failed(why);
   const Dest dest = find_destination(why);
-  if (!dest) return why;
+  if (!dest) return failed(why);
   // The server that CUPS_SERVER or the configuration names, as lp uses it:
   // a queue's own address may name another host.
   http_t* const http = CUPS_HTTP_DEFAULT;
   const std::unique_ptr<cups_dinfo_t, InfoFree> info(lib->cupsCopyDestInfo(http, dest.get()));
-  if (!info) return lib->cupsLastErrorString();
+  if (!info) return failed(lib->cupsLastErrorString());
+  const JobOptions settings =
+      job_options(destination_options(*dest), job_paper(http, *dest, *info));
   int num_options = 0;
   cups_option_t* options = nullptr;
-  for (const auto& option : kJobOptions) {
-    num_options = lib->cupsAddOption(option[0], option[1], num_options, &options);
+  for (const auto& [name, value] : settings.options) {
+    num_options = lib->cupsAddOption(name.c_str(), value.c_str(), num_options, &options);
   }
   int job = 0;
   if (lib->cupsCreateDestJob(http, dest.get(), info.get(), &job, title.c_str(), num_options,
                              options) > IPP_STATUS_OK_EVENTS_COMPLETE) {
     lib->cupsFreeOptions(num_options, options);
-    return lib->cupsLastErrorString();
+    return failed(lib->cupsLastErrorString());
   }
   bool sent = lib->cupsStartDestDocument(http, dest.get(), info.get(), job, title.c_str(), kFormat,
                                          num_options, options, 1) == HTTP_STATUS_CONTINUE;
@@ -209,11 +261,11 @@ std::string CupsClient::print(SequentialFile& document, const std::string& title
   }
   if (lib->cupsFinishDestDocument(http, dest.get(), info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE &&
       sent) {
-    return "";
+    return {"", settings.notice};
   }
   if (why.empty()) why = lib->cupsLastErrorString();
   lib->cupsCancelDestJob(http, dest.get(), job);
-  return why;
+  return failed(why);
 }
 
 }  // namespace zobira

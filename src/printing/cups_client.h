@@ -1,9 +1,10 @@
 // The print server as CUPS's client library sees it. The destination is
 // found the way lp finds it: LPDEST, then PRINTER, then the user's
 // lpoptions, then the server's default, on the server that CUPS_SERVER or
-// the client configuration names. Jobs are printed on a page layout that
-// fits 80 columns to A4 and Letter; a job that the server refuses midway
-// is cancelled.
+// the client configuration names. Jobs carry the destination's options as
+// lp sends them, and the listing's page layout fitted to their paper where
+// the person set none (see job_options.h); a job that the server refuses
+// midway is cancelled.
 #ifndef ZOBIRA_PRINTING_CUPS_CLIENT_H_
 #define ZOBIRA_PRINTING_CUPS_CLIENT_H_
 
@@ -16,7 +17,7 @@ namespace zobira {
 class CupsClient : public PrintService {
  public:
   DestinationCheck check_destination() const override;
-  std::string print(SequentialFile& document, const std::string& title) const override;
+  PrintResult print(SequentialFile& document, const std::string& title) const override;
 };
 
 }  // namespace zobira

@@ -13,6 +13,8 @@ constexpr size_t kBatch = 64 * 1024;  // document bytes held at most before the 
 constexpr size_t kLineLimit = 76;     // a problem fits one row of the screen
 constexpr char kTakesJob = '+';
 constexpr char kRefusesJob = '-';
+constexpr char kPrinted = '+';
+constexpr char kNotPrinted = '-';
 
 // What the server said, for a line of the screen: the screen shows code
 // page 437, so only ASCII is shown as it is.
@@ -25,6 +27,12 @@ std::string screen_line(std::string_view text) {
 std::string look_up_answer(const PrintService& service) {
   const DestinationCheck check = service.check_destination();
   return (check.takes_job ? kTakesJob : kRefusesJob) + check.problem;
+}
+
+// The job's outcome through the helper's pipe: whether it was printed, then
+// the failure or the notice.
+std::string print_answer(const PrintResult& result) {
+  return result.failure.empty() ? kPrinted + result.notice : kNotPrinted + result.failure;
 }
 
 }  // namespace
@@ -115,7 +123,7 @@ void CupsPrinter::job_complete() {
   }
   std::error_code error;
   helper_ = system_.start_helper(Helper::Bond::kDetached,
-                                 [this] { return service_.print(*file_, title_); }, error);
+                                 [this] { return print_answer(service_.print(*file_, title_)); }, error);
   file_.reset();
   if (!helper_) {
     lose_job("can't start printing: " + error.message());
@@ -157,13 +165,20 @@ std::optional<CupsPrinter::Report> CupsPrinter::finish(milliseconds patience) {
     if (!helper_->done()) {
       failure_ = "the print server had not taken the job after " +
                  std::to_string(patience.count() / 1000) + " s; it goes on in the background";
-    } else if (!helper_->answer().empty()) {
-      failure_ = "printing failed: " + helper_->answer();  // made printable where it is told
+    } else if (const std::string& answer = helper_->answer(); !answer.empty()) {
+      // Made printable where it is told.
+      if (answer[0] == kPrinted) {
+        notice_ = answer.substr(1);
+      } else {
+        failure_ = "printing failed: " + answer.substr(1);
+      }
     }
     state_ = State::kDone;
   }
   if (!failure_.empty()) return Report{failure_, true};
-  if (!problem_.empty()) return Report{"printing: " + problem_, false};
+  std::string told = problem_;
+  if (!notice_.empty()) told += (told.empty() ? "" : "; ") + notice_;
+  if (!told.empty()) return Report{"printing: " + told, false};
   return std::nullopt;
 }
 

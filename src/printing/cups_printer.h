@@ -61,8 +61,8 @@ class CupsPrinter : public Printer {
   // Waits for the server's answer at most `patience`: a failed report when
   // the job could not be printed or had not been taken by then (it is then
   // left to go on its own); a report that has not failed when it was taken
-  // into a paused queue; nothing when it was taken or there was nothing to
-  // print.
+  // into a paused queue or printed at a layout chosen for its paper;
+  // nothing when it was taken as it was or there was nothing to print.
   std::optional<Report> finish(milliseconds patience = kPatience);
 
  private:
@@ -87,6 +87,7 @@ class CupsPrinter : public Printer {
   std::string problem_;            // what open() told, if anything
   std::string lost_;               // why the job was lost after open(), for the screen
   std::string failure_;            // why the job was not printed
+  std::string notice_;             // what was chosen for the paper
 };
 
 }  // namespace zobira

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "posix/posix_system.h"
-#include "printing/cups_client.h"
 #include "console/terminal.h"
+#include "printing/cups_client.h"
 #include "test_folder.h"
 
 namespace zobira {
@@ -42,18 +42,19 @@ class SilentServer {
 class KeepingServer : public PrintService {
  public:
   DestinationCheck check_destination() const override { return check; }
-  std::string print(SequentialFile& document, const std::string& title) const override {
+  PrintResult print(SequentialFile& document, const std::string& title) const override {
     std::string bytes;
     char buffer[4096];
     document.rewind();
     for (size_t n; (n = document.read(buffer, sizeof buffer).size) > 0;) bytes.append(buffer, n);
     folder.write("job", bytes);
     folder.write("title", title);
-    return refusal;
+    return {refusal, notice};
   }
 
   DestinationCheck check;
   std::string refusal;  // what print() answers
+  std::string notice;
   TestFolder folder;
 };
 
@@ -98,6 +99,7 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
     bool takes_job;
     const char* check_problem;  // what the look-up finds
     std::string refusal;        // what the server says to the job
+    std::string notice;         // what it tells of a job it took
     const char* problem;  // as open() tells it
     const char* report;
     bool failed;
@@ -106,6 +108,7 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
        false,
        "printer P is not accepting jobs",
        "",
+       "",
        "printer P is not accepting jobs",
        "can't print: printer P is not accepting jobs",
        true},
@@ -113,19 +116,38 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
        true,
        "printer P is paused",
        "",
+       "",
        "printer P is paused",
        "printing: printer P is paused",
+       false},
+      {"printed at a layout chosen for the paper",
+       true,
+       "",
+       "",
+       "printed at 8 lines to the inch",
+       "",
+       "printing: printed at 8 lines to the inch",
+       false},
+      {"paused, and a layout chosen",
+       true,
+       "printer P is paused",
+       "",
+       "printed at 8 lines to the inch",
+       "printer P is paused",
+       "printing: printer P is paused; printed at 8 lines to the inch",
        false},
       {"refused when sent",
        true,
        "",
        "Unsupported document-format",
        "",
+       "",
        "printing failed: Unsupported document-format",
        true},
       {"control bytes in the server's words",
        false,
        "printer \x1b[2J\tP",
+       "",
        "",
        "printer ?[2J?P",
        "can't print: printer ?[2J?P",
@@ -136,6 +158,7 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
     KeepingServer server;
     server.check = {c.takes_job, c.check_problem};
     server.refusal = c.refusal;
+    server.notice = c.notice;
     CupsPrinter printer(system_, waiting_, server);
     printer.prepare("Zobira A B SMITH boys");
     const Printer::Opening opening = printer.open();

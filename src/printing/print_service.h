@@ -20,15 +20,22 @@ struct DestinationCheck {
   std::string problem;
 };
 
+// How a job went: `failure` says what went wrong, empty when the server
+// took the job; `notice` what was chosen for the paper that the person did
+// not ask for, empty when nothing was.
+struct PrintResult {
+  std::string failure;
+  std::string notice;
+};
+
 class PrintService {
  public:
   virtual ~PrintService() = default;
 
   virtual DestinationCheck check_destination() const = 0;
-  // Prints the UTF-8 text document read from `document` (from
-  // its start) as one job titled `title`. Returns what went wrong, empty
-  // when the server took the job.
-  virtual std::string print(SequentialFile& document, const std::string& title) const = 0;
+  // Prints the UTF-8 text document read from `document` (from its start)
+  // as one job titled `title`.
+  virtual PrintResult print(SequentialFile& document, const std::string& title) const = 0;
 };
 
 }  // namespace zobira

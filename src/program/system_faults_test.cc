@@ -30,13 +30,13 @@ constexpr char kEndPrompt[] = "Press any key to continue...";
 class KeepingService : public PrintService {
  public:
   DestinationCheck check_destination() const override { return {}; }
-  std::string print(SequentialFile& document, const std::string&) const override {
+  PrintResult print(SequentialFile& document, const std::string&) const override {
     std::string bytes;
     char buffer[4096];
     document.rewind();
     for (size_t n; (n = document.read(buffer, sizeof buffer).size) > 0;) bytes.append(buffer, n);
     printed.push_back(bytes);
-    return "";
+    return {"", ""};
   }
   mutable std::vector<std::string> printed;
 };

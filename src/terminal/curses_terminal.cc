@@ -81,11 +81,12 @@ void CursesTerminal::restore() {
   if (painted_) send(painter_->hand_back());
   endwin();
   // Curses leaves the alternate screen for the one the shell drew on, or,
-  // without one, blanks the bottom row and leaves the cursor there.
+  // without one, blanks the bottom row and leaves the cursor there, the
+  // screen above still on the terminal.
   if (shown_ && alternate_screen_) {
     send(painter_->print_back(model_, 1));
   } else if (shown_ && !too_small_ && LINES == kRows) {
-    send(painter_->print_back(model_, kRows));
+    send(painter_->leave_in_place(model_));
   }
   delscreen(curses_);
   curses_ = nullptr;

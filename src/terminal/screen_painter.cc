@@ -134,14 +134,20 @@ std::string ScreenPainter::hand_back() {
   return out;
 }
 
-std::string ScreenPainter::print_back(const Screen& screen, int first) {
-  forget();
+// The last row that shows anything or holds the cursor, `first` at least.
+int ScreenPainter::last_row_in_use(const Screen& screen, int first) const {
   int last = std::max(first, screen.cursor_y);
   for (int y = last + 1; y <= kRows; ++y) {
     for (int x = 1; x <= kColumns; ++x) {
       if (!blank_[screen.at(x, y).ch]) last = y;
     }
   }
+  return last;
+}
+
+std::string ScreenPainter::print_back(const Screen& screen, int first) {
+  forget();
+  const int last = last_row_in_use(screen, first);
   std::string out;
   const int width = std::min(kColumns, width_);
   for (int y = first; y <= last; ++y) {
@@ -157,6 +163,20 @@ std::string ScreenPainter::print_back(const Screen& screen, int first) {
     out += "\r\n";
     forget();
   }
+  return out;
+}
+
+std::string ScreenPainter::leave_in_place(const Screen& screen) {
+  const int last = last_row_in_use(screen, 1);
+  if (last == kRows) return print_back(screen, kRows);
+  forget();
+  std::string out = codes_.normal;
+  if (uses_line_drawing_) out += codes_.line_drawing_off;
+  if (!codes_.erase_line.empty()) {
+    for (int y = last; y < kRows; ++y) out += fill(&TerminalCodes::move, y, 0) + codes_.erase_line;
+  }
+  out += fill(&TerminalCodes::move, last, 0);
+  forget();
   return out;
 }
 

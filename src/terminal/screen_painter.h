@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "terminal/colour_scheme.h"
 #include "console/screen.h"
+#include "terminal/colour_scheme.h"
 
 namespace zobira {
 
@@ -90,6 +90,13 @@ class ScreenPainter {
   // push nothing off the top and what comes next starts on the row below.
   std::string print_back(const Screen& screen, int first);
 
+  // The bytes that leave a terminal of `screen`'s height that still shows
+  // `screen` (one with no alternate screen, after the end) with the screen
+  // whole and the cursor at the start of the row below its last row in use,
+  // the rows below erased in the normal colours. Only when that last row is
+  // the bottom one is it printed again, and its line end scrolls.
+  std::string leave_in_place(const Screen& screen);
+
  private:
   bool looks_same(Cell a, Cell b) const { return a == b || appearance(a) == appearance(b); }
   uint16_t appearance(Cell cell) const {
@@ -102,6 +109,7 @@ class ScreenPainter {
     look.reverse = glyphs_[cell.ch].reverse;
     return look;
   }
+  int last_row_in_use(const Screen& screen, int first) const;
   struct Way;  // one way of moving the cursor
   int blank_end_of_row(const Screen& next, int y) const;
   bool erase_rest(std::string& out, const Screen& next, int x, int y);

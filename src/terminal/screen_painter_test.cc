@@ -357,6 +357,46 @@ TEST(ScreenPainterTest, PrintBackEndsBelowTheLastRowShownOrTheCursor) {
   }
 }
 
+// On a terminal with no alternate screen the screen is still there after the
+// end: it stays whole, the cursor goes below its last row in use and the
+// rows below are erased in the normal colours. Only a screen whose bottom
+// row is in use has that row printed again, and scrolls.
+TEST(ScreenPainterTest, LeaveInPlaceKeepsTheWholeScreenOnATerminalWithoutAnAlternateScreen) {
+  const struct {
+    const char* what;
+    int text_row;  // the lowest row with text
+    int cursor_y;
+    bool scrolls;
+  } cases[] = {
+      {"text down to row 20, the cursor after it", 20, 20, false},
+      {"the cursor below the text", 3, 12, false},
+      {"text on the bottom row", 25, 1, true},
+  };
+  for (const auto& c : cases) {
+    PainterWorld w(false);
+    Screen screen = blank(0x1A);
+    write(screen, 1, 1, "Top", 0x1A);
+    write(screen, 5, c.text_row, "Z", 0x1C);
+    screen.cursor_x = 27;
+    screen.cursor_y = c.cursor_y;
+    w.show(screen);
+    w.terminal.take(w.painter.hand_back());
+    w.terminal.take("\x1b[24;0H");  // where curses leaves the cursor at its end
+    w.terminal.take(w.painter.leave_in_place(screen));
+    EXPECT_EQ(c.scrolls, w.terminal.scrolled()) << c.what;
+    if (c.scrolls) continue;
+    const int last = std::max(c.text_row, c.cursor_y);
+    EXPECT_EQ(last, w.terminal.y()) << c.what;  // the next row, counted from 0
+    EXPECT_EQ(0, w.terminal.x()) << c.what;
+    EXPECT_EQ('T', w.terminal.at(0, 0).ch) << c.what;
+    EXPECT_EQ('Z', w.terminal.at(4, c.text_row - 1).ch) << c.what;
+    EXPECT_NE(-1, w.terminal.at(10, last - 1).look.bg) << c.what;  // still the screen's
+    for (int y = last; y < kRows; ++y) {
+      EXPECT_EQ(-1, w.terminal.at(10, y).look.bg) << c.what << ", row " << y + 1;
+    }
+  }
+}
+
 // Screens of random text, colours and line-drawing glyphs one after the
 // other, each shown exactly and handed back in between.
 TEST(ScreenPainterTest, EveryScreenIsShownWhateverCameBefore) {

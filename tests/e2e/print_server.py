@@ -15,6 +15,7 @@ As a script it is the ctest fixture that the printing tests share:
 import atexit
 import itertools
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -59,6 +60,19 @@ OWN_PPD = """*PPD-Adobe: "4.3"
 *PaperDimension A4/A4: "595 842"
 """
 TIMEOUT = float(os.environ.get("ZOBIRA_E2E_TIMEOUT", "60"))
+
+# An ipptool test that asks for every attribute of the job $job-id.
+GET_JOB_ATTRIBUTES = """{
+OPERATION Get-Job-Attributes
+GROUP operation-attributes-tag
+ATTR charset attributes-charset utf-8
+ATTR naturalLanguage attributes-natural-language en
+ATTR uri printer-uri $uri
+ATTR integer job-id $job-id
+ATTR keyword requested-attributes all
+STATUS successful-ok
+}
+"""
 
 CUPSD_CONF = """Listen {folder}/cups.sock
 LogLevel info
@@ -186,6 +200,22 @@ class PrintServer:
     def jobs(self, name, which="not-completed"):
         """Lines of `lpstat -W WHICH -o NAME`: the queue's jobs."""
         return self.run("lpstat", "-W", which, "-o", name).stdout.splitlines()
+
+    def job_attributes(self, name):
+        """The attributes of each job that the queue has finished, as the
+        server recorded them ({name: value as ipptool shows it}), in order."""
+        test = self.folder / "get-job-attributes.test"
+        test.write_text(GET_JOB_ATTRIBUTES)
+        uri = "ipp://" + str(self.socket).replace("/", "%2F") + f"/printers/{name}"
+        ids = sorted(int(line.split()[0].rsplit("-", 1)[1])
+                     for line in self.jobs(name, "completed"))
+        jobs = []
+        for job in ids:
+            shown = self.run("ipptool", "-tv", "-d", f"job-id={job}", uri, str(test)).stdout
+            received = shown.split("RECEIVED:", 1)[1]
+            jobs.append({m.group(1): m.group(2) for m in
+                         re.finditer(r"^\s+([\w-]+) \([^)]*\) = (.*)$", received, re.M)})
+        return jobs
 
     def wait_printed(self, output, timeout=TIMEOUT):
         """Waits until the queue writing `output` has finished its jobs;

@@ -113,6 +113,39 @@ class DialogTest(unittest.TestCase):
             check_closing_screen(self, t.screen_after_exit())
             self.assertEqual("", t.stderr())
 
+    def test_control_characters_in_a_last_name_show_and_never_act(self):
+        # Ctrl-G and Ctrl-J are characters of the answer, shown as their
+        # glyphs: no bell that lets Backspace eat the prompt, no line feed
+        # that moves the dialog or splits the listing's rows.
+        lists = {"Jname-m.dat": "1\nJames\n", "Aname-m.dat": "2\nAdam\nAlan\n"}
+        with Terminal(ZOBIRA, files=lists) as t:
+            t.wait_cursor(47, 15)
+            self.answer(t, "j", then=(68, 16))
+            self.answer(t, "a", then=(32, 18))
+            t.send_bytes(b"\x07\x7f" * 6)
+            t.type("be")
+            t.send_bytes(b"\x07")
+            t.type("l")
+            t.send_bytes(b"\n" * 12)
+            typed = "be•l" + "◙" * 12
+            t.wait_cursor(32 + len(typed), 18)
+            self.answer(t, "l", then=(61, 19))
+            name = "BE•L" + "◙" * 12 + "L"
+            rows = {15: asked(FIRST, "j"), 16: asked(MIDDLE, "a"), 18: asked(LAST, typed + "l"),
+                    19: asked(SEX)}
+            self.check(t, rows, colours=True)
+            self.answer(t, "m", then=(40, 21))
+            rows |= {19: asked(SEX, "m"), 20: summary(f"J A {name}", "boy's name."),
+                     21: asked(CONFIRM)}
+            self.check(t, rows, colours=True)
+            t.type("y\rs\r")
+            rows = t.wait_for("Press any key to continue...")
+            self.assertEqual([f"James Adam {name}".ljust(39) + f"James Alan {name}",
+                              "Press any key to continue..."], rows[:2])
+            t.type("x")
+            t.wait_for(GOOD_LUCK)
+            self.assertEqual(0, t.wait_exit())
+
 
 if __name__ == "__main__":
     unittest.main()

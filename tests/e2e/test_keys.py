@@ -22,10 +22,14 @@ JOB_CONTROL = str(Path(__file__).with_name("job_control.py"))
 # and Alt+] (the extended key 0, 27) turns the page.
 KEYS = [
     ("M-x", False), ("C-Left", False), ("S-F1", False), ("BTab", False), ("S-Up", False),
-    ("KP5", False), ("C-Home", False), ("M-Enter", False), ("M-Escape", False),
-    ("M-]", True),
+    ("KP5", False), ("C-Home", False), ("M-Enter", False), ("M-]", True),
 ]
-INVALID = b"\xff\xc3\x80" * 66 + b"\xfe\xff"  # 200 bytes, none a character in UTF-8
+INVALID = b"\xff\xfe\x80" * 66 + b"\xfe\xff"  # 200 bytes, none a character in UTF-8
+
+
+def row_number(rows, question):
+    """The number of the row that holds `question`'s prompt."""
+    return next(y for y, row in enumerate(rows, 1) if row.startswith(prompt(question).rstrip()))
 
 
 def row_of(rows, question):
@@ -67,6 +71,11 @@ class KeyTest(unittest.TestCase):
                 t.press(key)
             t.type("ith")
             t.wait_for(prompt(LAST) + "smith")
+            # Two ESC bytes in one read are Esc twice: two characters.
+            t.send_bytes(b"\x1b\x1b")
+            t.wait_for(prompt(LAST) + "smith←←")
+            t.press("Backspace", "Backspace")
+            t.wait_cursor(len(prompt(LAST)) + 6, row_number(t.rows(), LAST))
             t.press("Enter")
             t.ask(SEX)
             t.type("m\ry\rs\r")
@@ -132,7 +141,7 @@ class BadInputTest(unittest.TestCase):
                 t.type("x")
                 t.turned(first)
             self.stop_and_go_on(t, "a page prompt")
-            t.press("Escape")
+            t.send_bytes(b"\x1b\x1b")  # Esc twice in one read: the first ends the listing
             t.wait_for(GOOD_LUCK)
             self.assertEqual(0, t.wait_exit())
             self.assertEqual("", t.stderr())

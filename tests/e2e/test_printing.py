@@ -38,6 +38,25 @@ def printed(lines):
     return document.encode()
 
 
+# Two first names with 52 middle names each make 52 lines: two full sheets,
+# the second ending with the listing, and so no blank one. Each row is 78
+# characters long: one that does not fit its paper wraps.
+TWO_SHEETS_MIDDLE = [f"Bo{n:02}" for n in range(1, 53)]
+TWO_SHEETS = {"Aname-m.dat": names_list(["Adam", "Alan"]),
+              "Bname-m.dat": names_list(TWO_SHEETS_MIDDLE)}
+TWO_SHEETS_ANSWERS = ("a", "b", "müller-Ñúñez-wolfeschleg", "m", "y", "p")
+_LAST = "MÜLLER-ÑúÑEZ-WOLFESCHLEG"  # 24 letters
+_ROWS = [f"{first} {TWO_SHEETS_MIDDLE[k]} {_LAST}".ljust(39) +
+         f"{first} {TWO_SHEETS_MIDDLE[k + 1]} {_LAST}"
+         for first in ("Adam", "Alan") for k in range(0, 52, 2)]
+TWO_SHEETS_PAGES = [_ROWS[:26], _ROWS[26:]]
+
+
+def sheets(output):
+    """The text rows of each sheet of the PDF at `output`, blank rows left out."""
+    return [[row.strip() for row in page if row.strip()] for page in pdf_pages(output)]
+
+
 def start_all(stack, runs):
     """Starts a terminal for each (lists, env) and answers its dialog with
     the answers that go with it; returns the terminals."""
@@ -55,7 +74,7 @@ class DocumentTest(unittest.TestCase):
         with Terminal(ZOBIRA, files=SMALL_LISTS, env=server.env(queue)) as t:
             answer_dialog(t, "a", "b", "müller\tñúñez\x0c", "m", "y", "p")
             t.wait_for(END_PROMPT)
-            name = "MüLLER○ñúñEZ♀"
+            name = "MÜLLER○ÑúÑEZ♀"
             lines = [(f"{first} Ben {name}", f"{first} Bill {name}") if k == 0
                      else (f"{first} Bob {name}", None)
                      for first in ("Adam", "Alan") for k in (0, 1)]
@@ -67,28 +86,58 @@ class DocumentTest(unittest.TestCase):
             self.assertEqual([f"Zobira A B {name} boys"], server.titles(queue))
 
     def test_a4_and_letter_hold_the_listing_sheet_for_sheet(self):
-        # Two first names with 52 middle names each make 52 lines: two full
-        # sheets, the second ending with the listing, and so no blank one.
-        middle = [f"Bo{n:02}" for n in range(1, 53)]
-        lists = {"Aname-m.dat": names_list(["Adam", "Alan"]), "Bname-m.dat": names_list(middle)}
-        last = "MüLLER-ÑúñEZ-WOLFESCHLEG"  # 24 letters
-        rows = [f"{first} {middle[k]} {last}".ljust(39) + f"{first} {middle[k + 1]} {last}"
-                for first in ("Adam", "Alan") for k in range(0, 52, 2)]
         server = shared_server()
         queues = {paper: server.new_queue(paper=paper) for paper in ("A4", "Letter")}
-        answers = ("a", "b", "müller-Ñúñez-wolfeschleg", "m", "y", "p")
         with contextlib.ExitStack() as stack:
-            runs = [(lists, server.env(queue), answers) for queue, _ in queues.values()]
+            runs = [(TWO_SHEETS, server.env(queue), TWO_SHEETS_ANSWERS)
+                    for queue, _ in queues.values()]
             for t, (paper, (_, output)) in zip(start_all(stack, runs), queues.items()):
                 with self.subTest(paper):
                     t.wait_for(END_PROMPT)
                     server.wait_printed(output)
-                    pages = pdf_pages(output)
-                    self.assertEqual([rows[:26], rows[26:]],
-                                     [[row.strip() for row in page if row.strip()]
-                                      for page in pages])
+                    self.assertEqual(TWO_SHEETS_PAGES, sheets(output))
                     t.type("x")
                     self.assertEqual(0, t.wait_exit())
+
+
+class OptionsTest(unittest.TestCase):
+    def test_the_persons_own_printer_options_go_with_the_job(self):
+        # Each set with lpoptions in a home of the run's own, as lp would
+        # find it; the attributes are the job's as the server recorded them.
+        fitted = "printed at {} to the inch, so that 80 columns and 26 double-spaced rows fit {}"
+        cases = [  # what, lpoptions, attributes, what stderr says
+            ("two pages a sheet", ["number-up=2"], {"number-up": "2", "cpi": "12", "lpi": "6"}, ""),
+            ("both sides", ["sides=two-sided-long-edge"], {"sides": "two-sided-long-edge"}, ""),
+            ("ten characters to the inch", ["cpi=10"], {"cpi": "10", "lpi": "6"}, ""),
+            ("A5", ["media=A5"], {"media": "A5", "cpi": "17", "lpi": "8"},
+             fitted.format("17 characters and 8 lines", "A5")),
+            ("A4 in landscape", ["landscape"], {"landscape": "true", "cpi": "12", "lpi": "8"},
+             fitted.format("8 lines", "A4 in landscape")),
+        ]
+        server = shared_server()
+        runs = []
+        for what, options, _, _ in cases:
+            queue, output = server.new_queue(paper="A4")
+            home = Path(tempfile.mkdtemp(prefix="zobira-home-"))
+            self.addCleanup(shutil.rmtree, home, True)
+            env = {**server.env(queue), "HOME": str(home), "CUPS_SERVERROOT": str(home / "cups")}
+            (home / "cups").mkdir()
+            server.run("env", f"HOME={home}", f"CUPS_SERVERROOT={home / 'cups'}", "lpoptions",
+                       "-p", queue, *[a for option in options for a in ("-o", option)])
+            runs.append((TWO_SHEETS, env, TWO_SHEETS_ANSWERS, queue, output))
+        with contextlib.ExitStack() as stack:
+            terminals = start_all(stack, [run[:3] for run in runs])
+            for t, (what, _, attributes, told), (*_, queue, output) in zip(terminals, cases, runs):
+                with self.subTest(what):
+                    t.wait_for(END_PROMPT)
+                    server.wait_printed(output)
+                    t.type("x")
+                    self.assertEqual(0, t.wait_exit())
+                    [job] = server.job_attributes(queue)
+                    self.assertEqual(attributes, {name: job.get(name) for name in attributes})
+                    self.assertEqual(f"zobira: printing: {told}\n" if told else "", t.stderr())
+                    if what in ("A5", "A4 in landscape"):
+                        self.assertEqual(TWO_SHEETS_PAGES, sheets(output))
 
 
 class RefusalTest(unittest.TestCase):

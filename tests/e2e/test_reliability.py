@@ -112,8 +112,9 @@ class ResizeTest(unittest.TestCase):
 
 class KeyTest(unittest.TestCase):
     def test_keys_beyond_code_page_437(self):
-        # The euro sign has no code page 437 byte and is ignored; u-umlaut
-        # is byte 0x81, left alone by the upper-casing and shown as itself.
+        # The euro sign has no code page 437 byte and is refused (with the
+        # bell); u-umlaut is byte 0x81, shown as typed and upper-cased to
+        # 0x9A in the last name.
         server = shared_server()
         queue, output = server.new_queue()
         with Run(env=server.env(queue)) as t:
@@ -121,13 +122,13 @@ class KeyTest(unittest.TestCase):
             rows = t.wait_for("You have chosen")
             self.assertEqual(FIRST_PROMPT + " j", rows[14])
             self.assertEqual("Enter your family's last name: müller", rows[17])
-            self.assertEqual("You have chosen J MüLLER for your boy's name.", rows[19])
+            self.assertEqual("You have chosen J MÜLLER for your boy's name.", rows[19])
             t.answer("y", "p")
             t.wait_for(END_PROMPT)
             t.type("x")
             self.assertEqual(0, t.wait_exit())
             self.assertTrue(server.wait_printed(output).startswith(
-                "Jon00  MüLLER".ljust(39).encode() + b"\n\r"))
+                "Jon00  MÜLLER".ljust(39).encode() + b"\n\r"))
 
 
 if __name__ == "__main__":

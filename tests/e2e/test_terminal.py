@@ -14,6 +14,7 @@ import time
 import unittest
 
 from harness import PROBE, UTF8, ZOBIRA, Cell, Terminal
+from screens import END_PROMPT, FAREWELL, GOOD_LUCK, answer_dialog
 
 CONTROL_GLYPHS = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
 
@@ -209,6 +210,23 @@ class SessionEndTest(unittest.TestCase):
                                timeout=30)
         self.assertEqual((1, b"", b"zobira: needs an interactive terminal\n"),
                          (piped.returncode, piped.stdout, piped.stderr))
+
+
+    def test_without_an_alternate_screen_the_closing_screen_stays_whole(self):
+        # The closing screen is still on such a terminal after the end: it
+        # stays as it was, rows 1 to 20, and the shell goes on below it.
+        lists = {"Jname-m.dat": "1\nJames\n", "-name-m.dat": "1\n\n"}
+        for term in ("linux", "vt220"):
+            with self.subTest(term), Terminal(ZOBIRA, files=lists, term=term, hold=True) as t:
+                answer_dialog(t, "j", " ", "smith", "m", "y", "s")
+                t.wait_for(END_PROMPT)
+                t.type("x")
+                closing = t.wait_for(GOOD_LUCK)
+                self.assertEqual(FAREWELL[0], closing[0])
+                t.wait_ended()
+                self.assertEqual(closing[:20], t.rows()[:20])
+                self.assertEqual((1, 21), t.cursor())
+                self.assertEqual(0, t.release())
 
 
 class FailureTest(unittest.TestCase):

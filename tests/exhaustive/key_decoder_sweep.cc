@@ -24,7 +24,8 @@ namespace {
 constexpr int kLongest = 4;
 constexpr uint8_t kSentinel = 'A';  // a final byte, which a held sequence would take
 
-// The scan codes of the PC's extended keys, and scan::kNone.
+// The scan codes of the PC's extended keys, scan::kNone, and the mark of a
+// typed character that code page 437 lacks.
 std::bitset<256> pc_scan_codes() {
   std::bitset<256> codes;
   const int singles[] = {0,   1,   3,   14,  15,  55,  71,  72,  73,  74,  75,  76,  77,  78,
@@ -32,6 +33,7 @@ std::bitset<256> pc_scan_codes() {
                          136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 149,
                          150, 151, 152, 153, 155, 157, 159, 160, 161, 162, 163, 164, 165, 166};
   for (const int code : singles) codes.set(code);
+  codes.set(kRefusedCharacter.scan);
   const struct {
     int first, last;
   } runs[] = {{16, 28}, {30, 41}, {43, 53}, {59, 68}, {84, 113}, {120, 131}};
