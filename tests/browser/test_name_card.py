@@ -64,6 +64,13 @@ def rank(name, sex):
     return TABLE[(name.lower(), sex)][0]
 
 
+def ranked(name, sex=None):
+    """A name as the shortlist's print gives it: "Joshua #57"; of no known
+    sex, in the sex it ranks higher in."""
+    ranks = [TABLE[(name.lower(), s)][0] for s in ([sex] if sex else "MF") if (name.lower(), s) in TABLE]
+    return f"{name} #{min(ranks, key=lambda r: r or 10**9)}"
+
+
 def keep_first_combination(page, answers):
     page.keys(*answers, "s", Keys.ENTER)
     page.wait_for(lambda: "Press ESC" in page.screen_text(), "the first page")
@@ -108,7 +115,7 @@ class NameCardTest(unittest.TestCase):
             then = births("Joshua", "M", 2014)
             self.assertIn("Fell" if then > 5244 else "Rose", shown["facts"]["trend"])
             self.assertIn(f"({then:,} in 2014, 5,244 in 2024)", shown["facts"]["trend"])
-            self.assertEqual("2024: 5,244 boys born (boys #57 in 2024).", shown["year"])
+            self.assertEqual("2024: 5,244 boys born (#57 among boys).", shown["year"])
             self.assertIn("the initials J.\u2009A.\u2009M. spell the word \u201cjam\u201d", shown["initials"])
 
             # The chart picks a year by keyboard: 1985.

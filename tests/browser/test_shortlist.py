@@ -14,6 +14,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from page import Page, expected_run
+from test_name_card import ranked
 from test_page import ANSWER_KEYS, ANSWERS
 
 FROM = "J A SMITH, boys"
@@ -93,9 +94,13 @@ class ShortlistTest(unittest.TestCase):
                               ["Joshua Ari SMITH", "my favourite", "from a file"]],
                              self.items(page))
             pdf = page.print_with("shortlist-print")
-        self.assert_printed(pdf, ["1. Joshua Andrew SMITH — Grandma's name",
-                                  "2. Joshua Atlas SMITH — strong",
-                                  "3. Joshua Ari SMITH — my favourite"])
+        # Each with its names' ranks in the latest year; the one from a file
+        # in the sex its names rank higher in.
+        joshua = ranked("Joshua", "M")
+        self.assert_printed(pdf, [
+            f"1. Joshua Andrew SMITH ({joshua}, {ranked('Andrew', 'M')} in 2024) — Grandma's name",
+            f"2. Joshua Atlas SMITH ({joshua}, {ranked('Atlas', 'M')} in 2024) — strong",
+            f"3. Joshua Ari SMITH ({joshua}, {ranked('Ari')} in 2024) — my favourite"])
 
     def test_forty_combinations_to_a_printed_page(self):
         names = self.folder / "many.txt"

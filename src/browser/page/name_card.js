@@ -101,8 +101,8 @@ export function createNameCard(document, window, loadTable, wordsText) {
   function showYear() {
     const { facts, table, marked } = shown;
     const parts = facts.map((f) => `${count(f.births[marked - table.firstYear])} ${f.label.toLowerCase()}`);
-    const rank = marked === table.lastYear && facts.length
-      ? ` (${facts.map((f) => `${f.label.toLowerCase()} ${rankText(f.rank, marked)}`).join(', ')})` : '';
+    const ranked = (f) => `${f.rank > 0 ? `#${f.rank}` : 'unranked'} among ${f.label.toLowerCase()}`;
+    const rank = marked === table.lastYear ? ` (${facts.map(ranked).join(', ')})` : '';
     year.textContent = `${marked}: ${parts.join(', ')} born${rank}.`;
   }
 
@@ -141,6 +141,7 @@ export function createNameCard(document, window, loadTable, wordsText) {
       key.style.background = f.colour;
       legend.append(key, make(document, 'span', {}, f.label));
     }
+    legend.appendChild(make(document, 'span', { class: 'hint' }, 'Tap the chart, or use the arrow keys, for a year.'));
     chart.appendChild(legend);
   }
 

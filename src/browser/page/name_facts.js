@@ -32,16 +32,16 @@ export function trendOf(births, firstYear, years = TREND_YEARS) {
   return { ...result, way, change };
 }
 
-// The trend in words: "Rose 35% over the last ten years (3,879 in 2014,
-// 5,244 in 2024)."
+// The trend in words, for a line headed "Last ten years": "Rose 35%
+// (3,879 in 2014, 5,244 in 2024)."
 export function trendText(trend) {
   const span = `${count(trend.from)} in ${trend.fromYear}, ${count(trend.to)} in ${trend.toYear}`;
   const percent = trend.change === null ? '' : ` ${Math.round(Math.abs(trend.change) * 100)}%`;
   switch (trend.way) {
-    case 'rose': return `Rose${percent} over the last ten years (${span}).`;
-    case 'fell': return `Fell${percent} over the last ten years (${span}).`;
-    case 'steady': return `About the same over the last ten years (${span}).`;
-    case 'new': return `New in the last ten years (none in ${trend.fromYear}, ${count(trend.to)} in ${trend.toYear}).`;
+    case 'rose': return `Rose${percent} (${span}).`;
+    case 'fell': return `Fell${percent} (${span}).`;
+    case 'steady': return `About the same (${span}).`;
+    case 'new': return `New (none in ${trend.fromYear}, ${count(trend.to)} in ${trend.toYear}).`;
     default: return `No births in ${trend.fromYear} or ${trend.toYear}.`;
   }
 }

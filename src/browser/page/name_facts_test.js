@@ -33,9 +33,9 @@ test('the trend compares the last year with ten years before it', () => {
   const short = trendOf([10, 20, 40], 2022);  // fewer years than ten: from the first
   assert.deepEqual([short.fromYear, short.from, short.way], [2022, 10, 'rose']);
   assert.equal(trendText(trendOf(years(3879, 5244), 2009)),
-               'Rose 35% over the last ten years (3,879 in 2014, 5,244 in 2024).');
+               'Rose 35% (3,879 in 2014, 5,244 in 2024).');
   assert.equal(trendText(trendOf(years(0, 12), 2009)),
-               'New in the last ten years (none in 2014, 12 in 2024).');
+               'New (none in 2014, 12 in 2024).');
 });
 
 test('numbers, ranks and last names as a person reads them', () => {
