@@ -11,8 +11,16 @@ run pays the program's real pauses once before the listing.
 """
 
 import argparse
+import functools
+import http.server
+import json
+import os
+import shutil
 import statistics
+import subprocess
 import sys
+import tempfile
+import threading
 import time
 from pathlib import Path
 
@@ -101,12 +109,92 @@ def turn_and_idle(page, turns, idle_s):
     return turn_ms, task1 - task0, script1 - script0
 
 
+# The Lighthouse release that runs on Debian's Node (20); newer ones want 22.
+LIGHTHOUSE = "lighthouse@12.2.3"
+# Lighthouse's audits for a person on a phone: text of at least 12 px for
+# 60% of the page's text, and touch targets of at least 24 by 24 px.
+LEGIBLE, TARGETS = "font-size", "target-size"
+
+
+def lighthouse_program(folder):
+    """Lighthouse installed in `folder` (from npm, on first use)."""
+    program = folder / "node_modules" / ".bin" / "lighthouse"
+    if not program.exists():
+        subprocess.run(["npm", "install", "--prefix", str(folder), "--no-audit", "--no-fund",
+                        "--save-exact", LIGHTHOUSE], check=True, stdout=subprocess.DEVNULL)
+    return program
+
+
+class OnePage(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def lighthouse(page_file, desktop):
+    """Lighthouse's report of the page as a phone (or a desktop window)
+    opens it: the accessibility score and the audits LEGIBLE and TARGETS."""
+    program = lighthouse_program(page_file.parent.parent / "lighthouse")
+    handler = functools.partial(OnePage, directory=str(page_file.parent))
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = f"http://127.0.0.1:{server.server_address[1]}/{page_file.name}"
+    flags = "--headless=new --disable-gpu" + (" --no-sandbox" if os.geteuid() == 0 else "")
+    try:
+        with tempfile.TemporaryDirectory(prefix="zobira-lighthouse-") as folder:
+            report = Path(folder) / "report.json"
+            subprocess.run([str(program), url, "--quiet", "--output=json",
+                            f"--output-path={report}", "--only-categories=accessibility,best-practices",
+                            f"--chrome-flags={flags} --user-data-dir={folder}/profile",
+                            *(["--preset=desktop"] if desktop else ["--form-factor=mobile"])],
+                           check=True, env={**os.environ, "CHROME_PATH": "/usr/bin/chromium"})
+            result = json.loads(report.read_text())
+    finally:
+        server.shutdown()
+        server.server_close()
+    audits = result["audits"]
+    failed = sorted(name for name, audit in audits.items()
+                    if audit.get("scoreDisplayMode") == "binary" and audit.get("score") == 0)
+    legible = audits.get(LEGIBLE)
+    if legible and legible.get("scoreDisplayMode") != "binary":
+        legible = None  # audited for phones only
+    return {
+        "accessibility": result["categories"]["accessibility"]["score"],
+        "legible": legible and (legible["score"] == 1, legible.get("displayValue", "")),
+        "targets": audits[TARGETS]["score"] == 1,
+        "failed": failed,
+    }
+
+
+def lighthouse_rows(page_file):
+    if not shutil.which("npm"):
+        return [("Lighthouse", "not measured: it needs npm (Node.js's package manager)", False, "")]
+    rows = []
+    for desktop in (False, True):
+        where = "a desktop window" if desktop else "a phone (Lighthouse's mobile audit)"
+        report = lighthouse(page_file, desktop)
+        accessibility = report["accessibility"]
+        others = [name for name in report["failed"] if name not in (LEGIBLE, TARGETS)]
+        rows.append((f"Lighthouse accessibility score, {where}",
+                     f"{accessibility * 100:.0f} of 100", accessibility >= 0.95, "≥ 95"))
+        if report["legible"]:
+            legible, share = report["legible"]
+            rows.append((f"Lighthouse \"legible font sizes\", {where}",
+                         f"{'passed' if legible else 'failed'} ({share})", legible, "passed"))
+        rows += [
+            (f"Lighthouse \"touch targets\", {where}",
+             "passed" if report["targets"] else "failed", report["targets"], "passed"),
+            (f"Lighthouse checks failed besides, {where}", ", ".join(others) or "none", True, ""),
+        ]
+    return rows
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--page", default=str(SOURCE / "build" / "web" / "zobira.html"))
     parser.add_argument("--loads", type=int, default=10)
     parser.add_argument("--turns", type=int, default=20)
     parser.add_argument("--idle", type=float, default=10, help="seconds of waiting measured")
+    parser.add_argument("--no-lighthouse", action="store_true", help="leave Lighthouse out")
     args = parser.parse_args()
     page_file = Path(args.page).resolve()
     size = page_file.stat().st_size
@@ -131,6 +219,8 @@ def main():
          f"{idle_task:.1f} ms of tasks, {idle_script:.1f} ms of script", idle_script < 1,
          "no script"),
     ]
+    if not args.no_lighthouse:
+        rows += lighthouse_rows(page_file)
     print("| Figure | Measured | Goal |")
     print("|---|---|---|")
     for name, value, met, goal in rows:

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Takes the README's picture of the browser edition: the page in headless
-Chromium, with a profile of its own, at the title screen after its last
-greeting, as a PNG.
+Chromium, with a profile and home of its own, at the title screen after its
+last greeting, as a PNG.
 
     tools/page_screenshot.py PAGE OUTPUT.png
 
@@ -21,15 +21,23 @@ TITLE_DONE_MS = 11000
 
 
 def main(page_file, output):
-    with tempfile.TemporaryDirectory(prefix="zobira-screenshot-") as profile:
+    with tempfile.TemporaryDirectory(prefix="zobira-screenshot-") as folder:
+        # Chromium's every file (profile, crash reports, caches, temporary
+        # files) stays in the temporary folder.
+        env = dict(os.environ)
+        for name, sub in (("HOME", "home"), ("XDG_CONFIG_HOME", "home/.config"),
+                          ("XDG_CACHE_HOME", "home/.cache"),
+                          ("XDG_DATA_HOME", "home/.local/share"), ("TMPDIR", "tmp")):
+            env[name] = str(Path(folder) / sub)
+            Path(env[name]).mkdir(parents=True, exist_ok=True)
         command = ["chromium", "--headless", "--disable-gpu", "--no-first-run",
-                   f"--user-data-dir={profile}", "--hide-scrollbars", "--window-size=1280,760",
+                   f"--user-data-dir={folder}/profile", "--hide-scrollbars", "--window-size=1280,760",
                    f"--virtual-time-budget={TITLE_DONE_MS}",
                    f"--screenshot={Path(output).resolve()}", Path(page_file).resolve().as_uri()]
         if os.geteuid() == 0:
             command.insert(1, "--no-sandbox")
         subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       timeout=120)
+                       timeout=120, env=env)
 
 
 if __name__ == "__main__":

@@ -44,8 +44,8 @@ EM_JS(void, page_combination,
       });
 EM_JS(void, page_listing_scrolled, (), { Module.page.listingScrolled(); });
 EM_JS(void, page_listing_ended, (), { Module.page.listingEnded(); });
-EM_JS(void, page_print_job, (const char* document, size_t size),
-      { Module.page.printJob(UTF8ToString(document, size)); });
+EM_JS(void, page_print_job, (const char* document, size_t size, const char* title),
+      { Module.page.printJob(UTF8ToString(document, size), UTF8ToString(title)); });
 
 }  // namespace
 
@@ -102,9 +102,14 @@ void BrowserRunObserver::listing_ended() {
   page_listing_ended();
 }
 
+void BrowserPrinter::prepare(std::string_view title) {
+  title_.clear();
+  append_cp437_utf8(title_, title);
+}
+
 void BrowserPrinter::hand_to_page() {
   const std::string document = finish();
-  if (!document.empty()) page_print_job(document.data(), document.size());
+  if (!document.empty()) page_print_job(document.data(), document.size(), title_.c_str());
 }
 
 }  // namespace zobira

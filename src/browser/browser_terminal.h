@@ -45,11 +45,16 @@ class BrowserRunObserver : public RunObserver {
   bool on_screen_ = false;
 };
 
-// The print job's document goes to the page once the run is over, to be
-// shown as paper and saved; a run without a print job shows nothing.
+// The print job's document goes to the page once the run is over, with the
+// job's title ("Zobira J A SMITH boys"), to be shown as paper, printed under
+// that title and saved; a run without a print job shows nothing.
 class BrowserPrinter : public DocumentPrinter {
  public:
+  void prepare(std::string_view title) override;
   void hand_to_page();
+
+ private:
+  std::string title_;
 };
 
 }  // namespace zobira

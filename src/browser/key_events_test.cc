@@ -45,10 +45,31 @@ TEST(BrowserKeysTest, KeyPressesBecomePcKeysOrStayTheBrowsers) {
       {"!", U'!', "Digit1", kAlt | kShift, key(0, 120)},
       {"Escape", 0, "Escape", kAlt, key(0, 1)},
       {"ArrowLeft", 0, "ArrowLeft", kCtrl | kAlt, key(0, 0)},
+      // Ctrl with a letter is its control character, as on a terminal: by
+      // the key's letter, or its place where the layout has none there.
+      {"c", U'c', "KeyC", kCtrl, key(3)},
+      {"a", U'a', "KeyA", kCtrl, key(1)},
+      {"g", U'g', "KeyG", kCtrl, key(7)},
+      {"z", U'z', "KeyZ", kCtrl, key(26)},
+      {"q", U'q', "KeyA", kCtrl, key(17)},  // AZERTY
+      {"с", U'с', "KeyC", kCtrl, key(3)},   // Cyrillic es
+      {"[", U'[', "BracketLeft", kCtrl, key(27)},
+      {"\\", U'\\', "Backslash", kCtrl, key(28)},
+      {"]", U']', "BracketRight", kCtrl, key(29)},
+      {" ", U' ', "Space", kCtrl, key(0, 3)},
       // The browser's: reload, zoom, copy, full screen, tools, and keys
       // that only begin a character.
       {"r", U'r', "KeyR", kCtrl, kBrowsers},
-      {"c", U'c', "KeyC", kCtrl, kBrowsers},
+      {"n", U'n', "KeyN", kCtrl, kBrowsers},
+      {"t", U't', "KeyT", kCtrl, kBrowsers},
+      {"w", U'w', "KeyW", kCtrl, kBrowsers},
+      {"p", U'p', "KeyP", kCtrl, kBrowsers},
+      {"v", U'v', "KeyV", kCtrl, kBrowsers},
+      {"m", U'm', "KeyM", kCtrl, kBrowsers},  // the page's focus toggle
+      {"A", U'A', "KeyA", kCtrl | kShift, kBrowsers},
+      {"i", U'i', "KeyI", kCtrl | kShift, kBrowsers},
+      {"-", U'-', "Minus", kCtrl, kBrowsers},
+      {"1", U'1', "Digit1", kCtrl, kBrowsers},
       {"+", U'+', "Equal", kCtrl | kShift, kBrowsers},
       {"0", U'0', "Digit0", kCtrl, kBrowsers},
       {"c", U'c', "KeyC", kMeta, kBrowsers},

@@ -1,8 +1,8 @@
 """Drives the browser edition in real headless Chromium for its tests.
 
 Each Page is a Chromium of its own (Debian's chromium and chromedriver,
-driven by Selenium), with a new empty profile in a temporary folder, that
-opens build-web/zobira.html from disk. The page's timers run in virtual
+driven by Selenium), with a new empty profile, home and temporary folder in
+a temporary folder of its own, that opens the page from disk. The page's timers run in virtual
 time, so the program's pauses cost no real seconds. From the moment the
 page starts, every screen it draws is recorded from the page itself: the
 rows' text and attributes, the colour each text run is drawn in, the cell
@@ -40,51 +40,20 @@ CHROMIUM_FLAGS = [
 ]
 
 # Runs in the page before its own scripts: keeps every screen the page draws.
-RECORDER = r"""
-window.__frames = [];
-window.__snapshot = () => {
-  const rows = [...document.querySelectorAll('#rows .row')];
-  const cursor = document.getElementById('cursor');
-  const canvas = document.getElementById('cells');
-  if (rows.length !== 25 || !cursor || !cursor.dataset.x) return null;
-  if (rows.some((row) => row.children.length === 0)) return null;  // nothing shown yet
-  const frame = {
-    rows: rows.map((row) => row.textContent),
-    attrs: rows.map((row) => [...row.children].map(
-        (run) => run.dataset.attr.repeat([...run.textContent].length)).join('')),
-    colours: rows.map((row) => [...row.children].map((run) => [
-        [...run.textContent].length, run.classList.contains('shape'),
-        getComputedStyle(run).color])),
-    cursor: [Number(cursor.dataset.x), Number(cursor.dataset.y)],
-  };
-  const w = canvas.width / 80, h = canvas.height / 25;
-  const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-  const cellColour = (x, y, centre) => {
-    const px = Math.floor(x * w + (centre ? w / 2 : 1));
-    const py = Math.floor(y * h + (centre ? h / 2 : 1));
-    const i = (py * canvas.width + px) * 4;
-    return [pixels[i], pixels[i + 1], pixels[i + 2]];
-  };
-  frame.paint = [];
-  for (let y = 0; y < 25; ++y) {
-    const glyphs = [...frame.rows[y]];
-    for (let x = 0; x < 80; ++x) frame.paint.push(cellColour(x, y, glyphs[x] === '\u2588'));
-  }
-  return frame;
-};
-window.__record = () => {
-  const frame = window.__snapshot();
-  if (!frame) return;
-  const last = window.__frames[window.__frames.length - 1];
-  const same = last && JSON.stringify([last.rows, last.attrs, last.cursor]) ===
-      JSON.stringify([frame.rows, frame.attrs, frame.cursor]);
-  if (!same) window.__frames.push(frame);
-};
-new MutationObserver(() => window.__record()).observe(document, {
-  subtree: true, childList: true, characterData: true, attributes: true,
-  attributeFilter: ['data-x', 'data-y', 'data-attr'],
-});
-"""
+RECORDER = (Path(__file__).parent / "recorder.js").read_text()
+
+
+def private_environment(folder):
+    """The environment for a browser whose every file stays in `folder`:
+    its home, its configuration, cache and data folders (where Chromium
+    would keep crash reports and font caches) and its temporary files."""
+    env = dict(os.environ)
+    for name, sub in (("HOME", "home"), ("XDG_CONFIG_HOME", "home/.config"),
+                      ("XDG_CACHE_HOME", "home/.cache"), ("XDG_DATA_HOME", "home/.local/share"),
+                      ("TMPDIR", "tmp")):
+        env[name] = str(Path(folder) / sub)
+        Path(env[name]).mkdir(parents=True, exist_ok=True)
+    return env
 
 
 def expected_run(*keys, document=None):
@@ -130,8 +99,13 @@ class Page:
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")
         options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
-        service = Service("/usr/bin/chromedriver", log_output=subprocess.DEVNULL)
-        self.driver = webdriver.Chrome(service=service, options=options)
+        service = Service("/usr/bin/chromedriver", log_output=subprocess.DEVNULL,
+                          env=private_environment(self.folder.name))
+        try:
+            self.driver = webdriver.Chrome(service=service, options=options)
+        except BaseException:
+            self.folder.cleanup()
+            raise
         try:
             self._open()
         except BaseException:
@@ -203,6 +177,48 @@ class Page:
         for kind in ("mousePressed", "mouseReleased"):
             self.cdp("Input.dispatchMouseEvent", {"type": kind, "x": left, "y": top,
                                                   "button": "left", "clickCount": 1})
+
+    def window(self, width, height, touch, zoom=1):
+        """The page in a window of `width` x `height` CSS pixels at `zoom`
+        device pixels each, a touch screen or not, loaded anew."""
+        self.cdp("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": zoom, "mobile": touch})
+        self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": touch})
+        self.driver.refresh()
+
+    def tap(self, css):
+        """A finger's tap on the middle of the element `css`."""
+        x, y = self.js("""const e = document.querySelector(arguments[0]);
+                          e.scrollIntoView({block: 'nearest'});
+                          const r = e.getBoundingClientRect();
+                          return [r.left + r.width / 2, r.top + r.height / 2];""", css)
+        point = [{"x": x, "y": y}]
+        self.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
+        self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def spoken(self):
+        """What the page's live region says now."""
+        return self.js("return document.getElementById('spoken').textContent").strip()
+
+    def live_regions(self):
+        """The text of every polite live region in Chromium's accessibility
+        tree, as a screen reader finds it."""
+        nodes = self.cdp("Accessibility.getFullAXTree", {})["nodes"]
+        by_id = {node["nodeId"]: node for node in nodes}
+
+        def text(node):
+            if node.get("role", {}).get("value") in ("StaticText", "text"):
+                return node.get("name", {}).get("value", "")
+            return "".join(text(by_id[child]) for child in node.get("childIds", [])
+                           if child in by_id)
+
+        regions = []
+        for node in nodes:
+            live = [p for p in node.get("properties", []) if p["name"] == "live"]
+            if live and live[0]["value"]["value"] == "polite" and node.get("role", {}).get(
+                    "value") == "status" and not node.get("ignored"):
+                regions.append(text(node).strip())
+        return regions
 
     def row(self, y):
         return self.js("const row = document.querySelectorAll('#rows .row')[arguments[0]];"

@@ -199,14 +199,15 @@ class LayoutTest(unittest.TestCase):
         self.assertLessEqual(frame[1], width)
         keys = page.js("return document.getElementById('touch-keys').offsetParent !== null")
         self.assertEqual(touch, keys, "touch buttons on a touch screen only")
-        if touch:
+        if touch and width < height:
             # The whole width, less the page's margins and whole pixels.
             self.assertGreater(frame[1] - frame[0], 0.93 * width)
+        else:
+            self.assertLessEqual(frame[2], height, "the whole screen in the window")
+        if touch:
             page.driver.find_element(By.ID, "screen").click()
             self.assertEqual("typing", page.js("return document.activeElement.id"),
                              "a tap on the screen brings up the keyboard")
-        else:
-            self.assertLessEqual(frame[2], height, "the whole screen in the window")
 
 
 class OwnListsTest(unittest.TestCase):

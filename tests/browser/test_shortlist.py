@@ -25,10 +25,16 @@ class ShortlistTest(unittest.TestCase):
         self.folder = Path(tempfile.mkdtemp(prefix="zobira-shortlist-"))
         self.addCleanup(shutil.rmtree, self.folder)
 
-    def items(self, page):
-        return page.js("""return [...document.querySelectorAll('#shortlist-items li')].map(
+    def items(self, page, whose=False):
+        """Each kept one as the panel shows it: the combination, its note and
+        where it came from; with `whose`, the other parent's note and
+        whether both kept it."""
+        items = page.js("""return [...document.querySelectorAll('#shortlist-items li')].map(
             (li) => [li.querySelector('.combination').textContent,
-                     li.querySelector('.note').value, li.querySelector('.from').textContent]);""")
+                     li.querySelector('.note').value, li.querySelector('.from').textContent,
+                     (li.querySelector('.whose') || {}).textContent || '',
+                     li.classList.contains('both')]);""")
+        return items if whose else [item[:3] for item in items]
 
     def marks(self, page):
         return page.js("return [...document.querySelectorAll('#marks .mark')]"
@@ -83,22 +89,43 @@ class ShortlistTest(unittest.TestCase):
             self.assertEqual("Joshua Andrew SMITH\tGrandma's name\nJoshua Atlas SMITH\n",
                              saved.read_text(encoding="utf-8"))
 
-            # The other parent's file: one known (its note fills no note
-            # that is there), one new, a blank line.
+            # The other parent's file: two we both kept (both notes stay,
+            # each marked with whose), one new, a blank line.
             theirs = self.folder / "theirs.txt"
-            theirs.write_text("Joshua Atlas SMITH\tstrong\n\nJoshua Ari SMITH\tmy favourite\n")
+            theirs.write_text("Joshua Atlas SMITH\tstrong\n\nJoshua Ari SMITH\tmy favourite\n"
+                              "Joshua Andrew SMITH\tafter my grandad\n")
             page.driver.find_element(By.ID, "shortlist-open").send_keys(str(theirs))
             page.wait_for(lambda: len(self.items(page)) == 3, "the opened file")
-            self.assertEqual([["Joshua Andrew SMITH", "Grandma's name", FROM],
-                              ["Joshua Atlas SMITH", "strong", FROM],
-                              ["Joshua Ari SMITH", "my favourite", "from a file"]],
-                             self.items(page))
+            self.assertEqual(
+                [["Joshua Andrew SMITH", "Grandma's name", FROM,
+                  "Note from theirs.txt: after my grandad", True],
+                 ["Joshua Atlas SMITH", "", FROM, "Note from theirs.txt: strong", True],
+                 ["Joshua Ari SMITH", "", "from theirs.txt", "Note from theirs.txt: my favourite",
+                  False]],
+                self.items(page, whose=True))
+            self.assertIn("1 new, 2 you both kept",
+                          page.driver.find_element(By.ID, "shortlist-note").text)
+            page.driver.find_element(By.ID, "both-only").click()
+            self.assertEqual(["Joshua Andrew SMITH", "Joshua Atlas SMITH"],
+                             [item[0] for item in self.items(page)])
+            page.driver.find_element(By.ID, "both-only").click()
+            page.driver.find_element(By.ID, "shortlist-save").click()
+            merged = page.wait_for(lambda: [f for f in saved.parent.glob("*.txt")
+                                            if "grandad" in f.read_text(encoding="utf-8")],
+                                   "the merged shortlist saved")
+            self.assertEqual("Joshua Andrew SMITH\tGrandma's name\tafter my grandad\n"
+                             "Joshua Atlas SMITH\t\tstrong\nJoshua Ari SMITH\t\tmy favourite\n",
+                             merged[0].read_text(encoding="utf-8"))
+            page.driver.refresh()
+            page.wait_for(lambda: self.items(page), "the kept shortlist")
+            self.assertEqual(3, len(self.items(page, whose=True)))
+            self.assertTrue(self.items(page, whose=True)[0][4], "both kept, after a reload")
             pdf = page.print_with("shortlist-print")
         # Each with its names' ranks in the latest year; the one from a file
         # in the sex its names rank higher in.
         joshua = ranked("Joshua", "M")
         self.assert_printed(pdf, [
-            f"1. Joshua Andrew SMITH ({joshua}, {ranked('Andrew', 'M')} in 2024) — Grandma's name",
+            f"1. Joshua Andrew SMITH ({joshua}, {ranked('Andrew', 'M')} in 2024) — Grandma's name — after my grandad",
             f"2. Joshua Atlas SMITH ({joshua}, {ranked('Atlas', 'M')} in 2024) — strong",
             f"3. Joshua Ari SMITH ({joshua}, {ranked('Ari')} in 2024) — my favourite"])
 

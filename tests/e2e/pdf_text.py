@@ -7,15 +7,24 @@ draw through the font's own character map, read from the font that
 fontconfig gives the filter for "monospace".
 """
 
+import os
 import struct
 import subprocess
+import tempfile
+
+
+def _run(*command):
+    """A command's standard output; fontconfig's cache, which the font
+    look-ups would write to the home folder, goes to a temporary folder."""
+    with tempfile.TemporaryDirectory(prefix="zobira-fonts-") as cache:
+        return subprocess.run(command, capture_output=True, text=True, check=True,
+                              env={**os.environ, "XDG_CACHE_HOME": cache}).stdout
 
 
 def pdf_pages(path):
     """The pages of the PDF at `path` as text laid out as on paper
     (pdftotext -layout), each a list of rows without their line ends."""
-    text = subprocess.run(["pdftotext", "-layout", str(path), "-"], capture_output=True,
-                          text=True, check=True).stdout
+    text = _run("pdftotext", "-layout", str(path), "-")
     glyphs = _glyph_characters(_monospace_font())
     pages = text.split("\f")
     if pages and pages[-1] == "":
@@ -25,8 +34,7 @@ def pdf_pages(path):
 
 
 def _monospace_font():
-    return subprocess.run(["fc-match", "-f", "%{file}", "monospace"], capture_output=True,
-                          text=True, check=True).stdout
+    return _run("fc-match", "-f", "%{file}", "monospace")
 
 
 def _glyph_characters(font_path):

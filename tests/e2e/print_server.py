@@ -60,6 +60,10 @@ OWN_PPD = """*PPD-Adobe: "4.3"
 *PaperDimension A4/A4: "595 842"
 """
 TIMEOUT = float(os.environ.get("ZOBIRA_E2E_TIMEOUT", "60"))
+# Where Debian installs CUPS's server and its programs (cupsd, lpadmin and
+# cupsreject are in sbin, which a normal user's PATH leaves out), looked in
+# before PATH.
+CUPS_FOLDERS = ("/usr/sbin", "/usr/bin", "/sbin", "/bin")
 
 # An ipptool test that asks for every attribute of the job $job-id.
 GET_JOB_ATTRIBUTES = """{
@@ -141,7 +145,7 @@ class PrintServer:
             CUPS_FILES_CONF.format(folder=self.folder, user=user))
         with open(self.folder / "log/cupsd.out", "ab") as log:
             process = subprocess.Popen(
-                ["cupsd", "-f", "-c", str(self.folder / "etc/cupsd.conf"),
+                [cups_program("cupsd"), "-f", "-c", str(self.folder / "etc/cupsd.conf"),
                  "-s", str(self.folder / "etc/cups-files.conf")],
                 stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
         (self.folder / "cupsd.pid").write_text(str(process.pid))
@@ -170,8 +174,8 @@ class PrintServer:
 
     def run(self, *command, check=True):
         """Runs a CUPS command (lpadmin, lpstat, ...) against this server."""
-        result = subprocess.run(command, capture_output=True, text=True, check=False,
-                                env={**os.environ, **self.env()})
+        result = subprocess.run([cups_program(command[0]), *command[1:]], capture_output=True,
+                                text=True, check=False, env={**os.environ, **self.env()})
         if check and result.returncode != 0:
             raise RuntimeError(f"{' '.join(command)}: {result.stderr}")
         return result
@@ -233,6 +237,15 @@ class PrintServer:
                 raise AssertionError(f"no {what} after {timeout} s; the server's log:\n"
                                      + (log.read_text() if log.exists() else ""))
             time.sleep(0.05)
+
+
+def cups_program(name):
+    """The path of a CUPS program: where Debian puts it, else on PATH."""
+    path = os.pathsep.join([*CUPS_FOLDERS, os.environ.get("PATH", "")])
+    found = shutil.which(name, path=path)
+    if not found:
+        raise FileNotFoundError(f"{name} is in none of {path}: is CUPS installed?")
+    return found
 
 
 def _ended(pid):

@@ -29,11 +29,11 @@ LINTIAN_BUILD_TAGS = re.compile(r"^\w: zobira: (hardening-\S+|binary-has-unneede
                                 re.MULTILINE)
 
 
-def run(*command, cwd=None):
+def run(*command, cwd=None, env=None):
     """Runs a command, failing with its output when it fails; returns its
     standard output."""
     result = subprocess.run([str(part) for part in command], cwd=cwd, capture_output=True,
-                            text=True)
+                            text=True, env=env)
     if result.returncode != 0:
         raise AssertionError(f"{' '.join(map(str, command))} failed ({result.returncode}):\n"
                              f"{result.stdout}{result.stderr}")
@@ -168,7 +168,9 @@ class InstallTest(unittest.TestCase):
         self.assertEqual("cups-client", fields["Suggests"])
         # Errors and warnings fail lintian itself; of its informational notes
         # only those about how the program was built and stripped matter here.
-        notes = run("lintian", "--fail-on", "error,warning", "--display-info", "--pedantic", deb)
+        # Lintian leaves a folder of its own in TMPDIR: one of the test's.
+        notes = run("lintian", "--fail-on", "error,warning", "--display-info", "--pedantic", deb,
+                    env={**os.environ, "TMPDIR": str(self.temporary_folder())})
         self.assertEqual([], LINTIAN_BUILD_TAGS.findall(notes), notes)
 
         root = self.temporary_folder() / "root"

@@ -46,6 +46,26 @@ export function inputKeys(inputType, data, typedKey) {
   return keys;
 }
 
+// Whether a key press is Ctrl with `letter` alone (no Shift, Alt or Meta):
+// by the key's letter, or by its place on the keyboard where the layout
+// types no Latin letter there.
+export function isCtrlLetter(event, letter) {
+  if (!event.ctrlKey || event.altKey || event.shiftKey || event.metaKey) return false;
+  if (/^[a-z]$/i.test(event.key)) return event.key.toLowerCase() === letter;
+  return event.code === `Key${letter.toUpperCase()}`;
+}
+
+// What a key press is to the page before the program is asked: 'toggle'
+// for Ctrl+M, which switches whether Tab moves the focus; 'browser' for
+// Tab while it does, and for Ctrl+C while text is selected (a copy);
+// otherwise 'program'.
+export function pageKeyRole(event, tabMovesFocus, selecting) {
+  if (isCtrlLetter(event, 'm')) return 'toggle';
+  if (tabMovesFocus && event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey) return 'browser';
+  if (selecting && isCtrlLetter(event, 'c')) return 'browser';
+  return 'program';
+}
+
 // The queue of keys for the program, and its waits: read() and sleep(ms)
 // are promises; `waiting(what)` is told 'key', 'pause' or '' as the program
 // waits for a key, pauses or goes on.
@@ -76,13 +96,35 @@ export function createKeyQueue(waiting, setTimeout) {
 }
 
 // The page's keyboard: key presses and typed text go to `queue` while
-// `running()`, unless they come from one of the page's own controls.
-export function listenToKeys(document, window, program, queue, running) {
+// `running()`, unless they come from one of the page's own controls. Tab is
+// the program's key until Ctrl+M (or the #tab-mode button) lets it move
+// the focus, as in the terminals of code editors; `say(text)` tells a
+// person who cannot see the button.
+export function listenToKeys(document, window, program, queue, running, say = () => {}) {
   const $ = (id) => document.getElementById(id);
   const forProgram = (target) => target === document.body || target === $('typing') ||
     target === $('screen') || target === document.documentElement;
+  let tabMovesFocus = false;
+
+  function toggleTabMode() {
+    tabMovesFocus = !tabMovesFocus;
+    const button = $('tab-mode');
+    button.setAttribute('aria-pressed', String(tabMovesFocus));
+    button.textContent = tabMovesFocus ? 'Tab moves the focus \u00b7 Ctrl+M' : "Tab: Zobira's key \u00b7 Ctrl+M";
+    say(tabMovesFocus ? 'Tab moves the focus now; Ctrl+M gives Tab back to Zobira.'
+                      : "Tab is Zobira's key again; Ctrl+M lets Tab move the focus.");
+  }
+  $('tab-mode').addEventListener('click', toggleTabMode);
 
   window.addEventListener('keydown', (event) => {
+    const selection = window.getSelection();
+    const role = pageKeyRole(event, tabMovesFocus, selection && !selection.isCollapsed);
+    if (role === 'toggle') {
+      event.preventDefault();
+      toggleTabMode();
+      return;
+    }
+    if (role === 'browser') return;
     if (!running() || !forProgram(event.target) || composing(event)) return;
     const key = program.pageKey(event.key, characterOf(event.key), event.code, modifierBits(event));
     if (key === FOR_BROWSER) return;
@@ -98,6 +140,11 @@ export function listenToKeys(document, window, program, queue, running) {
   });
   for (const button of document.querySelectorAll('#touch-keys button')) {
     button.addEventListener('click', () => { if (running()) queue.push(Number(button.dataset.key)); });
+  }
+  // The page's keys and the larger view leave the keys with the screen
+  // (and a phone's keyboard up).
+  for (const part of document.querySelectorAll('#touch-keys, #mirror')) {
+    part.addEventListener('mousedown', (event) => event.preventDefault());
   }
   const focusTyping = () => {
     const selection = window.getSelection();

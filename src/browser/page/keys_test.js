@@ -1,7 +1,9 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { BACKSPACE, ENTER, characterOf, composing, createKeyQueue, inputKeys, modifierBits } from './keys.js';
+import {
+  BACKSPACE, ENTER, characterOf, composing, createKeyQueue, inputKeys, modifierBits, pageKeyRole,
+} from './keys.js';
 
 test('modifier keys are bits: Shift 1, Ctrl 2, Alt 4, Meta 8, AltGraph 16', () => {
   const event = (flags, altGraph = false) => ({ ...flags, getModifierState: (k) => k === 'AltGraph' && altGraph });
@@ -60,4 +62,29 @@ test('the program waits for a key until one comes, then takes them in order', as
   assert.deepEqual(told, ['key', '', 'key', '', 'key', '']);
   await queue.sleep(1);
   assert.equal(told.at(-1), 'pause');
+});
+
+test('the page keeps Ctrl+M, Tab while it moves the focus, and Ctrl+C while copying', () => {
+  const key = (key, code, flags = {}) => ({ key, code, ctrlKey: false, altKey: false, shiftKey: false,
+                                            metaKey: false, ...flags });
+  const ctrl = { ctrlKey: true };
+  const cases = [
+    // [what, event, Tab moves the focus, text selected, role]
+    ['Ctrl+M', key('m', 'KeyM', ctrl), false, false, 'toggle'],
+    ['Ctrl+M while Tab moves the focus', key('m', 'KeyM', ctrl), true, false, 'toggle'],
+    ['Ctrl+M on a Cyrillic layout, by its place', key('\u044c', 'KeyM', ctrl), false, false, 'toggle'],
+    ['Ctrl+M on AZERTY, where M is at Semicolon', key('m', 'Semicolon', ctrl), false, false, 'toggle'],
+    ['Ctrl+Shift+M', key('M', 'KeyM', { ctrlKey: true, shiftKey: true }), false, false, 'program'],
+    ['plain m', key('m', 'KeyM'), false, false, 'program'],
+    ['Tab', key('Tab', 'Tab'), false, false, 'program'],
+    ['Tab moving the focus', key('Tab', 'Tab'), true, false, 'browser'],
+    ['Shift+Tab moving the focus', key('Tab', 'Tab', { shiftKey: true }), true, false, 'browser'],
+    ['Ctrl+Tab', key('Tab', 'Tab', ctrl), true, false, 'program'],
+    ['Ctrl+C', key('c', 'KeyC', ctrl), false, false, 'program'],
+    ['Ctrl+C with text selected', key('c', 'KeyC', ctrl), false, true, 'browser'],
+    ['Ctrl+A with text selected', key('a', 'KeyA', ctrl), false, true, 'program'],
+  ];
+  for (const [what, event, tabMovesFocus, selecting, role] of cases) {
+    assert.equal(pageKeyRole(event, tabMovesFocus, selecting), role, what);
+  }
 });

@@ -66,6 +66,7 @@ export function createOwnLists(document, fs) {
     $('shipped-lists').hidden = true;
   }
 
+  $('own-lists-button').addEventListener('click', () => $('own-lists').click());
   $('own-lists').addEventListener('change', (event) => use([...event.target.files]));
   $('shipped-lists').addEventListener('click', useShipped);
   return { folder: () => folder, use, useShipped };

@@ -1,5 +1,7 @@
 // A print job as paper below the screen, one sheet per form feed, to be
-// printed alone or saved as a text file.
+// printed alone or saved as a text file; a button beside the screen points
+// to it. What each print prints is paper.js's.
+import { Paper, printLabel } from './paper.js';
 
 // The sheets of a print document: split at its form feeds (a last empty
 // one dropped), each laid out as a printer does, "\n" one line down in the
@@ -37,22 +39,46 @@ export function download(document, name, text) {
   document.defaultView.setTimeout(() => URL.revokeObjectURL(link.href), 0);
 }
 
-// The print view of `document` (#print-view): show(text) lays out a job,
-// hide() puts it away until the next one.
+// The words of the button that points to the sheets.
+export function pointerLabel(count) {
+  return `The print-out: ${count.toLocaleString('en')} sheet${count === 1 ? '' : 's'} \u2193`;
+}
+
+// The print view of `document` (#print-view): show(text, title) lays out a
+// job, told() says it in words, hide() puts it away until the next one;
+// print(what) prints
+// 'listing' or 'shortlist' by the browser's print. Every print of the
+// browser, Ctrl+P too, prints what paper.js chooses.
 export function createPrintView(document, window) {
   const $ = (id) => document.getElementById(id);
   let printed = '';
-  $('print').addEventListener('click', () => {
-    document.body.dataset.printing = 'listing';
+  let count = 0;  // the sheets of the job shown
+  const paper = new Paper(document);
+  const print = (what) => {
+    paper.choose(what);
     window.print();
-  });
+  };
+  window.addEventListener('beforeprint', () => paper.beforePrint());
+  window.addEventListener('afterprint', () => paper.afterPrint());
+  $('print').addEventListener('click', () => print('listing'));
   $('save').addEventListener('click', () => download(document, 'zobira-listing.txt', printed));
+  $('paper-pointer').addEventListener('click', () => {
+    $('print-view').scrollIntoView({ block: 'start' });
+    $('print').focus({ preventScroll: true });
+  });
   return {
-    show(text) {
+    print,
+    show(text, title = 'Zobira') {
       printed = text;
       const view = $('sheets');
       view.textContent = '';
-      for (const sheet of sheets(text)) {
+      const pages = sheets(text);
+      count = pages.length;
+      $('print').textContent = printLabel(pages.length);
+      $('paper-pointer').textContent = pointerLabel(pages.length);
+      $('paper-pointer').hidden = false;
+      paper.jobReady(title, pages.length);
+      for (const sheet of pages) {
         const paper = document.createElement('pre');
         paper.className = 'sheet';
         paper.textContent = sheet;
@@ -60,9 +86,14 @@ export function createPrintView(document, window) {
       }
       $('print-view').hidden = false;
     },
+    // What a person who cannot see the pointer is told of the job, or ''.
+    told: () => (count ? `${pointerLabel(count).slice(0, -2)}, below the screen.` : ''),
     hide() {
       printed = '';
+      count = 0;
       $('print-view').hidden = true;
+      $('paper-pointer').hidden = true;
+      paper.jobGone();
     },
   };
 }

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { sheets } from './print_view.js';
+import { pointerLabel, sheets } from './print_view.js';
 
 test('a print job is laid out as a printer does, one sheet per form feed', () => {
   const cases = [
@@ -17,4 +17,9 @@ test('a print job is laid out as a printer does, one sheet per form feed', () =>
     { what: 'an empty job', job: '', sheets: [''] },
   ];
   for (const c of cases) assert.deepEqual(sheets(c.job), c.sheets, c.what);
+});
+
+test('the pointer to the sheets counts them', () => {
+  assert.equal(pointerLabel(306), 'The print-out: 306 sheets \u2193');
+  assert.equal(pointerLabel(1), 'The print-out: 1 sheet \u2193');
 });

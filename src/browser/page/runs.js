@@ -57,8 +57,9 @@ function programOf(Module) {
 
 // The runs of the page, one after another: start() begins a run with the
 // lists of `listsFolder()`, from the title; the New run button, shown once
-// a run has ended, begins the next. `before()` is called as each begins.
-export function createRuns(document, program, listsFolder, before) {
+// a run has ended, begins the next. `before()` is called as each begins,
+// `after()` once it has ended.
+export function createRuns(document, program, listsFolder, before, after = () => {}) {
   const $ = (id) => document.getElementById(id);
   let running = false;
 
@@ -70,6 +71,7 @@ export function createRuns(document, program, listsFolder, before) {
     await program.run(listsFolder());
     running = false;
     document.body.dataset.waiting = '';
+    after();
     document.body.dataset.run = 'ended';
     $('new-run').hidden = false;
   }

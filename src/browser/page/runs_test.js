@@ -56,14 +56,17 @@ test('a run shows New run only once it has ended', async () => {
   let finish;
   const program = { run: (folder) => { assert.equal(folder, '/lists'); return new Promise((r) => { finish = r; }); } };
   let before = 0;
-  const runs = createRuns(document, program, () => '/lists', () => { ++before; });
+  let after = 0;
+  const runs = createRuns(document, program, () => '/lists', () => { ++before; }, () => { ++after; });
   const done = runs.start();
   assert.ok(runs.running());
   assert.equal(before, 1);
   assert.equal(document.body.dataset.run, 'running');
   assert.equal(elements['new-run'].hidden, true);
+  assert.equal(after, 0);
   finish(0);
   await done;
+  assert.equal(after, 1);
   assert.ok(!runs.running());
   assert.equal(document.body.dataset.run, 'ended');
   assert.equal(elements['new-run'].hidden, false);

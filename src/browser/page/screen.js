@@ -9,6 +9,15 @@ export const ROWS = 25;
 // times as high as it is wide.
 const CELL_ASPECT = 2.4;
 const FONT = '"DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace';
+// Text smaller than this is hard to read: the larger view then shows the
+// screen beside it (body[data-small-text]).
+export const LEGIBLE_PX = 14;
+// A window this low and wide has the larger view and the keys beside the
+// screen (zobira.css has the same query).
+const BESIDE = '(orientation: landscape) and (max-height: 540px)';
+// The width of an A4 sheet inside its margins, in CSS pixels: the screen
+// prints at most this wide.
+const PAPER_PX = 680;
 
 // Block and line glyphs are drawn as shapes on the canvas, so that they
 // meet their neighbours at every zoom; the text layer keeps them as text,
@@ -111,16 +120,23 @@ export function createScreen(document, window, palette, changed) {
   }
 
   // Fits the grid into the window, in whole device pixels per cell, on whole
-  // device pixels of the window, so that cells meet at every zoom. On a
-  // touch screen it takes the whole width, as a phone held sideways has
-  // little height; elsewhere it fits the height too.
+  // device pixels of the window, so that cells meet at every zoom. On an
+  // upright touch screen it takes the whole width (the larger view below
+  // it carries the reading); elsewhere it fits the height too, leaving room
+  // below for the controls (New run stays in view) or, on an upright
+  // tablet, the touch keys; a low window (a phone held sideways) has them
+  // beside it.
   function layOut() {
     const ratio = window.devicePixelRatio || 1;
     const box = $('monitor').getBoundingClientRect();
     const room = Math.max(box.width, 160);
-    const height = Math.max(window.innerHeight - 24, 120);
     const touch = window.matchMedia('(pointer: coarse)').matches;
-    const width = touch ? room : Math.min(room, (height * COLUMNS) / (ROWS * CELL_ASPECT));
+    const sideways = window.innerWidth > window.innerHeight;
+    const beside = window.matchMedia(BESIDE).matches;
+    let below = touch ? $('touch-keys').offsetHeight + 8 : Math.max(56, $('controls').offsetHeight + 8);
+    if (beside) below = 0;
+    const height = Math.max(window.innerHeight - 24 - below, 120);
+    const width = touch && !sideways ? room : Math.min(room, (height * COLUMNS) / (ROWS * CELL_ASPECT));
     state.cellWidth = Math.max(1, Math.floor((width * ratio) / COLUMNS));
     state.cellHeight = Math.round(state.cellWidth * CELL_ASPECT);
     // The frame and the canvas are whole in CSS and in device pixels, or the
@@ -136,7 +152,6 @@ export function createScreen(document, window, palette, changed) {
     const frame = $('screen');
     frame.style.width = `${frameWidth}px`;
     frame.style.height = `${frameHeight}px`;
-    frame.style.marginLeft = `${wholePixels(box.left + (box.width - frameWidth) / 2, ratio) - box.left}px`;
     const cellCss = cssWidth / COLUMNS;
     const rowCss = cssHeight / ROWS;
     state.cellCss = cellCss;
@@ -145,6 +160,12 @@ export function createScreen(document, window, palette, changed) {
     measure.font = `100px ${FONT}`;
     const advance = measure.measureText('M').width / 100;
     const fontSize = cellCss / advance;
+    const small = fontSize < LEGIBLE_PX;
+    document.body.toggleAttribute('data-small-text', small);
+    // Centred; at the left of a low window, the larger view beside it.
+    const centre = small && beside ? 0 : (box.width - frameWidth) / 2;
+    frame.style.marginLeft = `${wholePixels(box.left + centre, ratio) - box.left}px`;
+    frame.style.setProperty('--print-zoom', `${Math.min(1, PAPER_PX / frameWidth)}`);
     const lineHeight = fontSize * 1.2;
     frame.style.setProperty('--font-size', `${fontSize}px`);
     frame.style.setProperty('--line-height', `${lineHeight}px`);
@@ -228,6 +249,9 @@ export function createScreen(document, window, palette, changed) {
     build, layOut, show,
     // A cell's width and height in CSS pixels (0 before the first layout).
     cell: () => [state.cellCss, state.rowCss],
+    // The 25 rows' text as last shown, and the cursor ([column, row]).
+    rows: () => state.text,
+    cursor: () => state.cursor,
   };
 }
 

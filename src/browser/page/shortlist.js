@@ -59,8 +59,9 @@ export class PageCombinations {
 // lists they came from.
 const NAME_FIELDS = ['first', 'middle', 'lastname', 'sex'];
 
-// A shortlist read back from storage ([{ text, note, from }, with the
-// NAME_FIELDS that were kept], duplicates dropped), or null when the value
+// A shortlist read back from storage ([{ text, note, from }], with both,
+// theirNote and theirs where the other parent's file had it too, and the
+// NAME_FIELDS that were kept; duplicates dropped), or null when the value
 // is not one.
 export function readStored(value) {
   let data;
@@ -76,14 +77,23 @@ export function readStored(value) {
         typeof item.from !== 'string' || !item.text.trim() || item.text.length > LONGEST) {
       return null;
     }
-    if (indexIn(items, item.text) >= 0) continue;
-    const kept = { text: item.text, note: item.note, from: item.from };
-    for (const field of NAME_FIELDS) {
-      if (typeof item[field] === 'string' && item[field].length <= LONGEST) kept[field] = item[field];
-    }
-    items.push(kept);
+    if (indexIn(items, item.text) < 0) items.push(keptFields(item));
   }
   return items;
+}
+
+// What is kept of a stored item: its text, note and choice, and what the
+// other parent's file said of it (strings and true only).
+function keptFields(item) {
+  const kept = { text: item.text, note: item.note, from: item.from };
+  if (item.both === true) kept.both = true;
+  for (const field of NAME_FIELDS) {
+    if (typeof item[field] === 'string' && item[field].length <= LONGEST) kept[field] = item[field];
+  }
+  for (const name of ['theirNote', 'theirs']) {
+    if (typeof item[name] === 'string' && item[name]) kept[name] = item[name];
+  }
+  return kept;
 }
 
 export const storedValue = (items) => JSON.stringify({ version: 1, items });
@@ -95,9 +105,10 @@ function indexIn(items, text) {
 // Notes stay on their line in a saved file.
 export const oneLine = (text) => text.replace(/[\t\r\n]+/g, ' ');
 
-// The shortlist as a file: one combination a line, the note after a tab.
+// The shortlist as a file: one combination a line, the note after a tab,
+// the other parent's note after another.
 export function shortlistText(items) {
-  return items.map((item) => (item.note ? `${item.text}\t${item.note}` : item.text))
+  return items.map((item) => [item.text, item.note, item.theirNote || ''].join('\t').replace(/\t+$/, ''))
     .map((line) => `${line}\n`).join('');
 }
 
@@ -111,45 +122,59 @@ export function parseShortlist(fileText) {
     if (!line.trim()) continue;
     const tab = line.indexOf('\t');
     const text = (tab < 0 ? line : line.slice(0, tab)).trim();
-    const note = tab < 0 ? '' : oneLine(line.slice(tab + 1)).trim();
+    // The note is the file's own; a third column is what it held of ours.
+    const note = tab < 0 ? '' : oneLine(line.slice(tab + 1).split('\t')[0]).trim();
     if (!text || text.length > LONGEST) { ++skipped; continue; }
     entries.push({ text, note });
   }
   return { entries, skipped };
 }
 
-// Merges `entries` into `items`: new combinations at the end, known ones
-// keep their note unless they had none. Gives the number added.
-export function mergeShortlist(items, entries) {
+// Merges `entries`, the other parent's file `theirs`, into `items`: new
+// combinations at the end, known ones marked as kept by both; the file's
+// notes are kept as theirs (theirNote), beside our own. Gives the numbers
+// added and kept by both.
+export function mergeShortlist(items, entries, theirs) {
   let added = 0;
+  let both = 0;
   for (const { text, note } of entries) {
     const at = indexIn(items, text);
-    if (at >= 0) {
-      if (!items[at].note) items[at].note = note;
-      continue;
+    const item = at >= 0 ? items[at] : { text, note: '', from: '' };
+    if (at < 0) {
+      items.push(item);
+      ++added;
+    } else if (!item.both && item.theirs !== theirs) {
+      item.both = true;
+      ++both;
     }
-    items.push({ text, note, from: '' });
-    ++added;
+    item.theirs = theirs;
+    if (note && note !== item.note) item.theirNote = note;
   }
-  return added;
+  return { added, both };
 }
 
 // What the page says after opening a file.
-export function openedNote(fileName, added, skipped) {
+export function openedNote(fileName, { added, both }, skipped) {
   const left = skipped ? ` ${skipped} line${skipped > 1 ? 's were' : ' was'} not a combination.` : '';
-  return `${fileName}: ${added} new.${left}`;
+  return `${fileName}: ${added} new, ${both} you both kept.${left}`;
 }
 
 // The shortlist's panel in `document`. `screen.cell()` gives a cell's width
-// and height in CSS pixels, `waitingForKey()` whether the program waits for
-// a key; `save(name, text)` saves a text file. It gives back what the
-// program's listing tells (listingBegins, listingPage, combination,
-// listingScrolled, listingEnded) and showMarks(), for every change of the
-// screen. `rows` adds to the list: rows.decorate(entry, item) fills in
-// what an entry shows beside its text, rows.sheetLine(item) gives an
-// entry's line on paper, and rows.printReady() is true, or a promise, once
-// both can be given.
-export function createShortlist(document, window, screen, waitingForKey, save, rows = null) {
+// and height in CSS pixels, `screen.hadKeys()` whether the screen had the
+// keys when the click on it began, `waitingForKey()` whether the program
+// waits for a key; `save(name, text)` saves a text file, `print()` prints
+// the shortlist's sheets, `changed()` is told of every change of what is
+// kept. `rows` adds to the list: rows.decorate(entry, item) fills in what an
+// entry shows beside its text, rows.sheetLine(item) gives an entry's line on
+// paper, and rows.printReady() is true, or a promise, once both can be
+// given. It gives back what the program's listing tells (listingBegins,
+// listingPage, combination, listingScrolled, listingEnded), showMarks(),
+// for every change of the screen, and for the larger view shown() (the
+// texts of the page's combinations while they can be kept, else null),
+// isKept(text) and toggleShown(text).
+export function createShortlist(document, window, screen, waitingForKey, save,
+                                { print: printSheets = () => window.print(), changed = () => {},
+                                  rows = null } = {}) {
   const $ = (id) => document.getElementById(id);
   let items = [];  // each { text, note, from }
   const page = new PageCombinations();
@@ -171,6 +196,7 @@ export function createShortlist(document, window, screen, waitingForKey, save, r
 
   // A click or tap on a combination of a listing page.
   function onScreenClick(event) {
+    if (!screen.hadKeys()) return;  // a click that only gives the screen the keys
     const selection = window.getSelection();
     if (selection && !selection.isCollapsed) return;  // a person selecting text
     if (!markable()) return;
@@ -253,25 +279,31 @@ export function createShortlist(document, window, screen, waitingForKey, save, r
     store();
     render();
     showMarks();
+    changed();
   }
 
   function render() {
     const list = $('shortlist-items');
     list.textContent = '';
+    const anyBoth = items.some((item) => item.both);
+    $('both-only-label').hidden = !anyBoth;
+    const bothOnly = anyBoth && $('both-only').checked;
     for (const item of items) {
+      if (bothOnly && !item.both) continue;
       const entry = document.createElement('li');
+      if (item.both) entry.className = 'both';
       const name = document.createElement('span');
       name.className = 'combination';
       name.textContent = item.text;
       const from = document.createElement('span');
       from.className = 'from';
-      from.textContent = item.from || 'from a file';
+      from.textContent = item.from || (item.theirs ? `from ${item.theirs}` : 'from a file');
       const note = document.createElement('input');
       note.className = 'note';
       note.type = 'text';
       note.value = item.note;
-      note.placeholder = 'a note';
-      note.setAttribute('aria-label', `Note for ${item.text}`);
+      note.placeholder = item.theirs ? 'your note' : 'a note';
+      note.setAttribute('aria-label', `Your note for ${item.text}`);
       note.addEventListener('input', () => {
         item.note = oneLine(note.value);
         store();
@@ -288,7 +320,14 @@ export function createShortlist(document, window, screen, waitingForKey, save, r
       });
       entry.append(name, from);
       if (rows) rows.decorate(entry, item);
-      entry.append(note, remove);
+      entry.append(note);
+      if (item.theirNote) {
+        const theirs = document.createElement('span');
+        theirs.className = 'whose';
+        theirs.textContent = `Note from ${item.theirs}: ${item.theirNote}`;
+        entry.append(theirs);
+      }
+      entry.append(remove);
       list.appendChild(entry);
     }
     const count = items.length;
@@ -299,9 +338,9 @@ export function createShortlist(document, window, screen, waitingForKey, save, r
   // A saved shortlist merged into this one.
   async function open(file) {
     const { entries, skipped } = parseShortlist(await file.text());
-    const added = mergeShortlist(items, entries);
+    const counts = mergeShortlist(items, entries, file.name);
     keep();
-    say(openedNote(file.name, added, skipped));
+    say(openedNote(file.name, counts, skipped));
   }
 
   function askToClear() {
@@ -318,13 +357,14 @@ export function createShortlist(document, window, screen, waitingForKey, save, r
   }
 
   // The shortlist on paper: PER_SHEET combinations a page.
+  // With the ranks when the rows give them, once they can.
   function print() {
     const ready = rows ? rows.printReady() : true;
-    if (ready === true) printSheets();
-    else ready.then(printSheets, printSheets);
+    if (ready === true) makeSheets();
+    else ready.then(makeSheets, makeSheets);
   }
 
-  function printSheets() {
+  function makeSheets() {
     const sheets = $('shortlist-sheets');
     sheets.textContent = '';
     const pages = Math.ceil(items.length / PER_SHEET);
@@ -338,14 +378,13 @@ export function createShortlist(document, window, screen, waitingForKey, save, r
       for (const item of items.slice(n * PER_SHEET, (n + 1) * PER_SHEET)) {
         const entry = document.createElement('li');
         const line = rows ? rows.sheetLine(item) : item.text;
-        entry.textContent = item.note ? `${line} \u2014 ${item.note}` : line;
+        entry.textContent = [line, item.note, item.theirNote].filter(Boolean).join(' \u2014 ');
         list.appendChild(entry);
       }
       sheet.append(heading, list);
       sheets.appendChild(sheet);
     }
-    document.body.dataset.printing = 'shortlist';
-    window.print();
+    printSheets();
   }
 
   load();
@@ -353,6 +392,8 @@ export function createShortlist(document, window, screen, waitingForKey, save, r
   $('screen').addEventListener('click', onScreenClick);
   $('mark-form').addEventListener('submit', onMarkByName);
   $('shortlist-save').addEventListener('click', () => save('zobira-shortlist.txt', shortlistText(items)));
+  $('shortlist-open-button').addEventListener('click', () => $('shortlist-open').click());
+  $('both-only').addEventListener('change', render);
   $('shortlist-open').addEventListener('change', (event) => {
     const [file] = event.target.files;
     if (file) open(file);
@@ -370,5 +411,11 @@ export function createShortlist(document, window, screen, waitingForKey, save, r
     listingScrolled: () => page.scrolled(),
     listingEnded: () => { page.end(); showMarks(); },
     showMarks,
+    shown: () => (markable() ? page.shown.map((c) => c.text) : null),
+    isKept: (text) => indexIn(items, text) >= 0,
+    toggleShown(text) {
+      const combination = markable() && page.shown.find((c) => c.text === text);
+      if (combination) toggle(combination);
+    },
   };
 }

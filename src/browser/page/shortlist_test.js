@@ -69,8 +69,8 @@ test('a stored shortlist is read back, or left aside when it is not one', () => 
 
 test('a saved shortlist is read line by line', () => {
   const cases = [
-    { what: 'notes after a tab, blank lines skipped, CRLF',
-      file: 'Joshua Atlas SMITH\tstrong\r\n\r\nJoshua Ari SMITH\t my\tfavourite \n',
+    { what: 'notes after a tab, blank lines skipped, CRLF; after a second tab the note of the other parent',
+      file: 'Joshua Atlas SMITH\tstrong\r\n\r\nJoshua Ari SMITH\t my favourite \tyours\n',
       entries: [{ text: 'Joshua Atlas SMITH', note: 'strong' }, { text: 'Joshua Ari SMITH', note: 'my favourite' }],
       skipped: 0 },
     { what: 'a line with no combination, or too long', file: `\tonly a note\n${'y'.repeat(81)}\nAnn Bea SMITH`,
@@ -79,18 +79,33 @@ test('a saved shortlist is read line by line', () => {
   for (const c of cases) assert.deepEqual(parseShortlist(c.file), { entries: c.entries, skipped: c.skipped }, c.what);
 });
 
-test('merging keeps what is there and adds the new at the end', () => {
+test('the other parent\'s file: both kept are marked, both notes stay, each with whose', () => {
   const items = [{ text: 'A B SMITH', note: 'mine', from: 'A B SMITH, boys' },
-                 { text: 'A C SMITH', note: '', from: 'A B SMITH, boys' }];
-  const added = mergeShortlist(items, [{ text: 'A B SMITH', note: 'theirs' }, { text: 'A C SMITH', note: 'filled' },
-                                       { text: 'A D SMITH', note: 'new' }, { text: 'A D SMITH', note: 'again' }]);
-  assert.equal(added, 1);
-  assert.deepEqual(items, [{ text: 'A B SMITH', note: 'mine', from: 'A B SMITH, boys' },
-                           { text: 'A C SMITH', note: 'filled', from: 'A B SMITH, boys' },
-                           { text: 'A D SMITH', note: 'new', from: '' }]);
-  assert.equal(openedNote('theirs.txt', 1, 0), 'theirs.txt: 1 new.');
-  assert.equal(openedNote('t.txt', 0, 1), 't.txt: 0 new. 1 line was not a combination.');
-  assert.equal(openedNote('t.txt', 2, 3), 't.txt: 2 new. 3 lines were not a combination.');
+                 { text: 'A C SMITH', note: '', from: 'A B SMITH, boys' },
+                 { text: 'A E SMITH', note: 'same', from: 'A B SMITH, boys' }];
+  const counts = mergeShortlist(items, [
+    { text: 'A B SMITH', note: 'theirs' }, { text: 'A C SMITH', note: 'filled' },
+    { text: 'A E SMITH', note: 'same' }, { text: 'A D SMITH', note: 'new' },
+    { text: 'A D SMITH', note: 'again' }], 'dad.txt');
+  assert.deepEqual(counts, { added: 1, both: 3 });
+  const ours = 'A B SMITH, boys';
+  assert.deepEqual(items, [
+    { text: 'A B SMITH', note: 'mine', from: ours, both: true, theirs: 'dad.txt', theirNote: 'theirs' },
+    { text: 'A C SMITH', note: '', from: ours, both: true, theirs: 'dad.txt', theirNote: 'filled' },
+    { text: 'A E SMITH', note: 'same', from: ours, both: true, theirs: 'dad.txt' },
+    { text: 'A D SMITH', note: '', from: '', theirs: 'dad.txt', theirNote: 'again' }]);
+  // Opened again, the file finds nothing new kept by both.
+  assert.deepEqual(mergeShortlist(items, [{ text: 'A D SMITH', note: '' }], 'dad.txt'), { added: 0, both: 0 });
+  assert.deepEqual(readStored(storedValue(items)), items, 'kept in storage as it is');
+  assert.equal(shortlistText(items), 'A B SMITH\tmine\ttheirs\nA C SMITH\t\tfilled\nA E SMITH\tsame\n' +
+                                     'A D SMITH\t\tagain\n');
+  assert.deepEqual(parseShortlist(shortlistText(items)).entries.map((e) => e.note), ['mine', '', 'same', ''],
+                   'a saved file gives its own notes');
+  assert.equal(openedNote('theirs.txt', { added: 1, both: 2 }, 0), 'theirs.txt: 1 new, 2 you both kept.');
+  assert.equal(openedNote('t.txt', { added: 0, both: 0 }, 1),
+               't.txt: 0 new, 0 you both kept. 1 line was not a combination.');
+  assert.equal(openedNote('t.txt', { added: 2, both: 0 }, 3),
+               't.txt: 2 new, 0 you both kept. 3 lines were not a combination.');
 });
 
 test('saved and read again, a shortlist is the same', () => {

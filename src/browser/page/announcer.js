@@ -1,0 +1,120 @@
+// What a person who cannot see the screen is told of it, in words, for the
+// page's polite live region: each question when it is asked (with what the
+// screen wrote above it since the last one: the introduction, the summary),
+// that an answer was not taken, each listing page as its combinations, the
+// end prompt and the closing screen.
+//
+// An Announcer is told the screen each time the program waits for a key,
+// and once when the run has ended; it gives back the words to say then, or
+// null when nothing new is asked (a key typed into an answer).
+
+const ROWS = 25;
+const ENTER = 13;
+// Block and line glyphs draw pictures (the title's letters, frames): they
+// say nothing in words.
+const PICTURE = /[\u2500-\u259f]/g;
+
+// A row as words: pictures left out, runs of spaces as one.
+export function words(row) {
+  return row.replace(PICTURE, ' ').replace(/\s+/g, ' ').trim();
+}
+
+// The combinations of a listing row, two to a line in columns: the parts of
+// the row between runs of two spaces or more.
+export function combinationsOf(row) {
+  return row.replace(PICTURE, ' ').split(/\s{2,}/).map((part) => part.trim()).filter(Boolean);
+}
+
+// The page's polite live region `element` as say(text): words said again
+// are news again (a space of difference, which a screen reader does not
+// say).
+export function liveRegion(element) {
+  let last = '';
+  return (text) => {
+    last = text === last.trimEnd() && !last.endsWith(' ') ? `${text} ` : text;
+    element.textContent = last;
+  };
+}
+
+export class Announcer {
+  constructor() {
+    this.reset();
+  }
+
+  // A new run: nothing said yet.
+  reset() {
+    this.said = new Array(ROWS).fill('');  // the rows as last said
+    this.question = null;                   // { row, column, prompt } being asked
+    this.page = 0;                          // listing pages said in this listing
+  }
+
+  listingBegins() {
+    this.page = 0;
+  }
+
+  // The words for the screen `rows` (25 strings) with the cursor at
+  // `cursor` ([column, row], 1-based) as the program waits for a key;
+  // `lastKey` is the key it read last (its character code), `listing`
+  // whether a listing to the screen is on it, and `combinations` the texts
+  // of those the listing wrote on this page, as it tells them (else they
+  // are the rows' columns).
+  atKey(rows, cursor, { lastKey = 0, listing = false, combinations = null } = {}) {
+    const [x, y] = cursor;
+    const q = this.question;
+    if (q && q.row === y && this.sameAbove(rows, y) &&
+        rows[y - 1].slice(0, q.column - 1).trimEnd() === q.prompt) {
+      const answer = rows[y - 1].slice(q.column - 1).trim();
+      // Asked again in place: the answer was typed, Enter read, and the
+      // answer is gone.
+      if (lastKey === ENTER && answer === '' && x === q.column) {
+        return `Not taken. ${words(q.prompt)}`;
+      }
+      return null;
+    }
+    // A new question: its row up to the cursor is the prompt.
+    const prompt = rows[y - 1].slice(0, x - 1).trimEnd();
+    const first = listing ? 0 : this.firstChanged(rows, y);
+    const above = rows.slice(first, y - 1);
+    this.remember(rows, y, x, prompt);
+    if (listing) {
+      const shown = combinations || above.flatMap(combinationsOf);
+      this.page += 1;
+      const count = `${shown.length} combination${shown.length === 1 ? '' : 's'}`;
+      return [`Page ${this.page}, ${count}: ${shown.join(', ')}.`, words(prompt)]
+        .filter(Boolean).join(' ');
+    }
+    return [...above.map(words), words(prompt)].filter(Boolean).join(' ');
+  }
+
+  // The words for the last screen of a run (the closing): what it shows
+  // that was not said before.
+  atEnd(rows) {
+    const first = this.firstChanged(rows, ROWS + 1);
+    const text = rows.slice(first).map(words).filter(Boolean).join(' ');
+    this.said = rows.slice();
+    this.question = null;
+    return text || null;
+  }
+
+  sameAbove(rows, y) {
+    for (let i = 0; i < y - 1; ++i) if (rows[i] !== this.said[i]) return false;
+    return true;
+  }
+
+  // The first row (0-based) before row `y` (1-based) that differs from what
+  // was said; the row of an answered question counts with its answer.
+  firstChanged(rows, y) {
+    const q = this.question;
+    for (let i = 0; i < y - 1; ++i) {
+      let said = this.said[i];
+      if (q && i === q.row - 1 && rows[i].slice(0, q.column - 1).trimEnd() === q.prompt) said = rows[i];
+      if (rows[i] !== said) return i;
+    }
+    return y - 1;
+  }
+
+  remember(rows, y, x, prompt) {
+    this.said = rows.slice();
+    this.question = { row: y, column: x, prompt };
+  }
+}

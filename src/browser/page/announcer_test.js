@@ -1,0 +1,70 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { Announcer, combinationsOf, words } from './announcer.js';
+
+// A screen of 25 rows with `lines` ({row: text}) on it.
+function screen(lines) {
+  const rows = new Array(25).fill(' '.repeat(80));
+  for (const [row, text] of Object.entries(lines)) rows[row - 1] = text.padEnd(80);
+  return rows;
+}
+
+const FIRST = "Enter an initial for your child's first name: ";
+const MIDDLE = "Enter an initial for your child's middle name (or space for none): ";
+
+test('a dialog: the introduction with the first question, a refused answer, typing, the next question', () => {
+  const a = new Announcer();
+  const steps = [
+    // [lines, cursor, last key, words or null]
+    [{ 1: '   Congratulations on your new addition.', 15: FIRST }, [47, 15], 0,
+      "Congratulations on your new addition. Enter an initial for your child's first name:"],
+    [{ 1: '   Congratulations on your new addition.', 15: `${FIRST}1` }, [48, 15], 49, null],
+    [{ 1: '   Congratulations on your new addition.', 15: FIRST }, [47, 15], 13,
+      "Not taken. Enter an initial for your child's first name:"],
+    [{ 1: '   Congratulations on your new addition.', 15: `${FIRST}j` }, [48, 15], 106, null],
+    [{ 1: '   Congratulations on your new addition.', 15: `${FIRST}j`, 16: MIDDLE }, [68, 16], 13,
+      "Enter an initial for your child's middle name (or space for none):"],
+  ];
+  for (const [lines, cursor, lastKey, said] of steps) {
+    assert.equal(a.atKey(screen(lines), cursor, { lastKey }), said, JSON.stringify(lines));
+  }
+});
+
+test('the summary comes with the question after it', () => {
+  const a = new Announcer();
+  a.atKey(screen({ 19: 'Male or Female? ' }), [17, 19]);
+  const said = a.atKey(screen({ 19: 'Male or Female? m', 20: 'You have chosen J SMITH.',
+                                21: 'Is this what you had in mind (Yes/No)? ' }), [40, 21],
+                       { lastKey: 13 });
+  assert.equal(said, 'You have chosen J SMITH. Is this what you had in mind (Yes/No)?');
+});
+
+test('listing pages as their combinations, numbered; the same prompt again is a new page', () => {
+  const a = new Announcer();
+  a.listingBegins();
+  const page = (names) => screen({ 1: `${names[0].padEnd(39)}${names[1]}`, 3: names[2],
+                                   24: 'Press ESC to exit or any key to continue...' });
+  const prompt = 'Press ESC to exit or any key to continue...';
+  assert.equal(a.atKey(page(['Ann Bo SMITH', 'Ann Cy SMITH', 'Ann Di SMITH']), [44, 24],
+                       { listing: true }),
+               `Page 1, 3 combinations: Ann Bo SMITH, Ann Cy SMITH, Ann Di SMITH. ${prompt}`);
+  assert.equal(a.atKey(page(['Bea Bo SMITH', 'Bea Cy SMITH', 'Bea Di SMITH']), [44, 24],
+                       { listing: true, lastKey: 32 }),
+               `Page 2, 3 combinations: Bea Bo SMITH, Bea Cy SMITH, Bea Di SMITH. ${prompt}`);
+  // As the listing tells them: a name cut by its column is said whole.
+  assert.equal(a.atKey(page(['Cy Bo SMITH', 'Cy Alexandrina-Maximilia SMI', '']), [44, 24],
+                       { listing: true, lastKey: 32,
+                         combinations: ['Cy Bo SMITH', 'Cy Alexandrina-Maximilia SMITH'] }),
+               `Page 3, 2 combinations: Cy Bo SMITH, Cy Alexandrina-Maximilia SMITH. ${prompt}`);
+});
+
+test('the closing says what was not said before; pictures say nothing', () => {
+  const a = new Announcer();
+  a.atKey(screen({ 24: 'Press any key to continue...' }), [29, 24]);
+  assert.equal(a.atEnd(screen({ 1: 'I sure hope this helps.', 3: '  \u2554\u2550\u2550\u2557  Good luck!' })),
+               'I sure hope this helps. Good luck!');
+  assert.equal(words('\u2588\u2588 Mazel-Tov!  \u2502\u2588'), 'Mazel-Tov!');
+  assert.deepEqual(combinationsOf('Jo Al SMITH                    Jo Ben SMITH'),
+                   ['Jo Al SMITH', 'Jo Ben SMITH']);
+});
