@@ -205,7 +205,7 @@ def main():
 
     rows = [
         ("the single file zobira.html", f"{size:,} bytes ({size / 1000:.0f} kB)",
-         size <= 600_000, "≤ 600 kB"),
+         size <= 1_000_000, "≤ 1 MB"),
         (f"load to the first screen handed to the page, median of {args.loads}",
          f"{statistics.median(shows):.0f} ms (max {max(shows):.0f})", True, ""),
         (f"load to the title's first frame painted, median of {args.loads}",

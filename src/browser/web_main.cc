@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "browser/key_events.h"
 #include "browser/browser_system.h"
 #include "browser/browser_terminal.h"
-#include "console/console.h"
+#include "browser/key_events.h"
 #include "console/colours.h"
+#include "console/console.h"
 #include "phases/run.h"
 
 namespace {
@@ -27,14 +27,16 @@ int encoded(const zobira::PageKey& key) {
 
 extern "C" {
 
-// One whole run with the name lists of `lists`, awaited by the page.
-EMSCRIPTEN_KEEPALIVE int zobira_run(const char* lists) {
+// One whole run with the name lists of `lists`, each cut to its first `top`
+// names (0 for whole lists), awaited by the page.
+EMSCRIPTEN_KEEPALIVE int zobira_run(const char* lists, int top) {
   zobira::BrowserTerminal terminal;
   zobira::Console console(terminal);
   zobira::BrowserPrinter printer;
   zobira::BrowserSystem system;
   zobira::BrowserRunObserver observer;
-  const int status = zobira::run(console, printer, system, lists, &observer).status;
+  const int status =
+      zobira::run(console, printer, system, lists, &observer, top < 0 ? 0 : top).status;
   console.present();
   printer.hand_to_page();
   return status;

@@ -46,13 +46,14 @@ std::string list_faults(const ListFaults& faults, const char* directory) {
 }  // namespace
 
 Outcome run(Console& console, Printer& printer, System& system, const char* lists_directory,
-            RunObserver* observer) {
+            RunObserver* observer, int top) {
   choice answers;
   title_screen(console);
   intro_screen(console);
   choice_dialog(console, answers);
   if (observer) observer->listing_begins(answers);
-  const ListFaults faults = listing(console, printer, system, answers, lists_directory, observer);
+  const ListFaults faults =
+      listing(console, printer, system, answers, lists_directory, observer, top);
   if (observer) observer->listing_ended();
   closing_screen(console);
   if (faults.empty()) return {};

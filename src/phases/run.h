@@ -31,11 +31,12 @@ class RunObserver : public ListingObserver {
 };
 
 // Runs the whole program on `console` and `printer`, with the name lists
-// looked for in `lists_directory` of `system`, telling `observer` (if any)
-// of the listing. Ends with status 0, or 1 with a line naming the lists and
-// the folder when a name list could not be opened or read whole.
+// looked for in `lists_directory` of `system` and cut to their first `top`
+// entries (0 for whole lists), telling `observer` (if any) of the listing.
+// Ends with status 0, or 1 with a line naming the lists and the folder when
+// a name list could not be opened or read whole.
 Outcome run(Console& console, Printer& printer, System& system, const char* lists_directory = ".",
-            RunObserver* observer = nullptr);
+            RunObserver* observer = nullptr, int top = 0);
 
 }  // namespace zobira
 

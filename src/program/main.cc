@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <new>
 
-#include "program/options.h"
 #include "phases/run.h"
+#include "program/options.h"
+#include "program/popularity_report.h"
 #include "program/session.h"
 
 namespace {
@@ -24,16 +25,18 @@ int main(int argc, char** argv) {
       case zobira::Options::Action::kVersion:
         std::printf("%s\n", zobira::version().c_str());
         return 0;
+      case zobira::Options::Action::kPopularity:
+        return zobira::show_popularity(options.lists, options.names);
       case zobira::Options::Action::kRefuse:
         zobira::complain(options.refusal);
         return kRefused;
       case zobira::Options::Action::kRun:
         break;
     }
-    return zobira::run_session([&options](zobira::Console& console, zobira::Printer& printer,
-                                          zobira::System& system) {
-      return zobira::run(console, printer, system, options.lists.c_str());
-    });
+    return zobira::run_session(
+        [&options](zobira::Console& console, zobira::Printer& printer, zobira::System& system) {
+          return zobira::run(console, printer, system, options.lists.c_str(), nullptr, options.top);
+        });
   } catch (const std::bad_alloc&) {
     zobira::complain("out of memory");
     return 1;

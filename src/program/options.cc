@@ -1,5 +1,6 @@
 #include "program/options.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -7,9 +8,13 @@ namespace zobira {
 namespace {
 
 constexpr std::string_view kListsOption = "--lists";
+constexpr std::string_view kTopOption = "--top";
+constexpr std::string_view kPopularityOption = "--popularity";
+constexpr int kMostTop = 99999;  // far above any list's 999 names: all of them
 
 constexpr char kUsage[] =
-    "Usage: zobira [--lists DIR]\n"
+    "Usage: zobira [--lists DIR] [--top N]\n"
+    "       zobira [--lists DIR] --popularity NAME...\n"
     "       zobira --help | --version\n"
     "\n"
     "Zobira helps expectant parents choose a name for their baby. It asks for the\n"
@@ -21,14 +26,23 @@ constexpr char kUsage[] =
     "It needs a terminal of at least 80 columns by 25 rows.\n"
     "\n"
     "Options:\n"
-    "  --lists DIR  read the name lists from DIR instead of the current folder\n"
-    "  -h, --help   show this help and exit\n"
-    "  --version    show the name and version and exit\n"
+    "  --lists DIR           read the name lists from DIR instead of the current\n"
+    "                        folder\n"
+    "  --top N               list only the N most popular names of each list (N from\n"
+    "                        1 up; a list of fewer names is listed whole)\n"
+    "  --popularity NAME...  show each name's rank and births in the data's latest\n"
+    "                        year, among boys and among girls, and a chart of its\n"
+    "                        births a year by decade since 1880, then exit (status\n"
+    "                        1 when a name is in none of the lists)\n"
+    "  -h, --help            show this help and exit\n"
+    "  --version             show the name and version and exit\n"
     "\n"
     "The name lists are the files Aname-m.dat to Zname-m.dat (boys), Aname-f.dat to\n"
     "Zname-f.dat (girls), and -name-m.dat and -name-f.dat for no middle name. The\n"
-    "installed zobira command reads the lists installed with it unless --lists is\n"
-    "given.\n"
+    "shipped lists hold US given names, most popular first (births 1975 to 2024,\n"
+    "from the Social Security Administration's data); popularity.dat beside them\n"
+    "holds each name's births per year since 1880. The installed zobira command\n"
+    "reads the lists installed with it unless --lists is given.\n"
     "\n"
     "Printing sends the listing through CUPS as one print job, to the printer that\n"
     "lp would use: LPDEST, then PRINTER, then the default that lpoptions -d sets.\n"
@@ -48,43 +62,93 @@ Options refused(std::string what) {
   return options;
 }
 
+// The number of --top: decimal digits only, from 1 up, numbers past any
+// list's length taken as kMostTop; 0 when it is not such a number.
+int top_value(std::string_view text) {
+  if (text.empty()) return 0;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    value = std::min(value * 10 + (c - '0'), kMostTop);
+  }
+  return value;
+}
+
+// Reads the command line into `options`; gives what was wrong, or "".
+class Parser {
+ public:
+  Parser(int argc, const char* const* argv) : argc_(argc), argv_(argv) {}
+
+  std::string parse(Options& options) {
+    for (i_ = 1; i_ < argc_; ++i_) {
+      const std::string_view argument = argv_[i_];
+      std::string_view value;
+      if (argument == "--help" || argument == "-h") {
+        help_ = true;
+      } else if (argument == "--version") {
+        version_ = true;
+      } else if (argument == kPopularityOption) {
+        if (popularity_) return "'--popularity' given twice";
+        popularity_ = true;
+        while (i_ + 1 < argc_ && argv_[i_ + 1][0] != '-') options.names.emplace_back(argv_[++i_]);
+        if (options.names.empty()) return "'--popularity' needs a name";
+      } else if (takes_value(argument, kListsOption, value)) {
+        if (value.empty()) return "'--lists' needs a folder";
+        if (lists_given_) return "'--lists' given twice";
+        lists_given_ = true;
+        options.lists = std::string(value);
+      } else if (takes_value(argument, kTopOption, value)) {
+        options.top = top_value(value);
+        if (options.top == 0) return "'--top' needs a number of names from 1 up";
+        if (top_given_) return "'--top' given twice";
+        top_given_ = true;
+      } else {
+        const char* what = argument.starts_with("-") ? "unknown option '" : "unexpected argument '";
+        return what + std::string(argument) + "'";
+      }
+    }
+    if (help_) {
+      options.action = Options::Action::kHelp;
+    } else if (version_) {
+      options.action = Options::Action::kVersion;
+    } else if (popularity_) {
+      options.action = Options::Action::kPopularity;
+    }
+    return "";
+  }
+
+ private:
+  // Whether `argument` is `option`, its value the next argument ("" when
+  // there is none), or `option`=value.
+  bool takes_value(std::string_view argument, std::string_view option, std::string_view& value) {
+    if (argument == option) {
+      value = i_ + 1 < argc_ ? std::string_view(argv_[++i_]) : std::string_view();
+      return true;
+    }
+    if (argument.size() > option.size() && argument.starts_with(option) &&
+        argument[option.size()] == '=') {
+      value = argument.substr(option.size() + 1);
+      return true;
+    }
+    return false;
+  }
+
+  const int argc_;
+  const char* const* argv_;
+  int i_ = 1;
+  bool help_ = false;
+  bool version_ = false;
+  bool popularity_ = false;
+  bool lists_given_ = false;
+  bool top_given_ = false;
+};
+
 }  // namespace
 
 Options parse_options(int argc, const char* const* argv) {
   Options options;
-  bool help = false;
-  bool shows_version = false;
-  bool lists_given = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    std::string_view lists;
-    if (argument == "--help" || argument == "-h") {
-      help = true;
-      continue;
-    }
-    if (argument == "--version") {
-      shows_version = true;
-      continue;
-    }
-    if (argument == kListsOption) {
-      lists = i + 1 < argc ? std::string_view(argv[++i]) : std::string_view();
-    } else if (argument.starts_with(std::string(kListsOption) + "=")) {
-      lists = argument.substr(kListsOption.size() + 1);
-    } else {
-      const char* what = argument.starts_with("-") ? "unknown option '" : "unexpected argument '";
-      return refused(what + std::string(argument) + "'");
-    }
-    if (lists.empty()) return refused("'--lists' needs a folder");
-    if (lists_given) return refused("'--lists' given twice");
-    lists_given = true;
-    options.lists = std::string(lists);
-  }
-  if (help) {
-    options.action = Options::Action::kHelp;
-  } else if (shows_version) {
-    options.action = Options::Action::kVersion;
-  }
-  return options;
+  const std::string refusal = Parser(argc, argv).parse(options);
+  return refusal.empty() ? options : refused(refusal);
 }
 
 const char* usage() { return kUsage; }

@@ -5,19 +5,23 @@
 #define ZOBIRA_PROGRAM_OPTIONS_H_
 
 #include <string>
+#include <vector>
 
 namespace zobira {
 
 struct Options {
-  enum class Action { kRun, kHelp, kVersion, kRefuse };
+  enum class Action { kRun, kHelp, kVersion, kPopularity, kRefuse };
   Action action = Action::kRun;
-  std::string lists = ".";  // the folder the name lists are read from
-  std::string refusal;      // for kRefuse: what was wrong, one line
+  std::string lists = ".";         // the folder the name lists are read from
+  int top = 0;                     // each list cut to its first `top` names; 0 for all
+  std::vector<std::string> names;  // for kPopularity: the names asked about
+  std::string refusal;             // for kRefuse: what was wrong, one line
 };
 
 // Reads the arguments after the program's name. An argument that is not an
 // option the program knows refuses the whole command line, whatever else
-// it asks for; otherwise --help comes before --version.
+// it asks for; otherwise --help comes before --version, and --version
+// before --popularity.
 Options parse_options(int argc, const char* const* argv);
 
 // The text of --help, ending in a line end.

@@ -45,10 +45,90 @@ TEST(OptionsTest, CommandLines) {
   }
 }
 
+TEST(OptionsTest, TopTakesANumberOfNamesFromOne) {
+  const std::string refusal = "'--top' needs a number of names from 1 up (see zobira --help)";
+  const struct {
+    std::vector<const char*> arguments;
+    int top;  // when taken
+    std::string refusal;
+  } cases[] = {
+      {{"--top", "1"}, 1, ""},
+      {{"--top=20"}, 20, ""},
+      {{"--top", "999"}, 999, ""},
+      {{"--top", "0020", "--lists", "x"}, 20, ""},
+      {{"--top", "123456789012345678901234567890"}, 99999, ""},  // more than any list: all
+      {{"--top", "0"}, 0, refusal},
+      {{"--top=000"}, 0, refusal},
+      {{"--top", "-3"}, 0, refusal},
+      {{"--top", "+3"}, 0, refusal},
+      {{"--top", "twenty"}, 0, refusal},
+      {{"--top", "20x"}, 0, refusal},
+      {{"--top", " 20"}, 0, refusal},
+      {{"--top", ""}, 0, refusal},
+      {{"--top"}, 0, refusal},
+      {{"--top="}, 0, refusal},
+      {{"--top", "2", "--top", "3"}, 0, "'--top' given twice (see zobira --help)"},
+      {{"--topple", "3"}, 0, "unknown option '--topple' (see zobira --help)"},
+  };
+  for (const auto& c : cases) {
+    const Options options = parse(c.arguments);
+    const std::string line = c.arguments.size() > 1 ? c.arguments[1] : c.arguments[0];
+    EXPECT_EQ(c.refusal.empty() ? Options::Action::kRun : Options::Action::kRefuse, options.action)
+        << line;
+    if (c.refusal.empty()) {
+      EXPECT_EQ(c.top, options.top) << line;
+    }
+    EXPECT_EQ(c.refusal, options.refusal) << line;
+  }
+}
+
+TEST(OptionsTest, PopularityTakesTheNamesUpToTheNextOption) {
+  using enum Options::Action;
+  const struct {
+    std::vector<const char*> arguments;
+    Options::Action action;
+    std::vector<std::string> names;
+    std::string lists;
+    std::string refusal;
+  } cases[] = {
+      {{"--popularity", "Joshua", "Emily"}, kPopularity, {"Joshua", "Emily"}, ".", ""},
+      {{"--popularity", "ann", "--lists", "x"}, kPopularity, {"ann"}, "x", ""},
+      {{"--lists", "x", "--popularity", "Ann", "--top", "3"}, kPopularity, {"Ann"}, "x", ""},
+      {{"--popularity", "Ann", "--help"}, kHelp, {"Ann"}, ".", ""},
+      {{"--popularity", "Ann", "--version"}, kVersion, {"Ann"}, ".", ""},
+      {{"--popularity"}, kRefuse, {}, ".", "'--popularity' needs a name (see zobira --help)"},
+      {{"--popularity", "--lists", "x"},
+       kRefuse,
+       {},
+       ".",
+       "'--popularity' needs a name (see zobira --help)"},
+      {{"--popularity", "Ann", "--lists", "x", "Bo"},
+       kRefuse,
+       {},
+       ".",
+       "unexpected argument 'Bo' (see zobira --help)"},
+      {{"--popularity", "Ann", "--popularity", "Bo"},
+       kRefuse,
+       {},
+       ".",
+       "'--popularity' given twice (see zobira --help)"},
+  };
+  for (const auto& c : cases) {
+    const Options options = parse(c.arguments);
+    const std::string line = c.arguments.size() > 1 ? c.arguments[1] : c.arguments[0];
+    EXPECT_EQ(c.action, options.action) << line;
+    EXPECT_EQ(c.refusal, options.refusal) << line;
+    if (c.action == kRefuse) continue;
+    EXPECT_EQ(c.names, options.names) << line;
+    EXPECT_EQ(c.lists, options.lists) << line;
+  }
+}
+
 TEST(OptionsTest, HelpTellsWhatAUserNeedsInEightyColumns) {
   const std::string help = usage();
-  for (const char* told : {"80 columns by 25 rows", "--lists DIR", "Aname-m.dat", "printer",
-                           "ESC ends the listing", "from another terminal", "--version"}) {
+  for (const char* told :
+       {"80 columns by 25 rows", "--lists DIR", "Aname-m.dat", "printer", "ESC ends the listing",
+        "from another terminal", "--version", "--top N", "most popular", "--popularity NAME..."}) {
     EXPECT_NE(std::string::npos, help.find(told)) << told;
   }
   std::istringstream lines(help);

@@ -55,7 +55,7 @@ class InstallTest(unittest.TestCase):
         for program in ("bin/zobira", "libexec/zobira/zobira"):
             self.assertTrue(os.access(prefix / program, os.X_OK), program)
         shipped = sorted(path.name for path in (SOURCE / "data").glob("*.dat"))
-        self.assertEqual(54, len(shipped))
+        self.assertEqual(55, len(shipped))  # 54 lists and the popularity table
         self.assertEqual(shipped, sorted(path.name for path in (prefix / "share/zobira").iterdir()))
         for name in shipped:
             self.assertEqual((SOURCE / "data" / name).read_bytes(),
@@ -132,6 +132,10 @@ class InstallTest(unittest.TestCase):
         for arguments in (["--version"], ["--lists", "/nowhere", "--version"],
                           ["--lists=/nowhere", "--version"]):
             self.assertEqual("zobira 1.1\n", run(prefix / "bin/zobira", *arguments, cwd="/"))
+        # The popularity table is installed beside the lists, where the
+        # launcher's folder leads the program.
+        self.assertRegex(run(prefix / "bin/zobira", "--popularity", "Joshua", cwd="/"),
+                         r"^Joshua, boys: rank 57 in 2024, 5,244 births\n  1880s ")
 
     def test_manual_page(self):
         page = self.install() / "share/man/man1/zobira.1.gz"

@@ -3,8 +3,9 @@ arguments the program does not know, none of which touches the terminal;
 and a --lists folder whose name would drive the terminal, told plainly."""
 
 import unittest
+from pathlib import Path
 
-from harness import ZOBIRA, Terminal
+from harness import UTF8, ZOBIRA, Terminal
 from screens import GOOD_LUCK, answer_dialog
 
 # The pane holds nothing but what tmux writes when the program has ended.
@@ -14,12 +15,15 @@ PANE_IS_DEAD = "Pane is dead"
 class CommandLineTest(unittest.TestCase):
     def test_help_version_and_arguments_it_does_not_know(self):
         cases = [  # arguments, exit status, first line on the pane, standard error
-            (["--help"], 0, "Usage: zobira [--lists DIR]", ""),
-            (["-h"], 0, "Usage: zobira [--lists DIR]", ""),
+            (["--help"], 0, "Usage: zobira [--lists DIR] [--top N]", ""),
+            (["-h"], 0, "Usage: zobira [--lists DIR] [--top N]", ""),
             (["--version"], 0, "zobira 1.1", ""),
             (["--bogus"], 2, "", "zobira: unknown option '--bogus' (see zobira --help)\n"),
             (["names.txt"], 2, "", "zobira: unexpected argument 'names.txt' (see zobira --help)\n"),
             (["--lists"], 2, "", "zobira: '--lists' needs a folder (see zobira --help)\n"),
+            (["--top", "0"], 2, "",
+             "zobira: '--top' needs a number of names from 1 up (see zobira --help)\n"),
+            (["--popularity"], 2, "", "zobira: '--popularity' needs a name (see zobira --help)\n"),
         ]
         for arguments, status, first_line, stderr in cases:
             with self.subTest(arguments=arguments), Terminal(ZOBIRA, *arguments) as t:
@@ -33,6 +37,26 @@ class CommandLineTest(unittest.TestCase):
                     for told in ("80 columns by 25 rows", "ESC ends the listing",
                                  "from another terminal", "Printing"):
                         self.assertIn(told, help_text)
+                self.assertEqual(*t.stty())
+
+    def test_popularity_of_names_in_block_characters_or_ascii(self):
+        shipped = Path(__file__).resolve().parents[2] / "data"
+        charts = {UTF8: ("▁▁▁▁▁▁▁▁▁▃█▇▅▃▂", "▁▁▁▁▁▁▁▁▁▂▅██▄▃"),
+                  "C": (".........-@#+-:", ".........:+@@=-")}
+        for locale, (joshua, emily) in charts.items():
+            with self.subTest(locale=locale), Terminal(
+                    ZOBIRA, "--lists", shipped, "--popularity", "Joshua", "Emily", "Zzyzx",
+                    locale=locale) as t:
+                self.assertEqual(1, t.wait_exit())
+                self.assertEqual("zobira: 'Zzyzx' is in none of the name lists\n", t.stderr())
+                shown = [row for row in t.rows(history=True)
+                         if row and not row.startswith(PANE_IS_DEAD)]
+                self.assertEqual([
+                    "Joshua, boys: rank 57 in 2024, 5,244 births",
+                    f"  1880s {joshua} 2020s, births a year by decade; most 39,653 in the 1980s",
+                    "Emily, girls: rank 25 in 2024, 5,955 births",
+                    f"  1880s {emily} 2020s, births a year by decade; most 23,726 in the 1990s",
+                ], shown)
                 self.assertEqual(*t.stty())
 
     def test_a_folder_name_that_would_drive_the_terminal(self):

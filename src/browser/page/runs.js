@@ -21,7 +21,8 @@ const KEY_TEXT = 64;  // bytes of the program's buffer for a key's value, and fo
 // `program` has colour(i) ("#RRGGBB" of colour 0-15), pageKey(key,
 // character, code, modifiers) (the program's key, -1 for the browser's,
 // -2 for none), typedKey(codePoint), fs (its file system) and
-// run(listsFolder), a promise of the run's exit status.
+// run(listsFolder, top), a promise of the run's exit status, with each list
+// cut to its first `top` names (0 for whole lists).
 export function startProgram(window, start) {
   let page = null;
   const calls = {};
@@ -51,24 +52,31 @@ function programOf(Module) {
     },
     typedKey: (codePoint) => Module._zobira_typed_key(codePoint),
     fs: Module.FS,
-    run: (lists) => Module.ccall('zobira_run', 'number', ['string'], [lists], { async: true }),
+    run: (lists, top = 0) => Module.ccall('zobira_run', 'number', ['string', 'number'],
+                                          [lists, top], { async: true }),
   };
 }
+
+// The most names a run takes from a list: more than any list holds.
+export const MOST_TOP = 99999;
 
 // The runs of the page, one after another: start() begins a run with the
 // lists of `listsFolder()`, from the title; the New run button, shown once
 // a run has ended, begins the next. `before()` is called as each begins,
-// `after()` once it has ended.
+// `after()` once it has ended. setTop(n) cuts each list of the runs that
+// follow to its first n names, the most popular (a whole number from 1 up;
+// anything else for whole lists), and top() tells the cut (0 for none).
 export function createRuns(document, program, listsFolder, before, after = () => {}) {
   const $ = (id) => document.getElementById(id);
   let running = false;
+  let top = 0;
 
   async function start() {
     running = true;
     before();
     $('new-run').hidden = true;
     document.body.dataset.run = 'running';
-    await program.run(listsFolder());
+    await program.run(listsFolder(), top);
     running = false;
     document.body.dataset.waiting = '';
     after();
@@ -76,5 +84,9 @@ export function createRuns(document, program, listsFolder, before, after = () =>
     $('new-run').hidden = false;
   }
 
-  return { start, running: () => running };
+  function setTop(n) {
+    top = Number.isInteger(n) && n > 0 ? Math.min(n, MOST_TOP) : 0;
+  }
+
+  return { start, running: () => running, setTop, top: () => top };
 }

@@ -43,7 +43,11 @@ test('the program and the page meet through Module, and nowhere else', () => {
   assert.equal(program.typedKey(0x41), 0x42);
   assert.equal(program.fs, 'the file system');
   program.run('/own');
-  assert.deepEqual(calls.pop(), ['zobira_run', 'number', ['string'], ['/own'], { async: true }]);
+  assert.deepEqual(calls.pop(),
+                   ['zobira_run', 'number', ['string', 'number'], ['/own', 0], { async: true }]);
+  program.run('/lists', 20);
+  assert.deepEqual(calls.pop(),
+                   ['zobira_run', 'number', ['string', 'number'], ['/lists', 20], { async: true }]);
 
   // What the program calls reaches the page's side, each with its arguments.
   for (const name of PAGE_CALLS) module.page[name](name, 1);
@@ -70,4 +74,21 @@ test('a run shows New run only once it has ended', async () => {
   assert.ok(!runs.running());
   assert.equal(document.body.dataset.run, 'ended');
   assert.equal(elements['new-run'].hidden, false);
+});
+
+test('the runs that follow take the first N names of each list once set', async () => {
+  const elements = { 'new-run': { hidden: true } };
+  const document = { body: { dataset: {} }, getElementById: (id) => elements[id] };
+  const asked = [];
+  const program = { run: (folder, top) => { asked.push([folder, top]); return Promise.resolve(0); } };
+  const runs = createRuns(document, program, () => '/lists', () => {});
+  const cases = [  // what setTop is given, the cut the next run takes
+    [20, 20], [1, 1], [0, 0], [-3, 0], [2.5, 0], ['20', 0], [null, 0], [1e9, 99999], [7, 7],
+  ];
+  for (const [given, taken] of cases) {
+    runs.setTop(given);
+    assert.equal(runs.top(), taken, String(given));
+    await runs.start();
+    assert.deepEqual(asked.pop(), ['/lists', taken], String(given));
+  }
 });

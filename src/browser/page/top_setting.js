@@ -6,9 +6,9 @@
 // (J, A, boys) until a listing has begun; while a listing runs, it is that
 // listing's, for its destination.
 import { extentText, listingExtent, readList } from './listing_extent.js';
+import { MOST_TOP } from './runs.js';
 
 export const EXAMPLE = { first: 'J', middle: 'A', lastname: 'SMITH', sex: 'M' };
-export const MOST_TOP = 99999;
 
 // The cut a typed value asks for: a whole number from 1, or 0 for none
 // (empty); null when it is not one.
