@@ -147,7 +147,7 @@ class NameCardTest(unittest.TestCase):
             self.assertTrue(say.is_enabled())
             # By keyboard: from Close, back to Say it.
             self.assertEqual("card-close", card(page)["focus"])
-            page.keys(Keys.SHIFT + Keys.TAB)
+            page.chord(Keys.SHIFT, Keys.TAB)
             self.assertEqual("card-say", card(page)["focus"])
             page.keys(Keys.ENTER)
             self.assertEqual(["Joshua Andrew Miller"], page.js("return window.__said"))
@@ -227,15 +227,23 @@ class ListingPreviewTest(unittest.TestCase):
             page.wait_for(lambda: "first name" in page.screen_text(), "the first question")
             field = page.driver.find_element(By.ID, "top-names")
             field.send_keys("20")
-            text, sheets = self.preview(page)
-            self.assertIn("J A, boys (for example) with the 20 most popular names of each list", text)
+            text, example = self.preview(page)
+            self.assertIn("Next run, J A, boys (for example) with the 20 most popular names of each list", text)
             self.assertIn("400 combinations: 9 screens, or 8 sheets of paper", text)
+            # The run under way began with whole lists: its listing is told so.
+            page.click_cell(80, 25)
+            page.keys(*ANSWERS, "s", Keys.ENTER)
+            page.wait_for(lambda: "Press ESC" in page.screen_text(), "the first page")
+            self.assertIn("This listing, J A, boys with every name: 15,755 combinations on 352 screens",
+                          self.preview(page)[0])
+            page.keys(Keys.ESCAPE)
+            page.wait_for_run_end()
+            text, chosen = self.preview(page)
+            self.assertIn("Next run, J A, boys with the 20 most popular", text, "the initials once chosen")
+            page.driver.find_element(By.ID, "new-run").click()
             during, printed = self.run_to_paper(page, ANSWERS)
             self.assertEqual(8, printed)
-            self.assertEqual(sheets, printed)
-            self.assertEqual(printed, during[1])
-            self.assertIn("J A, boys", self.preview(page)[0])
-            self.assertNotIn("for example", self.preview(page)[0], "the initials once chosen")
+            self.assertEqual([example, chosen, during[1]], [printed] * 3)
 
             # Whole lists again, and other initials: girls' E with no middle name.
             field.send_keys(Keys.BACKSPACE, Keys.BACKSPACE)

@@ -73,7 +73,14 @@ startProgram(window, (program) => {
   document.getElementById('screen').addEventListener('pointerdown', (event) => {
     screenHadKeys = event.pointerType === 'touch' || document.activeElement === document.getElementById('typing');
   }, true);
-  const loadTable = createPopularity(document).load;
+  // The table stands at the end of the page, after the scripts: it is read
+  // once the page is parsed, and the first time something needs it.
+  const popularity = createPopularity(document);
+  const parsed = new Promise((resolve) => {
+    if (document.readyState !== 'loading') resolve();
+    else document.addEventListener('DOMContentLoaded', resolve, { once: true });
+  });
+  const loadTable = () => parsed.then(popularity.load);
   const words = document.getElementById('initial-words');
   const card = createNameCard(document, window, loadTable, words ? words.textContent : '');
   const rows = createRankRows(document, loadTable, (name, names, sex, from) => card.open(name, names, sex, from));

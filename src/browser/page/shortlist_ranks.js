@@ -49,7 +49,7 @@ export function sheetLineOf(table, item) {
 // popularity table, openCard(name, names, sex, button) opens a name card.
 export function createRankRows(document, loadTable, openCard) {
   let table = null;
-  const loading = () => loadTable().then((t) => { table = t; return t; });
+  const loading = () => Promise.resolve().then(loadTable).then((t) => { table = t; return t; });
 
   function nameButton(name, names, t) {
     const entry = entryOf(t, name, names.sex);
