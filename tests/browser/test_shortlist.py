@@ -184,7 +184,14 @@ class ShortlistTest(unittest.TestCase):
     def assert_printed(self, pdf, lines):
         pages = self.pdf_pages(pdf)
         self.assertEqual(1, len(pages))
-        printed = [" ".join(line.split()) for line in pages[0].splitlines() if line.strip()]
+        printed = []
+        for line in pages[0].splitlines():
+            words = " ".join(line.split())
+            # A long entry wraps on the sheet: its next line has no number.
+            if printed and len(printed) > 1 and words and not re.match(r"\d+\. ", words):
+                printed[-1] += " " + words
+            elif words:
+                printed.append(words)
         self.assertEqual(["Our shortlist", *lines], printed)
 
 
