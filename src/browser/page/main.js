@@ -74,13 +74,15 @@ startProgram(window, (program) => {
     screenHadKeys = event.pointerType === 'touch' || document.activeElement === document.getElementById('typing');
   }, true);
   // The table stands at the end of the page, after the scripts: it is read
-  // once the page is parsed, and the first time something needs it.
+  // the first time something needs it, once the page is parsed and its
+  // first frame painted (inflating and reading it takes some 80 ms).
   const popularity = createPopularity(document);
-  const parsed = new Promise((resolve) => {
-    if (document.readyState !== 'loading') resolve();
-    else document.addEventListener('DOMContentLoaded', resolve, { once: true });
+  const painted = new Promise((resolve) => {
+    const afterFrame = () => window.requestAnimationFrame(() => window.setTimeout(resolve, 0));
+    if (document.readyState !== 'loading') afterFrame();
+    else document.addEventListener('DOMContentLoaded', afterFrame, { once: true });
   });
-  const loadTable = () => parsed.then(popularity.load);
+  const loadTable = () => painted.then(popularity.load);
   const words = document.getElementById('initial-words');
   const card = createNameCard(document, window, loadTable, words ? words.textContent : '');
   const rows = createRankRows(document, loadTable, (name, names, sex, from) => card.open(name, names, sex, from));
