@@ -136,6 +136,7 @@ export function createNameCard(document, window, loadTable, wordsText) {
     });
     chart.appendChild(svg);
     const legend = make(document, 'p', { class: 'legend' });
+    legend.appendChild(make(document, 'span', {}, 'Babies a year:'));
     for (const f of facts) {
       const key = make(document, 'span', { class: 'legend-key' });
       key.style.background = f.colour;
