@@ -1,17 +1,23 @@
 // The page of Zobira's browser edition: it shows the program's 80x25 screen,
 // turns the keyboard's events into the program's keys, shows a print job as
-// paper, lets a person use name lists of their own and keeps a shortlist
-// beside the screen; it says in words what the screen asks, and shows it
-// larger where the screen's text is small. Each job is a module of its own;
-// here they are put together once the program is ready.
+// paper, lets a person use name lists of their own, cut the lists to their
+// most popular names and see how long a listing will be, and keeps a
+// shortlist beside the screen, each kept name with its rank, its births over
+// the years and a card of its own; it says in words what the screen asks,
+// and shows it larger where the screen's text is small. Each job is a module
+// of its own; here they are put together once the program is ready.
 import { Announcer, liveRegion } from './announcer.js';
 import { createBell, createKeyQueue, listenToKeys } from './keys.js';
+import { createNameCard } from './name_card.js';
 import { createOwnLists } from './own_lists.js';
 import { PhoneView } from './phone_view.js';
+import { createPopularity } from './popularity.js';
 import { createPrintView, download } from './print_view.js';
 import { createRuns, startProgram } from './runs.js';
 import { createScreen } from './screen.js';
 import { createShortlist } from './shortlist.js';
+import { createRankRows } from './shortlist_ranks.js';
+import { createTopSetting } from './top_setting.js';
 
 startProgram(window, (program) => {
   const body = document.body;
@@ -49,10 +55,12 @@ startProgram(window, (program) => {
   }, (resolve, ms) => window.setTimeout(resolve, ms));
   const printView = createPrintView(document, window);
   const ownLists = createOwnLists(document, program.fs);
+  const topSetting = createTopSetting(document, window, program.fs, ownLists.folder, (n) => runs.setTop(n));
   const runs = createRuns(document, program, ownLists.folder, () => {
     queue.clear();
     printView.hide();
     announcer.reset();
+    topSetting.runStarts();
   }, () => {
     const words = [announcer.atEnd(screen.rows()), printView.told()].filter(Boolean).join(' ');
     if (words) say(words);
@@ -65,10 +73,23 @@ startProgram(window, (program) => {
   document.getElementById('screen').addEventListener('pointerdown', (event) => {
     screenHadKeys = event.pointerType === 'touch' || document.activeElement === document.getElementById('typing');
   }, true);
+  // The table stands at the end of the page, after the scripts: it is read
+  // the first time something needs it, once the page is parsed and its
+  // first frame painted (inflating and reading it takes some 80 ms).
+  const popularity = createPopularity(document);
+  const painted = new Promise((resolve) => {
+    const afterFrame = () => window.requestAnimationFrame(() => window.setTimeout(resolve, 0));
+    if (document.readyState !== 'loading') afterFrame();
+    else document.addEventListener('DOMContentLoaded', afterFrame, { once: true });
+  });
+  const loadTable = () => painted.then(popularity.load);
+  const words = document.getElementById('initial-words');
+  const card = createNameCard(document, window, loadTable, words ? words.textContent : '');
+  const rows = createRankRows(document, loadTable, (name, names, sex, from) => card.open(name, names, sex, from));
   shortlist = createShortlist(document, window, { cell: screen.cell, hadKeys: () => screenHadKeys },
                               () => body.dataset.waiting === 'key',
                               (name, text) => download(document, name, text),
-                              { print: () => printView.print('shortlist'), changed: showLarger });
+                              { print: () => printView.print('shortlist'), changed: showLarger, rows });
   larger = new PhoneView(document.getElementById('mirror'), (text) => shortlist.toggleShown(text));
 
   screen.build();
@@ -97,10 +118,14 @@ startProgram(window, (program) => {
     listing: (answers) => {
       announcer.listingBegins();
       shortlist.listingBegins(answers);
+      topSetting.listingBegins(answers);
     },
     listingPage: shortlist.listingPage,
     combination: shortlist.combination,
     listingScrolled: shortlist.listingScrolled,
-    listingEnded: shortlist.listingEnded,
+    listingEnded: () => {
+      shortlist.listingEnded();
+      topSetting.listingEnded();
+    },
   };
 });

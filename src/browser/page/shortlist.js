@@ -54,9 +54,15 @@ export class PageCombinations {
   }
 }
 
+// The names a kept combination was made of, kept beside its text when the
+// listing told them: its first, middle and last name and the sex of the
+// lists they came from.
+const NAME_FIELDS = ['first', 'middle', 'lastname', 'sex'];
+
 // A shortlist read back from storage ([{ text, note, from }], with both,
-// theirNote and theirs where the other parent's file had it too;
-// duplicates dropped), or null when the value is not one.
+// theirNote and theirs where the other parent's file had it too, and the
+// NAME_FIELDS that were kept; duplicates dropped), or null when the value
+// is not one.
 export function readStored(value) {
   let data;
   try {
@@ -81,6 +87,9 @@ export function readStored(value) {
 function keptFields(item) {
   const kept = { text: item.text, note: item.note, from: item.from };
   if (item.both === true) kept.both = true;
+  for (const field of NAME_FIELDS) {
+    if (typeof item[field] === 'string' && item[field].length <= LONGEST) kept[field] = item[field];
+  }
   for (const name of ['theirNote', 'theirs']) {
     if (typeof item[name] === 'string' && item[name]) kept[name] = item[name];
   }
@@ -155,13 +164,17 @@ export function openedNote(fileName, { added, both }, skipped) {
 // keys when the click on it began, `waitingForKey()` whether the program
 // waits for a key; `save(name, text)` saves a text file, `print()` prints
 // the shortlist's sheets, `changed()` is told of every change of what is
-// kept. It gives back what the program's listing tells (listingBegins,
+// kept. `rows` adds to the list: rows.decorate(entry, item) fills in what an
+// entry shows beside its text, rows.sheetLine(item) gives an entry's line on
+// paper, and rows.printReady() is true, or a promise, once both can be
+// given. It gives back what the program's listing tells (listingBegins,
 // listingPage, combination, listingScrolled, listingEnded), showMarks(),
 // for every change of the screen, and for the larger view shown() (the
 // texts of the page's combinations while they can be kept, else null),
 // isKept(text) and toggleShown(text).
 export function createShortlist(document, window, screen, waitingForKey, save,
-                                { print: printSheets = () => window.print(), changed = () => {} } = {}) {
+                                { print: printSheets = () => window.print(), changed = () => {},
+                                  rows = null } = {}) {
   const $ = (id) => document.getElementById(id);
   let items = [];  // each { text, note, from }
   const page = new PageCombinations();
@@ -174,7 +187,9 @@ export function createShortlist(document, window, screen, waitingForKey, save,
     if (at >= 0) {
       items.splice(at, 1);
     } else {
-      items.push({ text: combination.text, note: '', from: choiceName(page.answers) });
+      items.push({ text: combination.text, note: '', from: choiceName(page.answers),
+                   first: combination.first, middle: combination.middle,
+                   lastname: combination.lastname, sex: page.answers.sex });
     }
     keep();
   }
@@ -303,7 +318,9 @@ export function createShortlist(document, window, screen, waitingForKey, save,
         if (at >= 0) items.splice(at, 1);
         keep();
       });
-      entry.append(name, from, note);
+      entry.append(name, from);
+      if (rows) rows.decorate(entry, item);
+      entry.append(note);
       if (item.theirNote) {
         const theirs = document.createElement('span');
         theirs.className = 'whose';
@@ -340,7 +357,14 @@ export function createShortlist(document, window, screen, waitingForKey, save,
   }
 
   // The shortlist on paper: PER_SHEET combinations a page.
+  // With the ranks when the rows give them, once they can.
   function print() {
+    const ready = rows ? rows.printReady() : true;
+    if (ready === true) makeSheets();
+    else ready.then(makeSheets, makeSheets);
+  }
+
+  function makeSheets() {
     const sheets = $('shortlist-sheets');
     sheets.textContent = '';
     const pages = Math.ceil(items.length / PER_SHEET);
@@ -353,7 +377,8 @@ export function createShortlist(document, window, screen, waitingForKey, save,
       list.start = n * PER_SHEET + 1;
       for (const item of items.slice(n * PER_SHEET, (n + 1) * PER_SHEET)) {
         const entry = document.createElement('li');
-        entry.textContent = [item.text, item.note, item.theirNote].filter(Boolean).join(' \u2014 ');
+        const line = rows ? rows.sheetLine(item) : item.text;
+        entry.textContent = [line, item.note, item.theirNote].filter(Boolean).join(' \u2014 ');
         list.appendChild(entry);
       }
       sheet.append(heading, list);
