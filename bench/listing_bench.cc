@@ -41,9 +41,9 @@
 #include <vector>
 
 #include "bench_lists.h"
-#include "printing/cups_printer.h"
 #include "curses_drawing.h"
 #include "memory_printer.h"
+#include "printing/cups_printer.h"
 
 namespace zobira {
 namespace {
@@ -131,7 +131,9 @@ void copy_plainly(std::string_view bytes, BufferPrinter& into) {
 class TakesEveryJob : public PrintService {
  public:
   DestinationCheck check_destination() const override { return {}; }
-  PrintResult print(SequentialFile&, const std::string&) const override { return {"", ""}; }
+  PrintResult print(SequentialFile&, const std::string&, std::chrono::seconds) const override {
+    return {"", ""};
+  }
 };
 
 // Where the printer benchmark prints: the printer to measure, made fresh
@@ -236,15 +238,15 @@ void compare(benchmark::State& state, uint64_t bytes, const std::function<void()
     const double spent = seconds(listing);
     state.SetIterationTime(spent);
     listing_seconds += spent;
-    for (size_t k = 0; k < yardsticks.size(); ++k) yardstick_seconds[k] += seconds(yardsticks[k].run);
+    for (size_t k = 0; k < yardsticks.size(); ++k)
+      yardstick_seconds[k] += seconds(yardsticks[k].run);
   }
   const double total = static_cast<double>(bytes) * static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<int64_t>(total));
   for (size_t k = 0; k < yardsticks.size(); ++k) {
     const std::string name = yardsticks[k].name;
-    state.counters[name + "_bytes_per_second"] =
-        benchmark::Counter(total / yardstick_seconds[k], benchmark::Counter::kDefaults,
-                           benchmark::Counter::kIs1024);
+    state.counters[name + "_bytes_per_second"] = benchmark::Counter(
+        total / yardstick_seconds[k], benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
     state.counters["of_" + name] = yardstick_seconds[k] / listing_seconds;
   }
 }
@@ -253,16 +255,15 @@ void compare(benchmark::State& state, uint64_t bytes, const std::function<void()
 void BM_ListingToMemory(benchmark::State& state) {
   const Lists lists(state);
   BufferPrinter printer(lists.bytes().size());
-  compare(
-      state, lists.bytes().size(),
-      [&] {
-        printer.clear();
-        AnyKeyTerminal terminal;
-        list_generated(lists.lists, 'P', terminal, printer);
-        benchmark::DoNotOptimize(printer.data());
-        benchmark::ClobberMemory();
-      },
-      {{"memcpy", [&] { copy_plainly(lists.bytes(), printer); }}});
+  compare(state, lists.bytes().size(),
+          [&] {
+            printer.clear();
+            AnyKeyTerminal terminal;
+            list_generated(lists.lists, 'P', terminal, printer);
+            benchmark::DoNotOptimize(printer.data());
+            benchmark::ClobberMemory();
+          },
+          {{"memcpy", [&] { copy_plainly(lists.bytes(), printer); }}});
   if (printer.size() != lists.bytes().size()) state.SkipWithError("the listing printed otherwise");
 }
 
@@ -272,18 +273,18 @@ void BM_ListingToJobFile(benchmark::State& state) {
   const Lists lists(state);
   JobFileDestination destination;
   BufferPrinter copy(lists.bytes().size());
-  compare(
-      state, lists.bytes().size(),
-      [&] {
-        AnyKeyTerminal terminal;
-        const std::unique_ptr<Printer> printer = destination.printer();
-        list_generated(lists.lists, 'P', terminal, *printer);
-        if (!destination.finish(*printer)) state.SkipWithError("the printer failed");
-      },
-      {{"write", [&] {
-          if (!destination.write_plainly(lists.bytes())) state.SkipWithError("write(2) failed");
-        }},
-       {"memcpy", [&] { copy_plainly(lists.bytes(), copy); }}});
+  compare(state, lists.bytes().size(),
+          [&] {
+            AnyKeyTerminal terminal;
+            const std::unique_ptr<Printer> printer = destination.printer();
+            list_generated(lists.lists, 'P', terminal, *printer);
+            if (!destination.finish(*printer)) state.SkipWithError("the printer failed");
+          },
+          {{"write",
+            [&] {
+              if (!destination.write_plainly(lists.bytes())) state.SkipWithError("write(2) failed");
+            }},
+           {"memcpy", [&] { copy_plainly(lists.bytes(), copy); }}});
 }
 
 // The listing to the screen drawn by `Drawing` into a drained pseudo-
@@ -308,25 +309,24 @@ void screen_listing(benchmark::State& state) {
   const std::string screen_file = (cat_folder.path() / "screen").string();
   BufferPrinter copy(bytes.size());
   uint64_t sent = 0;
-  compare(
-      state, bytes.size(),
-      [&] {
-        DrainedPty pty;
-        list_to(pty);
-        sent += pty.drain();
-      },
-      {{"cat",
-        [&] {
-          DrainedPty pty;
-          const pid_t cat = spawn_with({"cat", screen_file}, pty.terminal(), STDOUT_FILENO);
-          pty.close_terminal();
-          if (!exited_well(cat)) state.SkipWithError("cat failed");
-          pty.drain();
-        }},
-       {"memcpy", [&] { copy_plainly(bytes, copy); }}});
+  compare(state, bytes.size(),
+          [&] {
+            DrainedPty pty;
+            list_to(pty);
+            sent += pty.drain();
+          },
+          {{"cat",
+            [&] {
+              DrainedPty pty;
+              const pid_t cat = spawn_with({"cat", screen_file}, pty.terminal(), STDOUT_FILENO);
+              pty.close_terminal();
+              if (!exited_well(cat)) state.SkipWithError("cat failed");
+              pty.drain();
+            }},
+           {"memcpy", [&] { copy_plainly(bytes, copy); }}});
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["pages"] = benchmark::Counter(static_cast<double>(pages) * iterations,
-                                               benchmark::Counter::kIsRate);
+  state.counters["pages"] =
+      benchmark::Counter(static_cast<double>(pages) * iterations, benchmark::Counter::kIsRate);
   state.counters["bytes_per_page"] =
       static_cast<double>(sent) / (static_cast<double>(pages) * iterations);
 }

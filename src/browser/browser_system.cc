@@ -19,7 +19,8 @@ std::unique_ptr<JobFile> BrowserSystem::make_job_file(std::error_code& error) {
   return nullptr;
 }
 
-std::unique_ptr<Helper> BrowserSystem::start_helper(Helper::Bond, const std::function<std::string()>&,
+std::unique_ptr<Helper> BrowserSystem::start_helper(Helper::Bond,
+                                                    const std::function<std::string()>&,
                                                     std::error_code& error) {
   error = std::make_error_code(std::errc::function_not_supported);
   return nullptr;

@@ -210,6 +210,7 @@ Keys KeyDecoder::take(uint8_t byte) {
     if (byte == kLineFeed) byte = kEnter;
   }
   Keys keys;
+  if (paste_ && pasted_++ == kPasteLimit) keys = end_paste();
   // A byte that cannot go on with what is held has that decided first, and
   // is then read again.
   while (!take_one(byte, keys)) {
@@ -228,6 +229,13 @@ Keys KeyDecoder::flush_pending() {
   return keys;
 }
 
+Keys KeyDecoder::end_paste() {
+  Keys keys = flush_pending();
+  paste_ = false;
+  pasted_ = 0;
+  return keys;
+}
+
 std::string KeyDecoder::state() const {
   const uint8_t flags[] = {
       static_cast<uint8_t>(state_), alt_, paste_, matched_, mouse_left_, overlong_, partial_};
@@ -236,6 +244,7 @@ std::string KeyDecoder::state() const {
   // The character being decoded, only while one is: mbrtowc leaves what it
   // likes in a state it has finished with.
   if (partial_) bytes.append(reinterpret_cast<const char*>(&mb_), sizeof mb_);
+  if (paste_) bytes.append(reinterpret_cast<const char*>(&pasted_), sizeof pasted_);
   return bytes.append(held());
 }
 
@@ -281,13 +290,15 @@ bool KeyDecoder::take_text(uint8_t byte, Keys& keys) {
   }
 }
 
-// Pasted text: characters, ESC among them, up to the closing mark.
+// Pasted text: characters, ESC among them, up to the closing mark or the
+// limit of a paste's bytes.
 bool KeyDecoder::take_paste(uint8_t byte, Keys& keys) {
   if (!partial_) {
     if (byte == static_cast<uint8_t>(kPasteEnd[matched_])) {
       if (++matched_ == kPasteEnd.size()) {
         matched_ = 0;
         paste_ = false;
+        pasted_ = 0;
         keys.push(kNoKey);
       }
       return true;

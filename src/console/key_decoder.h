@@ -67,12 +67,17 @@ class Keys {
 // The decoder of one terminal's input. It keeps no clock: when no byte has
 // come for the ESC delay while pending() is true, the caller calls
 // flush_pending(), which decides a lone ESC, a sequence cut short or a
-// character cut short. A small value that can be copied.
+// character cut short; when no byte has come for a longer quiet time while
+// in_paste() is true, it calls end_paste(), as a paste comes in one piece
+// and its closing mark may never come. A small value that can be copied.
 class KeyDecoder {
  public:
   // The longest sequence kept; a longer one is read to its end as one key
   // with scan::kNone.
   static constexpr size_t kLongest = 64;
+  // The most bytes a bracketed paste takes; the bytes after them are keys
+  // again, closing mark or not.
+  static constexpr uint32_t kPasteLimit = 64 * 1024;
 
   // `table` must outlive the decoder.
   explicit KeyDecoder(const KeyTable& table) : table_(&table) {}
@@ -98,6 +103,12 @@ class KeyDecoder {
 
   // Decides what is held, as no more bytes came for it.
   Keys flush_pending();
+
+  // Whether a bracketed paste has begun and not ended.
+  bool in_paste() const { return paste_; }
+  // Ends a paste whose closing mark has not come: what is held is decided
+  // as flush_pending() does, and the bytes that follow are keys again.
+  Keys end_paste();
 
   // Everything the decoder holds, as bytes: two decoders of one table whose
   // states are equal give the same keys for the same bytes from then on.
@@ -144,6 +155,7 @@ class KeyDecoder {
   bool alt_ = false;        // ESC ESC began the sequence
   bool paste_ = false;      // between the marks of a bracketed paste
   uint8_t matched_ = 0;     // bytes of a paste's closing mark seen so far
+  uint32_t pasted_ = 0;     // bytes of the paste so far
   uint8_t mouse_left_ = 0;  // bytes of a mouse report still to come
   bool partial_ = false;    // bytes of a character are held in mb_
   std::mbstate_t mb_{};

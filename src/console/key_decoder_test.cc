@@ -355,6 +355,28 @@ TEST_F(KeyDecoderTest, APasteIsItsCharacters) {
   EXPECT_EQ((std::vector<Key>{kNoKey, ext(72)}), type("\x1b\x1b[200~\x1b[A"));
 }
 
+// A paste whose closing mark never comes ends at a quiet time (end_paste)
+// or after its limit of bytes; the bytes after it are keys again.
+TEST_F(KeyDecoderTest, APasteWithoutItsClosingMarkEnds) {
+  EXPECT_EQ((std::vector<Key>{kNoKey, ch('a'), ch(27), ch('[')}), type("\x1b[200~a\x1b[\x1b[2"));
+  EXPECT_TRUE(decoder_.in_paste());
+  std::vector<Key> ended;
+  for (const Key key : decoder_.end_paste()) ended.push_back(key);
+  EXPECT_EQ((std::vector<Key>{ch(27), ch('['), ch('2')}), ended);
+  EXPECT_FALSE(decoder_.in_paste());
+  EXPECT_EQ((std::vector<Key>{ext(72), ext(59)}), type("\x1b[A\x1bOP"));
+
+  const std::string limit(KeyDecoder::kPasteLimit, 'x');
+  EXPECT_EQ(KeyDecoder::kPasteLimit + 1, type("\x1b[200~" + limit).size());
+  EXPECT_EQ((std::vector<Key>{ext(72)}), type("\x1b[A"));
+  EXPECT_FALSE(decoder_.in_paste());
+  // A paste that ends with its mark starts its count anew.
+  EXPECT_EQ(KeyDecoder::kPasteLimit - 6 + 2,
+            type("\x1b[200~" + limit.substr(6) + "\x1b[201~").size());
+  EXPECT_EQ(KeyDecoder::kPasteLimit + 1, type("\x1b[200~" + limit).size());
+  EXPECT_TRUE(decoder_.in_paste());
+}
+
 // Bytes typed before the program had the terminal: the line discipline
 // made a line feed of Enter.
 TEST_F(KeyDecoderTest, ALineFeedTypedAheadIsEnter) {

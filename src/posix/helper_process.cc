@@ -1,6 +1,7 @@
 #include "posix/helper_process.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,11 +35,16 @@ void become_helper() {
 }
 
 // Runs in the new process: does the work, tells its answer, ends.
-[[noreturn]] void run_helper(HelperProcess::Bond bond, int answer, int unused,
+[[noreturn]] void run_helper(HelperProcess::Bond bond, pid_t caller, int answer, int unused,
                              const std::function<std::string()>& work) {
   close(unused);
   become_helper();
-  if (bond == HelperProcess::Bond::kDetached) {
+  if (bond == HelperProcess::Bond::kAttached) {
+    // Ends with the caller however the caller ends, SIGKILL included; a
+    // caller that ended before this line leaves it to its new parent.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != caller) _exit(1);
+  } else {
     setsid();
     const pid_t worker = fork();  // no longer a child of the caller's
     if (worker != 0) _exit(worker < 0 ? 1 : 0);
@@ -58,13 +64,14 @@ void become_helper() {
 HelperProcess::HelperProcess(Bond bond, const std::function<std::string()>& work) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) fail("pipe2");
+  const pid_t caller = getpid();
   const pid_t pid = fork();
   if (pid < 0) {
     close(pipe_fds[0]);
     close(pipe_fds[1]);
     fail("fork");
   }
-  if (pid == 0) run_helper(bond, pipe_fds[1], pipe_fds[0], work);
+  if (pid == 0) run_helper(bond, caller, pipe_fds[1], pipe_fds[0], work);
   close(pipe_fds[1]);
   answer_fd_ = pipe_fds[0];
   fcntl(answer_fd_, F_SETFL, fcntl(answer_fd_, F_GETFL) | O_NONBLOCK);

@@ -16,8 +16,9 @@
 
 namespace zobira {
 
-// An attached helper is killed when the HelperProcess goes; a detached one
-// lives on in a session of its own, no child of its caller's.
+// An attached helper is killed when the HelperProcess goes, and ends with
+// its caller's process however that ends; a detached one lives on in a
+// session of its own, no child of its caller's.
 class HelperProcess : public Helper {
  public:
   // Starts `work` in a new process; what it returns is the answer. Throws

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "test_folder.h"
@@ -51,6 +54,32 @@ TEST(HelperProcessTest, AttachedHelperEndsWithItsCaller) {
   }
   EXPECT_EQ(-1, kill(pid, 0));
   EXPECT_EQ(ESRCH, errno);
+}
+
+// A caller killed with SIGKILL destroys nothing; its helper ends with it.
+TEST(HelperProcessTest, AttachedHelperEndsWithACallerKilledOutright) {
+  TestFolder folder;
+  const pid_t caller = fork();
+  if (caller == 0) {
+    HelperProcess helper(HelperProcess::Bond::kAttached, [&folder] {
+      folder.write("pid", std::to_string(getpid()));
+      pause();
+      return std::string("not reached");
+    });
+    pause();
+  }
+  const pid_t helper = pid_in(folder, "pid");
+  kill(caller, SIGKILL);
+  waitpid(caller, nullptr, 0);
+  // Orphaned, it would live on; ended, it is gone or a zombie of its new
+  // parent for a moment.
+  bool ended = false;
+  for (int look = 0; look < 2000 && !ended; ++look, usleep(1000)) {
+    std::ifstream file("/proc/" + std::to_string(helper) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)), {});
+    ended = stat.empty() || stat.substr(stat.rfind(')') + 2, 1) == "Z";
+  }
+  EXPECT_TRUE(ended);
 }
 
 // A detached helper is in a session of its own and no child of ours, so a

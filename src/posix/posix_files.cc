@@ -26,14 +26,13 @@ std::error_code write_all(int fd, std::string_view bytes) {
   return {};
 }
 
-PosixFile::PosixFile(int fd, std::function<void()> check) : fd_(fd), check_(std::move(check)) {}
+PosixFile::PosixFile(int fd, ReadCall read) : fd_(fd), read_(std::move(read)) {}
 
 PosixFile::~PosixFile() { ::close(fd_); }
 
 SequentialFile::Read PosixFile::read(char* bytes, size_t limit) {
   for (;;) {
-    if (check_) check_();
-    const ssize_t got = ::read(fd_, bytes, limit);
+    const long got = read_ ? read_(fd_, bytes, limit) : ::read(fd_, bytes, limit);
     if (got >= 0) return {static_cast<size_t>(got), {}};
     if (errno != EINTR) return {0, last_error()};
   }
@@ -46,8 +45,7 @@ std::error_code PosixFile::rewind() {
 std::error_code PosixFile::write(std::string_view bytes) { return write_all(fd_, bytes); }
 
 std::unique_ptr<SequentialFile> open_regular_file(const std::string& directory,
-                                                  const std::string& name,
-                                                  const std::function<void()>& check,
+                                                  const std::string& name, const ReadCall& read,
                                                   std::error_code& error) {
   const std::string path = directory + "/" + name;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -69,7 +67,7 @@ std::unique_ptr<SequentialFile> open_regular_file(const std::string& directory,
     ::close(fd);
     return nullptr;
   }
-  return std::make_unique<PosixFile>(fd, check);
+  return std::make_unique<PosixFile>(fd, read);
 }
 
 std::vector<std::string> folder_names(const std::string& directory) {

@@ -21,12 +21,16 @@ std::error_code write_all(int fd, std::string_view bytes);
 
 // A file on a descriptor, read and written with the POSIX calls; it closes
 // the descriptor when it goes.
+// A read of a file: read(2)'s arguments and result. The session reads its
+// lists through one of its waits (Waiting::read), where an ending signal
+// ends the session and a stop is taken.
+using ReadCall = std::function<long(int fd, char* bytes, size_t size)>;
+
 class PosixFile : public JobFile {
  public:
-  // `check` is called before each read and whenever a signal cuts one
-  // short, and throws SessionEnded if the session is to end; the read is
-  // then made again.
-  PosixFile(int fd, std::function<void()> check);
+  // Reads with `read` (read(2) when empty); a read that a signal cuts short
+  // is made again.
+  PosixFile(int fd, ReadCall read);
   ~PosixFile() override;
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
@@ -37,15 +41,14 @@ class PosixFile : public JobFile {
 
  private:
   int fd_;
-  std::function<void()> check_;
+  ReadCall read_;
 };
 
 // Opens the regular file `name` in `directory` as System::open_file does.
 // It opens without waiting, so that a FIFO in the file's place cannot hold
 // the program up, and reads with waiting once it knows it has a file.
 std::unique_ptr<SequentialFile> open_regular_file(const std::string& directory,
-                                                  const std::string& name,
-                                                  const std::function<void()>& check,
+                                                  const std::string& name, const ReadCall& read,
                                                   std::error_code& error);
 
 // The names in `directory`, as System::file_names gives them.

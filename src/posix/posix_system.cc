@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 #include "posix/helper_process.h"
 #include "posix/posix_files.h"
@@ -18,27 +19,36 @@ std::string temporary_folder() {
 }
 
 // A file of our own that has no name, so that nothing is left behind
-// whatever way the program ends.
+// whatever way the program ends. When none can be made, errno says why:
+// a folder that exists but gives "no such file" for a new one (as /proc
+// does) tells what it said to the unnamed file instead.
 int unnamed_file() {
   const std::string folder = temporary_folder();
   int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != ENOENT)) return fd;
+  const int unnamed_error = errno;
   std::string name = folder + "/zobira-XXXXXX";
   fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd >= 0) ::unlink(name.c_str());
+  if (fd >= 0) {
+    ::unlink(name.c_str());
+  } else if (errno == ENOENT && std::filesystem::is_directory(folder)) {
+    errno = unnamed_error;
+  }
   return fd;
 }
 
 }  // namespace
 
-PosixSystem::PosixSystem(const Waiting* waiting) {
-  if (waiting != nullptr) check_ = [waiting] { waiting->check(); };
+PosixSystem::PosixSystem(Waiting* waiting) {
+  if (waiting != nullptr) {
+    read_ = [waiting](int fd, char* bytes, size_t size) { return waiting->read(fd, bytes, size); };
+  }
 }
 
 std::unique_ptr<SequentialFile> PosixSystem::open_file(const std::string& directory,
                                                        const std::string& name,
                                                        std::error_code& error) {
-  return open_regular_file(directory, name, check_, error);
+  return open_regular_file(directory, name, read_, error);
 }
 
 std::vector<std::string> PosixSystem::file_names(const std::string& directory) {

@@ -17,10 +17,11 @@ namespace zobira {
 
 class PosixSystem : public System {
  public:
-  // A list read ends the session when `waiting` (if given, it must outlive the
-  // system and the files) has noted an ending signal: before it begins,
-  // and when the signal cuts it short.
-  explicit PosixSystem(const Waiting* waiting = nullptr);
+  // A list read is one of the waits of `waiting` (if given, it must
+  // outlive the system and the files): an ending signal before it begins or
+  // while it waits ends the session, a stop is taken and the read goes on
+  // (see PosixFile).
+  explicit PosixSystem(Waiting* waiting = nullptr);
 
   std::unique_ptr<SequentialFile> open_file(const std::string& directory, const std::string& name,
                                             std::error_code& error) override;
@@ -30,7 +31,7 @@ class PosixSystem : public System {
                                        std::error_code& error) override;
 
  private:
-  std::function<void()> check_;
+  std::function<long(int, char*, size_t)> read_;
 };
 
 }  // namespace zobira

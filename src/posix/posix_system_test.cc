@@ -58,7 +58,9 @@ TEST(PosixSystemTest, ASignalThatCutsAReadShortEndsTheSessionOrTheReadGoesOn) {
   {
     Waiting waiting;
     Pipe silence;
-    PosixFile list(silence.fds[0], [&waiting] { waiting.check(); });
+    PosixFile list(silence.fds[0], [&waiting](int fd, char* bytes, size_t size) {
+      return waiting.read(fd, bytes, size);
+    });
     char byte;
     const Later hang_up(milliseconds(50), [](pthread_t target) { pthread_kill(target, SIGHUP); });
     try {
@@ -76,7 +78,9 @@ TEST(PosixSystemTest, ASignalThatCutsAReadShortEndsTheSessionOrTheReadGoesOn) {
   {
     Waiting waiting;
     Pipe late;
-    PosixFile list(late.fds[0], [&waiting] { waiting.check(); });
+    PosixFile list(late.fds[0], [&waiting](int fd, char* bytes, size_t size) {
+      return waiting.read(fd, bytes, size);
+    });
     const int writer = late.fds[1];
     const Later nudge(milliseconds(30), [](pthread_t target) { pthread_kill(target, SIGUSR1); });
     const Later bytes(milliseconds(80), [writer](pthread_t) { (void)!write(writer, "Ann\n", 4); });
@@ -122,9 +126,21 @@ TEST(PosixSystemTest, TheJobFileHasNoNameAndTellsWhyItCannotBeMadeOrWritten) {
   }
   PosixFile full(open("/dev/full", O_WRONLY | O_CLOEXEC), {});
   EXPECT_EQ(std::errc::no_space_on_device, full.write("Adam"));
-  setenv("TMPDIR", (folder.path() / "gone").c_str(), 1);
-  EXPECT_EQ(nullptr, system.make_job_file(error));
-  EXPECT_EQ(std::errc::no_such_file_or_directory, error);
+  folder.write("file", "");
+  const struct {
+    std::string tmpdir;
+    std::errc why;
+  } cases[] = {
+      {(folder.path() / "gone").string(), std::errc::no_such_file_or_directory},
+      {(folder.path() / "file").string(), std::errc::not_a_directory},
+      // A folder that takes no files, which once said "no such file".
+      {"/proc", std::errc::operation_not_supported},
+  };
+  for (const auto& c : cases) {
+    setenv("TMPDIR", c.tmpdir.c_str(), 1);
+    EXPECT_EQ(nullptr, system.make_job_file(error)) << c.tmpdir;
+    EXPECT_EQ(c.why, error) << c.tmpdir << ": " << error.message();
+  }
   unsetenv("TMPDIR");
 }
 

@@ -1,6 +1,7 @@
 #include "posix/waiting.h"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <iterator>
@@ -65,6 +66,8 @@ Waiting::Waiting() {
   sigprocmask(SIG_UNBLOCK, &ending_, nullptr);
   waiting_ = saved_mask_;
   for (const int signal : kHandledSignals) sigdelset(&waiting_, signal);
+  sigprocmask(SIG_SETMASK, nullptr, &reading_);
+  sigdelset(&reading_, SIGTSTP);
 }
 
 // Lets the held-back signals through (they only set flags now) before giving
@@ -93,6 +96,31 @@ short Waiting::wait(int fd, short events, std::optional<Clock::time_point> deadl
   if (ready < 0 && error != EINTR) throw std::system_error(error, std::generic_category(), "ppoll");
   handle_signals();
   return ready > 0 ? watched.revents : 0;
+}
+
+void Waiting::attend() { wait(-1, 0, Clock::now()); }
+
+long Waiting::read(int fd, char* bytes, size_t size) {
+  for (;;) {
+    handle_signals();
+    sigset_t held;
+    sigprocmask(SIG_SETMASK, &reading_, &held);
+    // A signal that came just before this look is taken at once; one that
+    // comes between the look and the read waits for the next signal, a
+    // window of a few instructions.
+    ssize_t got = -1;
+    int error = EINTR;
+    if (g_stop == 0 && g_ending_signal == 0) {
+      got = ::read(fd, bytes, size);
+      error = errno;
+    }
+    sigprocmask(SIG_SETMASK, &held, nullptr);
+    if (got >= 0 || error != EINTR) {
+      handle_signals();
+      errno = error;
+      return got;
+    }
+  }
 }
 
 void Waiting::check() const {

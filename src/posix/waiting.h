@@ -5,7 +5,9 @@
 // SessionEnded with status 128 + the signal. The terminal's resize
 // (SIGWINCH), a stop from job control (SIGTSTP) and the continue after a
 // stop (SIGCONT) get through only in a wait, so that none lands in the
-// middle of drawing or printing, and call their handlers there.
+// middle of drawing or printing, and call their handlers there. A read of a
+// file that may never answer (read()) and a look between two batches of long
+// work (attend()) count as waits too.
 #ifndef ZOBIRA_POSIX_WAITING_H_
 #define ZOBIRA_POSIX_WAITING_H_
 
@@ -42,9 +44,19 @@ class Waiting {
   // std::system_error when the system cannot wait.
   short wait(int fd, short events, std::optional<Clock::time_point> deadline = std::nullopt);
 
-  // Throws SessionEnded if an ending signal has come: for work that goes on
-  // long without a wait.
+  // Throws SessionEnded if an ending signal has come.
   void check() const;
+
+  // A wait that takes no time: for work that goes on long without a wait,
+  // called at least every tenth of a second of it. Ends the session on an
+  // ending signal, takes a stop and handles a resize.
+  void attend();
+
+  // read(2) of a file that may hang (a list on a network file system), as a
+  // wait: an ending signal or a stop cuts it short; the first ends the
+  // session (SessionEnded), the second is taken and the read tried again.
+  // Returns what read(2) returns, with errno.
+  long read(int fd, char* bytes, size_t size);
 
  private:
   void handle_signals();
@@ -56,6 +68,7 @@ class Waiting {
   sigset_t ending_{};   // the signals that end a session
   sigset_t held_{};     // the signals held back outside the waits
   sigset_t waiting_{};  // the mask while waiting
+  sigset_t reading_{};  // the mask while reading a file: stops get through
   sigset_t saved_mask_{};
   struct sigaction saved_actions_[7]{};
 };

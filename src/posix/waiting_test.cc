@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "console/terminal.h"
+#include "posix/posix_files.h"
 
 namespace zobira {
 namespace {
@@ -56,6 +62,63 @@ TEST(WaitingTest, AnEndingSignalBeforeAWaitEndsTheSession) {
   Silence silence;
   raise(SIGTERM);
   EXPECT_EQ(128 + SIGTERM, status_of([&] { waiting.wait(silence.fds[0], POLLIN); }));
+}
+
+// Sends SIGCONT to this process once it has stopped, from a process of its
+// own, as a shell's fg does. (Where the system discards the stop, as it
+// does in an orphaned process group, there is nothing to continue.)
+class Continuer {
+ public:
+  Continuer() : pid_(fork()) {
+    if (pid_ != 0) return;
+    const std::string stat = "/proc/" + std::to_string(getppid()) + "/stat";
+    for (int looks = 0; looks < 500; ++looks) {
+      std::ifstream file(stat);
+      std::string text((std::istreambuf_iterator<char>(file)), {});
+      const size_t state = text.rfind(')') + 2;
+      if (state < text.size() && text[state] == 'T') {
+        kill(getppid(), SIGCONT);
+        break;
+      }
+      usleep(10'000);
+    }
+    _exit(0);
+  }
+  ~Continuer() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_;
+};
+
+// A stop during a list read that waits (a file system that hangs; a pipe
+// stands in for it here) is taken at once, the terminal given back and
+// taken again, and the read goes on to what the file brings later.
+TEST(WaitingTest, AStopDuringAHangingReadIsTakenAndTheReadGoesOn) {
+  Waiting waiting;
+  std::vector<std::string> calls;
+  waiting.on_stop([&] { calls.push_back("stop"); });
+  waiting.on_continue([&] { calls.push_back("continue"); });
+  Silence silence;
+  const Continuer continuer;
+  std::thread late([&, target = pthread_self()] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pthread_kill(target, SIGTSTP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (write(silence.fds[1], "Al\n", 3) != 3) std::abort();
+  });
+  PosixFile list(silence.fds[0], [&waiting](int fd, char* bytes, size_t size) {
+    return waiting.read(fd, bytes, size);
+  });
+  silence.fds[0] = -1;  // the list closes it
+  char bytes[16];
+  const SequentialFile::Read read = list.read(bytes, sizeof bytes);
+  late.join();
+  EXPECT_FALSE(read.error);
+  EXPECT_EQ("Al\n", std::string(bytes, read.size));
+  EXPECT_EQ((std::vector<std::string>{"stop", "continue"}), calls);
 }
 
 // A resize gets through only in a wait, and a read outside one is not cut

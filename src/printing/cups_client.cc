@@ -4,10 +4,13 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -36,12 +39,15 @@ constexpr char kLibrary[] = "libcups.so.2";
   X(cupsGetDestMediaByName)  \
   X(cupsGetNamedDest)        \
   X(cupsGetOption)           \
+  X(cupsLastError)           \
   X(cupsLastErrorString)     \
   X(cupsServer)              \
   X(cupsStartDestDocument)   \
   X(cupsWriteRequestData)    \
   X(httpClose)               \
   X(httpConnect2)            \
+  X(httpError)               \
+  X(httpSetTimeout)          \
   X(ippAddString)            \
   X(ippDelete)               \
   X(ippFindAttribute)        \
@@ -91,6 +97,8 @@ struct InfoFree {
 };
 using Dest = std::unique_ptr<cups_dest_t, DestFree>;
 
+using Clock = std::chrono::steady_clock;
+
 // Whether the print server takes connections; `why` says why not.
 bool server_reachable(std::string& why) {
   http_t* http = lib->httpConnect2(lib->cupsServer(), lib->ippPort(), nullptr, AF_UNSPEC,
@@ -103,13 +111,40 @@ bool server_reachable(std::string& why) {
   return false;
 }
 
-// The destination lp would use, or nothing with `why` saying why not.
-Dest find_destination(std::string& why) {
-  Dest dest(lib->cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
-  if (dest || !server_reachable(why)) return dest;
+// Whether what went wrong on `http` lies with the connection to the server
+// (it is not running, it does not answer, it went away) rather than with
+// the job or the printer, so that trying again later may succeed.
+bool server_trouble(http_t* http) {
+  const ipp_status_t status = lib->cupsLastError();
+  return (http != CUPS_HTTP_DEFAULT && lib->httpError(http) != 0) ||
+         status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ||
+         status == IPP_STATUS_ERROR_BUSY || status == IPP_STATUS_ERROR_TEMPORARY;
+}
+
+// An empty LPDEST or PRINTER names no printer, as lp takes it. (Only the
+// helper processes that talk to the print server run this code.)
+void forget_empty_printer_names() {
+  for (const char* variable : {"LPDEST", "PRINTER"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value == '\0') unsetenv(variable);
+  }
+}
+
+// The destination lp would use, found on `http`, or nothing with `why`
+// saying why not and `server` whether the print server is to blame.
+Dest find_destination(http_t* http, std::string& why, bool& server) {
+  forget_empty_printer_names();
+  Dest dest(lib->cupsGetNamedDest(http, nullptr, nullptr));
+  server = false;
+  if (dest) return dest;
+  if (server_trouble(http) || !server_reachable(why)) {
+    server = true;
+    if (why.empty() && server_reachable(why)) why = "the print server does not answer";
+    return nullptr;
+  }
   const char* name = std::getenv("LPDEST");
   if (name == nullptr) name = std::getenv("PRINTER");
-  if (name != nullptr && *name != '\0') {
+  if (name != nullptr) {
     why = std::string("printer ") + name + " does not exist";
   } else {
     why = "no default printer (lpoptions -d chooses one)";
@@ -207,7 +242,8 @@ DestinationCheck CupsClient::check_destination() const {
     check.takes_job = false;
     return check;
   }
-  const Dest dest = find_destination(check.problem);
+  bool server = false;
+  const Dest dest = find_destination(CUPS_HTTP_DEFAULT, check.problem, server);
   if (!dest) {
     check.takes_job = false;
     return check;
@@ -223,32 +259,57 @@ DestinationCheck CupsClient::check_destination() const {
   return check;
 }
 
-PrintResult CupsClient::print(SequentialFile& document, const std::string& title) const {
-  std::string why = load_library();
-  if (!why.empty()) return failed(why);
-  const Dest dest = find_destination(why);
-  if (!dest) return failed(why);
-  // The server that CUPS_SERVER or the configuration names, as lp uses it:
-  // a queue's own address may name another host.
-  http_t* const http = CUPS_HTTP_DEFAULT;
-  const std::unique_ptr<cups_dinfo_t, InfoFree> info(lib->cupsCopyDestInfo(http, dest.get()));
-  if (!info) return failed(lib->cupsLastErrorString());
+namespace {
+
+// What one try at sending the job came to: taken, refused for good, or
+// stopped by trouble with the server, after which another try may succeed.
+struct Attempt {
+  enum class Result { kTaken, kRefused, kServerTrouble };
+  Attempt(Result result, std::string why, std::string notice = "")
+      : result(result), why(std::move(why)), notice(std::move(notice)) {}
+  Result result;
+  std::string why;
+  std::string notice;  // what was chosen for the paper, once taken
+};
+
+// Whether to go on waiting for a server that has not answered: until the
+// deadline, however long it stands still meanwhile.
+int keep_waiting(http_t*, void* deadline) {
+  return Clock::now() < *static_cast<const Clock::time_point*>(deadline);
+}
+
+struct HttpClose {
+  void operator()(http_t* http) const { lib->httpClose(http); }
+};
+
+// Sends the listing as one job on `http`; `job` is the job made on the
+// server, 0 until there is one.
+Attempt send(http_t* http, const cups_dest_t& dest, SequentialFile& document,
+             const std::string& title, int& job) {
+  const auto trouble = [http](std::string why) {
+    const bool server = server_trouble(http);
+    if (why.empty()) why = lib->cupsLastErrorString();
+    return Attempt{server ? Attempt::Result::kServerTrouble : Attempt::Result::kRefused, why};
+  };
+  cups_dest_t* const destination = const_cast<cups_dest_t*>(&dest);
+  const std::unique_ptr<cups_dinfo_t, InfoFree> info(lib->cupsCopyDestInfo(http, destination));
+  if (!info) return trouble("");
   const JobOptions settings =
-      job_options(destination_options(*dest), job_paper(http, *dest, *info));
+      job_options(destination_options(*destination), job_paper(http, *destination, *info));
   int num_options = 0;
   cups_option_t* options = nullptr;
   for (const auto& [name, value] : settings.options) {
     num_options = lib->cupsAddOption(name.c_str(), value.c_str(), num_options, &options);
   }
-  int job = 0;
-  if (lib->cupsCreateDestJob(http, dest.get(), info.get(), &job, title.c_str(), num_options,
+  if (lib->cupsCreateDestJob(http, destination, info.get(), &job, title.c_str(), num_options,
                              options) > IPP_STATUS_OK_EVENTS_COMPLETE) {
     lib->cupsFreeOptions(num_options, options);
-    return failed(lib->cupsLastErrorString());
+    return trouble("");
   }
-  bool sent = lib->cupsStartDestDocument(http, dest.get(), info.get(), job, title.c_str(), kFormat,
+  bool sent = lib->cupsStartDestDocument(http, destination, info.get(), job, title.c_str(), kFormat,
                                          num_options, options, 1) == HTTP_STATUS_CONTINUE;
   lib->cupsFreeOptions(num_options, options);
+  std::string why;
   char buffer[64 * 1024];
   SequentialFile::Read got;
   if (const std::error_code error = document.rewind()) got.error = error;
@@ -259,13 +320,63 @@ PrintResult CupsClient::print(SequentialFile& document, const std::string& title
     why = "can't read the listing: " + got.error.message();
     sent = false;
   }
-  if (lib->cupsFinishDestDocument(http, dest.get(), info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE &&
+  if (lib->cupsFinishDestDocument(http, destination, info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE &&
       sent) {
-    return {"", settings.notice};
+    return {Attempt::Result::kTaken, "", settings.notice};
   }
-  if (why.empty()) why = lib->cupsLastErrorString();
-  lib->cupsCancelDestJob(http, dest.get(), job);
-  return failed(why);
+  if (!why.empty()) return {Attempt::Result::kRefused, why};
+  Attempt lost = trouble("");
+  if (sent && lost.result == Attempt::Result::kServerTrouble) {
+    // The whole document went; whether the server has the job cannot be
+    // told, and sending it again might print it twice.
+    lost = {Attempt::Result::kRefused, "the print server went away as the job was sent (" +
+                                           lost.why + "); it may or may not print"};
+  }
+  return lost;
+}
+
+// One try, on a connection of its own that waits for an answer until
+// `deadline`.
+Attempt try_to_print(SequentialFile& document, const std::string& title,
+                     const Clock::time_point& deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  const std::unique_ptr<http_t, HttpClose> http(lib->httpConnect2(
+      lib->cupsServer(), lib->ippPort(), nullptr, AF_UNSPEC, lib->cupsEncryption(), 1,
+      static_cast<int>(std::clamp<long>(left.count(), 1, kConnectTimeoutMs)), nullptr));
+  if (!http) return {Attempt::Result::kServerTrouble, "the print server is not running"};
+  lib->httpSetTimeout(http.get(), 1.0, keep_waiting, const_cast<Clock::time_point*>(&deadline));
+  std::string why;
+  bool server = false;
+  const Dest dest = find_destination(http.get(), why, server);
+  if (!dest) {
+    return {server ? Attempt::Result::kServerTrouble : Attempt::Result::kRefused, why};
+  }
+  int job = 0;
+  Attempt attempt = send(http.get(), *dest, document, title, job);
+  if (attempt.result != Attempt::Result::kTaken && job != 0) {
+    lib->cupsCancelDestJob(http.get(), dest.get(), job);
+  }
+  return attempt;
+}
+
+}  // namespace
+
+PrintResult CupsClient::print(SequentialFile& document, const std::string& title,
+                              std::chrono::seconds patience) const {
+  const std::string why = load_library();
+  if (!why.empty()) return failed(why);
+  const Clock::time_point deadline = Clock::now() + patience;
+  std::chrono::seconds pause(1);
+  for (;;) {
+    const Attempt attempt = try_to_print(document, title, deadline);
+    if (attempt.result != Attempt::Result::kServerTrouble) return {attempt.why, attempt.notice};
+    if (Clock::now() >= deadline) {
+      return failed("the print server had not taken the job after " +
+                    std::to_string(patience.count()) + " s (" + attempt.why + ")");
+    }
+    std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - Clock::now()));
+    pause = std::min(pause * 2, std::chrono::seconds(30));
+  }
 }
 
 }  // namespace zobira

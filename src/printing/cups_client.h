@@ -4,10 +4,14 @@
 // the client configuration names. Jobs carry the destination's options as
 // lp sends them, and the listing's page layout fitted to their paper where
 // the person set none (see job_options.h); a job that the server refuses
-// midway is cancelled.
+// midway is cancelled. A job that the server cannot take for now (it is not
+// running, does not answer or goes away) is tried again, with pauses that
+// grow to 30 s, until the patience runs out; a server that stands still
+// (stopped) is waited for as long.
 #ifndef ZOBIRA_PRINTING_CUPS_CLIENT_H_
 #define ZOBIRA_PRINTING_CUPS_CLIENT_H_
 
+#include <chrono>
 #include <string>
 
 #include "printing/print_service.h"
@@ -17,7 +21,8 @@ namespace zobira {
 class CupsClient : public PrintService {
  public:
   DestinationCheck check_destination() const override;
-  PrintResult print(SequentialFile& document, const std::string& title) const override;
+  PrintResult print(SequentialFile& document, const std::string& title,
+                    std::chrono::seconds patience) const override;
 };
 
 }  // namespace zobira

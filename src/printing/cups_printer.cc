@@ -1,7 +1,13 @@
 #include "printing/cups_printer.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
+#include <syslog.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <utility>
 
 #include "console/outside_text.h"
@@ -29,6 +35,49 @@ std::string look_up_answer(const PrintService& service) {
   return (check.takes_job ? kTakesJob : kRefusesJob) + check.problem;
 }
 
+// How long the sender keeps trying: ZOBIRA_PRINT_PATIENCE seconds when it
+// says so, otherwise kSenderPatience.
+std::chrono::seconds sender_patience() {
+  const char* value = std::getenv("ZOBIRA_PRINT_PATIENCE");
+  if (value == nullptr || *value == '\0') return CupsPrinter::kSenderPatience;
+  char* end = nullptr;
+  const long seconds = std::strtol(value, &end, 10);
+  if (*end != '\0' || seconds < 1 || seconds > 7 * 24 * 3600) return CupsPrinter::kSenderPatience;
+  return std::chrono::seconds(seconds);
+}
+
+// Makes the folders of `path` that are missing, for the user alone.
+void make_folders_of(const std::string& path) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    mkdir(path.substr(0, slash).c_str(), 0700);
+  }
+}
+
+// Notes in the system log and in the failure log that the job titled
+// `title` was not printed, and why: the sender may tell it long after the
+// program has ended.
+void note_failure(const std::string& title, const std::string& why) {
+  const std::string line = printable("the job \"" + title + "\" was not printed: " + why);
+  openlog("zobira", LOG_PID, LOG_USER);
+  syslog(LOG_ERR, "%s", line.c_str());
+  closelog();
+  const std::string log = CupsPrinter::failure_log();
+  if (log.empty()) return;
+  make_folders_of(log);
+  const int fd = open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;
+  char when[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S ", localtime_r(&now, &local));
+  const std::string entry = when + line + "\n";
+  if (write(fd, entry.data(), entry.size()) < 0) {
+    // nothing more can be done: the system log has it
+  }
+  close(fd);
+}
+
 // The job's outcome through the helper's pipe: whether it was printed, then
 // the failure or the notice.
 std::string print_answer(const PrintResult& result) {
@@ -36,6 +85,16 @@ std::string print_answer(const PrintResult& result) {
 }
 
 }  // namespace
+
+std::string CupsPrinter::failure_log() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return std::string(state) + "/zobira/printing.log";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') {
+    return std::string(home) + "/.local/state/zobira/printing.log";
+  }
+  return "";
+}
 
 CupsPrinter::CupsPrinter(System& system, Waiting& waiting, const PrintService& service,
                          milliseconds look_up)
@@ -46,8 +105,8 @@ CupsPrinter::~CupsPrinter() = default;
 void CupsPrinter::prepare(std::string_view title) {
   if (state_ != State::kIdle) return;
   title_ = utf8_glyphs(title);
-  helper_ = system_.start_helper(Helper::Bond::kAttached,
-                                 [this] { return look_up_answer(service_); }, helper_error_);
+  helper_ = system_.start_helper(
+      Helper::Bond::kAttached, [this] { return look_up_answer(service_); }, helper_error_);
   state_ = State::kLookingUp;
 }
 
@@ -96,7 +155,7 @@ void CupsPrinter::text(std::string_view bytes) {
   if (state_ != State::kWriting) return;
   document_.text(bytes);
   if (document_.ready().size() >= kBatch) {
-    waiting_.check();  // a long job runs without a wait: an ending signal ends it here
+    waiting_.attend();  // a long job runs without a wait: signals get through here
     flush();
   }
 }
@@ -122,8 +181,14 @@ void CupsPrinter::job_complete() {
     return;
   }
   std::error_code error;
-  helper_ = system_.start_helper(Helper::Bond::kDetached,
-                                 [this] { return print_answer(service_.print(*file_, title_)); }, error);
+  helper_ = system_.start_helper(
+      Helper::Bond::kDetached,
+      [this] {
+        const PrintResult result = service_.print(*file_, title_, sender_patience());
+        if (!result.failure.empty()) note_failure(title_, result.failure);
+        return print_answer(result);
+      },
+      error);
   file_.reset();
   if (!helper_) {
     lose_job("can't start printing: " + error.message());
@@ -156,15 +221,17 @@ void CupsPrinter::lose_job(const std::string& why) {
 
 std::optional<CupsPrinter::Report> CupsPrinter::finish(milliseconds patience) {
   if (state_ == State::kSending) {
-    pollfd answer{helper_->answer_fd(), POLLIN, 0};
     const auto deadline = Waiting::Clock::now() + patience;
     while (!helper_->read_answer() && Waiting::Clock::now() < deadline) {
-      const auto left = std::chrono::ceil<milliseconds>(deadline - Waiting::Clock::now());
-      poll(&answer, 1, static_cast<int>(left.count()));
+      waiting_.wait(helper_->answer_fd(), POLLIN, deadline);
     }
     if (!helper_->done()) {
+      const std::string log = failure_log();
       failure_ = "the print server had not taken the job after " +
-                 std::to_string(patience.count() / 1000) + " s; it goes on in the background";
+                 std::to_string(patience.count() / 1000) +
+                 " s; it goes on in the background for up to " +
+                 std::to_string(sender_patience().count()) + " s, and a failure is noted in " +
+                 (log.empty() ? "the system log" : log);
     } else if (const std::string& answer = helper_->answer(); !answer.empty()) {
       // Made printable where it is told.
       if (answer[0] == kPrinted) {

@@ -9,8 +9,11 @@
 // print_document.h) that goes to an unlinked temporary file as it is
 // written, so memory stays flat for any length of listing. job_complete()
 // hands the file to a detached helper that prints it as one job, which a
-// closed terminal or the end of the program no longer stops; a run that
-// ends before that sends nothing and leaves nothing in any queue. A job
+// closed terminal or the end of the program no longer stops; it keeps
+// trying while the print server cannot take the job, for kSenderPatience,
+// and notes a job it could not print in the system log and failure_log().
+// A run that ends before that sends nothing and leaves nothing in any
+// queue. A job
 // file that cannot be written loses the job at once: failure() tells why,
 // and nothing is sent.
 #ifndef ZOBIRA_PRINTING_CUPS_PRINTER_H_
@@ -35,6 +38,14 @@ class CupsPrinter : public Printer {
   using milliseconds = std::chrono::milliseconds;
   static constexpr milliseconds kLookUpPatience{3000};
   static constexpr milliseconds kPatience{5000};
+  // How long the job's sender keeps trying while the print server cannot
+  // take the job, unless ZOBIRA_PRINT_PATIENCE gives other seconds.
+  static constexpr std::chrono::seconds kSenderPatience{3600};
+
+  // The file where the sender notes a job it could not print (as it does in
+  // the system log): $XDG_STATE_HOME/zobira/printing.log, or
+  // ~/.local/state/zobira/printing.log; empty without either.
+  static std::string failure_log();
 
   // `system`, `waiting` and `service` must outlive the printer; open()
   // waits at most `look_up`.

@@ -1,5 +1,6 @@
 #include "printing/cups_printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -9,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "posix/posix_system.h"
 #include "console/terminal.h"
+#include "posix/posix_system.h"
 #include "printing/cups_client.h"
 #include "test_folder.h"
 
@@ -42,7 +43,8 @@ class SilentServer {
 class KeepingServer : public PrintService {
  public:
   DestinationCheck check_destination() const override { return check; }
-  PrintResult print(SequentialFile& document, const std::string& title) const override {
+  PrintResult print(SequentialFile& document, const std::string& title,
+                    std::chrono::seconds) const override {
     std::string bytes;
     char buffer[4096];
     document.rewind();
@@ -60,8 +62,14 @@ class KeepingServer : public PrintService {
 
 class CupsPrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("CUPS_SERVER", socket_.c_str(), 1); }
-  void TearDown() override { unsetenv("CUPS_SERVER"); }
+  void SetUp() override {
+    setenv("CUPS_SERVER", socket_.c_str(), 1);
+    setenv("XDG_STATE_HOME", folder_.path().c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("CUPS_SERVER");
+    unsetenv("XDG_STATE_HOME");
+  }
 
   // A listing of two lines, the first page end and the closing one.
   void write_listing(CupsPrinter& printer) {
@@ -100,58 +108,23 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
     const char* check_problem;  // what the look-up finds
     std::string refusal;        // what the server says to the job
     std::string notice;         // what it tells of a job it took
-    const char* problem;  // as open() tells it
+    const char* problem;        // as open() tells it
     const char* report;
     bool failed;
   } cases[] = {
-      {"not accepting",
-       false,
-       "printer P is not accepting jobs",
-       "",
-       "",
-       "printer P is not accepting jobs",
-       "can't print: printer P is not accepting jobs",
-       true},
-      {"paused",
-       true,
-       "printer P is paused",
-       "",
-       "",
-       "printer P is paused",
-       "printing: printer P is paused",
-       false},
-      {"printed at a layout chosen for the paper",
-       true,
-       "",
-       "",
-       "printed at 8 lines to the inch",
-       "",
-       "printing: printed at 8 lines to the inch",
-       false},
-      {"paused, and a layout chosen",
-       true,
-       "printer P is paused",
-       "",
-       "printed at 8 lines to the inch",
-       "printer P is paused",
-       "printing: printer P is paused; printed at 8 lines to the inch",
-       false},
-      {"refused when sent",
-       true,
-       "",
-       "Unsupported document-format",
-       "",
-       "",
-       "printing failed: Unsupported document-format",
-       true},
-      {"control bytes in the server's words",
-       false,
-       "printer \x1b[2J\tP",
-       "",
-       "",
-       "printer ?[2J?P",
-       "can't print: printer ?[2J?P",
-       true},
+      {"not accepting", false, "printer P is not accepting jobs", "", "",
+       "printer P is not accepting jobs", "can't print: printer P is not accepting jobs", true},
+      {"paused", true, "printer P is paused", "", "", "printer P is paused",
+       "printing: printer P is paused", false},
+      {"printed at a layout chosen for the paper", true, "", "", "printed at 8 lines to the inch",
+       "", "printing: printed at 8 lines to the inch", false},
+      {"paused, and a layout chosen", true, "printer P is paused", "",
+       "printed at 8 lines to the inch", "printer P is paused",
+       "printing: printer P is paused; printed at 8 lines to the inch", false},
+      {"refused when sent", true, "", "Unsupported document-format", "", "",
+       "printing failed: Unsupported document-format", true},
+      {"control bytes in the server's words", false, "printer \x1b[2J\tP", "", "", "printer ?[2J?P",
+       "can't print: printer ?[2J?P", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -170,6 +143,17 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
     EXPECT_EQ(c.report, report->line);
     EXPECT_EQ(c.failed, report->failed);
     EXPECT_EQ(c.takes_job, server.folder.exists("job"));
+    // A job the sender could not print is noted where it can be read later.
+    const std::string noted = folder_.read("zobira/printing.log");
+    if (c.refusal.empty()) {
+      EXPECT_EQ("", noted);
+    } else {
+      EXPECT_NE(
+          std::string::npos,
+          noted.find(" the job \"Zobira A B SMITH boys\" was not printed: " + c.refusal + "\n"))
+          << noted;
+    }
+    std::filesystem::remove(folder_.path() / "zobira/printing.log");
   }
 }
 
@@ -220,6 +204,36 @@ TEST_F(CupsPrinterTest, AServerThatCannotBeReachedIsToldAndNothingIsSent) {
     ASSERT_TRUE(report.has_value());
     EXPECT_EQ("can't print: " + opening.problem, report->line);
     EXPECT_TRUE(report->failed);
+    server.reset();
+    unlink(socket_.c_str());
+  }
+}
+
+// The real client's sender keeps trying a server that cannot take the job,
+// for as long as its patience, and then says why it gave up.
+TEST_F(CupsPrinterTest, TheSenderTriesUntilItsPatienceRunsOutAndSaysWhy) {
+  struct Case {
+    const char* what;
+    bool listening;
+    const char* why;
+  } cases[] = {
+      {"not running", false,
+       "the print server had not taken the job after 1 s (the print server is not running)"},
+      {"not answering", true,
+       "the print server had not taken the job after 1 s (the print server does not answer)"},
+  };
+  const CupsClient cups;
+  std::error_code error;
+  const std::unique_ptr<JobFile> document = system_.make_job_file(error);
+  ASSERT_NE(nullptr, document) << error.message();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<SilentServer> server;
+    if (c.listening) server.emplace(socket_);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(c.why,
+              cups.print(*document, "Zobira J A SMITH boys", std::chrono::seconds(1)).failure);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     server.reset();
     unlink(socket_.c_str());
   }

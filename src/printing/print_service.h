@@ -5,6 +5,7 @@
 #ifndef ZOBIRA_PRINTING_PRINT_SERVICE_H_
 #define ZOBIRA_PRINTING_PRINT_SERVICE_H_
 
+#include <chrono>
 #include <string>
 
 #include "console/system.h"
@@ -34,8 +35,10 @@ class PrintService {
 
   virtual DestinationCheck check_destination() const = 0;
   // Prints the UTF-8 text document read from `document` (from its start)
-  // as one job titled `title`.
-  virtual PrintResult print(SequentialFile& document, const std::string& title) const = 0;
+  // as one job titled `title`, trying for up to `patience` while the print
+  // server cannot take it.
+  virtual PrintResult print(SequentialFile& document, const std::string& title,
+                            std::chrono::seconds patience) const = 0;
 };
 
 }  // namespace zobira

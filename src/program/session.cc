@@ -7,12 +7,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "printing/cups_client.h"
+#include "console/outside_text.h"
 #include "posix/posix_system.h"
 #include "posix/waiting.h"
+#include "printing/cups_client.h"
 #include "printing/cups_printer.h"
 #include "terminal/curses_terminal.h"
-#include "console/outside_text.h"
 
 namespace zobira {
 namespace {
@@ -80,9 +80,15 @@ int play_session(const SessionBody& body, Console& console, CupsPrinter& printer
   // A session cut short does not wait for the print server: a complete job
   // goes on by itself, one that is not complete is dropped.
   if (cut_short) return status;
-  if (const std::optional<CupsPrinter::Report> report = printer.finish()) {
-    tell(report->line);
-    if (report->failed && status == 0) status = kFailure;
+  // An ending signal during the last wait for the print server ends it
+  // the same way: the job goes on by itself.
+  try {
+    if (const std::optional<CupsPrinter::Report> report = printer.finish()) {
+      tell(report->line);
+      if (report->failed && status == 0) status = kFailure;
+    }
+  } catch (const SessionEnded& ended) {
+    return ended.exit_status();
   }
   return status;
 }

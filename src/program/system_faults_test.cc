@@ -30,7 +30,8 @@ constexpr char kEndPrompt[] = "Press any key to continue...";
 class KeepingService : public PrintService {
  public:
   DestinationCheck check_destination() const override { return {}; }
-  PrintResult print(SequentialFile& document, const std::string&) const override {
+  PrintResult print(SequentialFile& document, const std::string&,
+                    std::chrono::seconds) const override {
     std::string bytes;
     char buffer[4096];
     document.rewind();
@@ -88,13 +89,7 @@ TEST(SystemFaultsTest, WhatThePersonSeesAndTheExitStatusForEveryFault) {
     int status;
     bool printed;
   } cases[] = {
-      {"nothing goes wrong, to the printer",
-       {},
-       'P',
-       {kEndPrompt},
-       {},
-       0,
-       true},
+      {"nothing goes wrong, to the printer", {}, 'P', {kEndPrompt}, {}, 0, true},
       {"a read error in the middle of the middle-name list",
        {{.call = Call::kRead, .error = std::errc::io_error, .after = 7, .file = "Aname-m.dat"}},
        'S',
@@ -153,7 +148,9 @@ TEST(SystemFaultsTest, WhatThePersonSeesAndTheExitStatusForEveryFault) {
        1,
        false},
       {"the job's sender cannot start",
-       {{.call = Call::kStartHelper, .error = std::errc::resource_unavailable_try_again, .after = 1}},
+       {{.call = Call::kStartHelper,
+         .error = std::errc::resource_unavailable_try_again,
+         .after = 1}},
        'P',
        {"Can't write to printer", "can't start printing: Resource temporarily unavailable",
         kEndPrompt},
@@ -189,8 +186,9 @@ TEST(SystemFaultsTest, AJobFileThatCannotBeWrittenEndsTheListingAtOnce) {
       {.call = Call::kWriteJob, .error = std::errc::no_space_on_device, .after = 70000});
   Session session(lists);
   EXPECT_EQ(1, session.run_to('P'));
-  EXPECT_EQ((std::vector<std::string>{"printing failed: can't write the job: No space left on device"}),
-            session.told);
+  EXPECT_EQ(
+      (std::vector<std::string>{"printing failed: can't write the job: No space left on device"}),
+      session.told);
   ASSERT_EQ(1u, lists.system().jobs().size());
   EXPECT_EQ(70000u, lists.system().jobs()[0].size());
   EXPECT_TRUE(session.service.printed.empty());

@@ -29,15 +29,23 @@ void Keyboard::count_typed_ahead() {
 std::vector<Key> Keyboard::wait(std::optional<Clock::time_point> deadline) {
   std::vector<Key> keys;
   std::optional<Clock::time_point> until = deadline;
+  const auto no_later_than = [&until](Clock::time_point time) {
+    until = until ? std::min(*until, time) : time;
+  };
   const bool held = decoder_.pending();
-  if (held) {
-    const Clock::time_point decide = last_byte_ + kEscapeDelay;
-    until = deadline ? std::min(*deadline, decide) : decide;
-  }
+  const bool pasting = decoder_.in_paste();
+  if (held) no_later_than(last_byte_ + kEscapeDelay);
+  if (pasting) no_later_than(last_byte_ + kPasteQuiet);
   if (waiting_.wait(fd_, POLLIN, until) != 0) {
     read(keys);
-  } else if (held && Clock::now() >= last_byte_ + kEscapeDelay) {
+    return keys;
+  }
+  const Clock::time_point now = Clock::now();
+  if (held && now >= last_byte_ + kEscapeDelay) {
     for (const Key key : decoder_.flush_pending()) keys.push_back(key);
+  }
+  if (pasting && now >= last_byte_ + kPasteQuiet) {
+    for (const Key key : decoder_.end_paste()) keys.push_back(key);
   }
   return keys;
 }

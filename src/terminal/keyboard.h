@@ -1,6 +1,7 @@
 // The keyboard of the terminal on a descriptor, in PC keys. It reads the
 // bytes the terminal sends when a wait finds them there and decodes them;
-// an ESC with nothing after it for kEscapeDelay is the Esc key. The
+// an ESC with nothing after it for kEscapeDelay is the Esc key, and a
+// bracketed paste with nothing after it for kPasteQuiet has ended. The
 // terminal counts as gone only when the system says so: a hang-up, an
 // input error or the end of its input.
 #ifndef ZOBIRA_TERMINAL_KEYBOARD_H_
@@ -23,6 +24,9 @@ class Keyboard {
   // How long a sequence may pause between its bytes: the sequences of a
   // key press come in one piece, and a person expects Esc to act at once.
   static constexpr std::chrono::milliseconds kEscapeDelay{25};
+  // How long a bracketed paste may pause before it counts as ended without
+  // its closing mark: a terminal sends a paste in one go.
+  static constexpr std::chrono::milliseconds kPasteQuiet{500};
 
   // Reads `fd` in the current locale, with the terminal's own key
   // `strings`; `waiting` must outlive the keyboard.

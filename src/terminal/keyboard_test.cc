@@ -20,6 +20,8 @@ namespace zobira {
 
 namespace {
 
+using std::chrono::milliseconds;
+
 constexpr Key ch(uint8_t code) { return Key{code, 0}; }
 constexpr Key ext(uint8_t scan) { return Key{0, scan}; }
 
@@ -97,6 +99,24 @@ TEST_F(KeyboardTest, EscapeAloneComesAfterTheDelay) {
   EXPECT_GE(Keyboard::Clock::now() - typed, Keyboard::kEscapeDelay);
   type("\x1b[1;5D\x1bx");
   EXPECT_EQ((std::vector<Key>{ext(scan::kCtrlLeft), ext(scan::kAltZ + 1)}), keys(2));
+}
+
+// A paste whose closing mark never comes ends once nothing more has come
+// for the paste's quiet time: a sequence after it is its key again.
+TEST_F(KeyboardTest, APasteWithoutItsClosingMarkEndsAfterAQuietTime) {
+  take_terminal();
+  type("\x1b[200~ab");
+  EXPECT_EQ((std::vector<Key>{ext(scan::kNone), ch('a'), ch('b')}), keys(3));
+  type("\x1b[B");
+  EXPECT_EQ((std::vector<Key>{ch(27), ch('['), ch('B')}), keys(3));
+  const auto quiet_until = Keyboard::Clock::now() + Keyboard::kPasteQuiet + milliseconds(100);
+  std::vector<Key> meanwhile;
+  while (Keyboard::Clock::now() < quiet_until) {
+    for (const Key key : keyboard_->wait(quiet_until)) meanwhile.push_back(key);
+  }
+  EXPECT_EQ(std::vector<Key>{}, meanwhile);
+  type("\x1b[B");
+  EXPECT_EQ((std::vector<Key>{ext(scan::kDown)}), keys(1));
 }
 
 TEST_F(KeyboardTest, TheTerminalIsGoneWhenItHangsUp) {

@@ -175,11 +175,11 @@ class KeyboardTest(unittest.TestCase):
             self.assertIn("Tab moves the focus", toggle.text)
             self.assertIn("Tab moves the focus", page.spoken())
             order = []
-            for _ in range(5):
+            for _ in range(6):
                 page.keys(Keys.TAB)
                 order.append(self.focused(page))
             # Save, Print and Clear wait for something kept.
-            self.assertEqual(["own-lists-button", "tab-mode", "mark-name", "Keep",
+            self.assertEqual(["own-lists-button", "top-names", "tab-mode", "mark-name", "Keep",
                               "shortlist-open-button"], order)
             self.assertNotIn("\u25cb\u25cb", page.row(15), "no Tab reached the program")
             page.chord(Keys.SHIFT, Keys.TAB)

@@ -14,6 +14,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from page import Page, expected_run
+from test_name_card import ranked
 from test_page import ANSWER_KEYS, ANSWERS
 
 FROM = "J A SMITH, boys"
@@ -120,9 +121,13 @@ class ShortlistTest(unittest.TestCase):
             self.assertEqual(3, len(self.items(page, whose=True)))
             self.assertTrue(self.items(page, whose=True)[0][4], "both kept, after a reload")
             pdf = page.print_with("shortlist-print")
-        self.assert_printed(pdf, ["1. Joshua Andrew SMITH — Grandma's name — after my grandad",
-                                  "2. Joshua Atlas SMITH — strong",
-                                  "3. Joshua Ari SMITH — my favourite"])
+        # Each with its names' ranks in the latest year; the one from a file
+        # in the sex its names rank higher in.
+        joshua = ranked("Joshua", "M")
+        self.assert_printed(pdf, [
+            f"1. Joshua Andrew SMITH ({joshua}, {ranked('Andrew', 'M')} in 2024) — Grandma's name — after my grandad",
+            f"2. Joshua Atlas SMITH ({joshua}, {ranked('Atlas', 'M')} in 2024) — strong",
+            f"3. Joshua Ari SMITH ({joshua}, {ranked('Ari')} in 2024) — my favourite"])
 
     def test_forty_combinations_to_a_printed_page(self):
         names = self.folder / "many.txt"
@@ -179,7 +184,14 @@ class ShortlistTest(unittest.TestCase):
     def assert_printed(self, pdf, lines):
         pages = self.pdf_pages(pdf)
         self.assertEqual(1, len(pages))
-        printed = [" ".join(line.split()) for line in pages[0].splitlines() if line.strip()]
+        printed = []
+        for line in pages[0].splitlines():
+            words = " ".join(line.split())
+            # A long entry wraps on the sheet: its next line has no number.
+            if printed and len(printed) > 1 and words and not re.match(r"\d+\. ", words):
+                printed[-1] += " " + words
+            elif words:
+                printed.append(words)
         self.assertEqual(["Our shortlist", *lines], printed)
 
 

@@ -7,6 +7,7 @@ import contextlib
 import os
 import shutil
 import signal
+import sys
 import tempfile
 import time
 import unittest
@@ -19,6 +20,10 @@ from screens import END_PROMPT, GOOD_LUCK, HAND_OVER, answer_dialog
 
 SMALL_LISTS = {"Aname-m.dat": "2\nAdam\nAlan\n", "Bname-m.dat": "3\nBen\nBill\nBob\n"}
 SMITH = ("a", "b", "smith", "m", "y", "p")
+JOB_CONTROL = str(Path(__file__).with_name("job_control.py"))
+# How long the background sender gave a print server that did not answer,
+# before it kept trying: 1 + 60 s.
+OLD_PATIENCE = 61
 
 
 def names_list(names):
@@ -84,6 +89,19 @@ class DocumentTest(unittest.TestCase):
             self.assertEqual("", t.stderr())
             self.assertEqual(1, len(server.jobs(queue, "completed")))
             self.assertEqual([f"Zobira A B {name} boys"], server.titles(queue))
+
+    def test_an_empty_lpdest_names_no_printer(self):
+        # As lp takes it: PRINTER names the printer then.
+        server = shared_server()
+        queue, output = server.new_queue()
+        env = {**server.env(), "LPDEST": "", "PRINTER": queue}
+        with Terminal(ZOBIRA, files=SMALL_LISTS, env=env) as t:
+            answer_dialog(t, *SMITH)
+            self.assertEqual(END_PROMPT, t.wait_for(END_PROMPT)[0])
+            self.assertTrue(server.wait_printed(output).startswith(b"Adam Ben SMITH"))
+            t.type("x")
+            self.assertEqual(0, t.wait_exit())
+            self.assertEqual("", t.stderr())
 
     def test_a4_and_letter_hold_the_listing_sheet_for_sheet(self):
         server = shared_server()
@@ -168,6 +186,9 @@ class RefusalTest(unittest.TestCase):
             ("server stopped", stopped.env(),
              ["Can't open printer", "the print server does not answer"], 1),
             ("refused when sent", server.env(queue["no text"]), [], 1),
+            ("a TMPDIR that takes no files", {**server.env(queue["paused"]), "TMPDIR": "/proc"},
+             ["Can't open printer",
+              "can't make a file for the job: Operation not supported"], 1),
         ]
         with contextlib.ExitStack() as stack:
             terminals = start_all(stack, [(SMALL_LISTS, env, SMITH) for _, env, _, _ in cases])
@@ -184,7 +205,7 @@ class RefusalTest(unittest.TestCase):
                     said = told[-1] if told else 'Unsupported document-format "text/plain'
                     self.assertEqual(1, len(t.stderr().splitlines()), t.stderr())
                     self.assertIn(said, t.stderr())
-        self.assertEqual(1, len(server.jobs(queue["paused"])))
+        self.assertEqual(1, len(server.jobs(queue["paused"])), "one job: not the one from /proc")
         for what in ("rejects", "no text"):
             self.assertEqual([], server.jobs(queue[what]), what)
 
@@ -206,6 +227,118 @@ class RefusalTest(unittest.TestCase):
             self.assertIsNotNone(t.cursor(), "the cursor was hidden")
             self.assertIn("zobira: can't print: " + reason, "\n".join(t.rows()))
             self.assertEqual(1, t.release())
+
+
+def wait_file(path, holds, timeout=TIMEOUT):
+    """Waits until the file `path` exists and holds(its bytes) is true."""
+    deadline = time.monotonic() + timeout
+    while not (path.exists() and holds(path.read_bytes())):
+        if time.monotonic() > deadline:
+            data = path.read_bytes()[:200] if path.exists() else "no file"
+            raise AssertionError(f"{path} not as expected after {timeout} s: {data!r}")
+        time.sleep(0.1)
+
+
+def children(pid):
+    """The states of the processes whose parent is `pid`."""
+    states = []
+    for stat in Path("/proc").glob("[0-9]*/stat"):
+        with contextlib.suppress(OSError):
+            fields = stat.read_text().rsplit(")", 1)[1].split()
+            if int(fields[1]) == pid:
+                states.append(fields[0])
+    return states
+
+
+class StoppedServerTest(unittest.TestCase):
+    def test_a_print_server_that_stops_once_the_printer_is_found(self):
+        # Each run finds its printer, then the server is stopped (SIGSTOP)
+        # for longer than the sender's old patience before it goes on; the
+        # job is sent meanwhile and waited for at the end.
+        server = PrintServer(tempfile.mkdtemp(prefix="zobira-cups-"))
+        self.addCleanup(shutil.rmtree, server.folder, True)
+        self.addCleanup(server.stop)
+        server.start()
+        gone_on = "the print server had not taken the job after 5 s; it goes on in the background"
+        cases = [  # what, at the last wait, exit status, printed, more environment
+            # (first, so that the program has gone when the sender gives up)
+            ("the sender gives up", None, 1, False, {"ZOBIRA_PRINT_PATIENCE": "15"}),
+            ("the sender waits", None, 1, True, {}),
+            *[(f"{sig.name} at the last wait", sig, 128 + sig, True, {})
+              for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGQUIT, signal.SIGHUP)],
+            ("SIGTSTP at the last wait, then fg", signal.SIGTSTP, 1, True, {}),
+        ]
+        with contextlib.ExitStack() as stack:
+            runs = []
+            for what, sig, _, _, env in cases:
+                queue, output = server.new_queue()
+                program = ([sys.executable, JOB_CONTROL, ZOBIRA] if sig == signal.SIGTSTP
+                           else [ZOBIRA])
+                t = stack.enter_context(Terminal(*program, files=SMALL_LISTS,
+                                                 env={**server.env(queue), **env}))
+                answer_dialog(t, *SMITH[:-1])
+                runs.append((t, queue, output))
+            # Each run is held still once it has found its printer (its
+            # look-up helper has ended), until the server has stopped; a
+            # job's stop is job control's, and so is its going on.
+            for (_, sig, _, _, _), (t, _, _) in zip(cases, runs):
+                t.wait_for("Where do you want to send your output")
+                t.type("p\r")
+                t.wait_for(HAND_OVER)
+                os.kill(t.pid(), signal.SIGSTOP)
+                t.wait_until(lambda rows: set(children(t.pid())) <= {"Z"}, "the look-up's end")
+                if sig == signal.SIGTSTP:
+                    t.wait_until(lambda rows: (t.dir / "stopped").exists(), "the job stopped")
+            os.kill(server.pid(), signal.SIGSTOP)
+            stopped = time.monotonic()
+            for (_, sig, _, _, _), (t, _, _) in zip(cases, runs):
+                if sig == signal.SIGTSTP:
+                    (t.dir / "fg").touch()
+                    t.wait_until(lambda rows: not (t.dir / "stopped").exists(), "the job going on")
+                else:
+                    os.kill(t.pid(), signal.SIGCONT)
+            for (what, sig, status, _, env), (t, _, _) in zip(cases, runs):
+                with self.subTest(what):
+                    t.wait_for(END_PROMPT)
+                    t.type("x")
+                    t.wait_for(GOOD_LUCK)
+                    start = time.monotonic()
+                    if sig == signal.SIGTSTP:
+                        t.kill(sig)
+                        t.wait_until(lambda rows: (t.dir / "stopped").exists(), "the stop")
+                        self.assertLess(time.monotonic() - start, 1.0)
+                        (t.dir / "fg").touch()
+                    elif sig:
+                        t.kill(sig)
+                        self.assertEqual(status, t.wait_exit())
+                        self.assertLess(time.monotonic() - start, 1.0)
+                    self.assertEqual(status, t.wait_exit())
+                    if sig and sig != signal.SIGTSTP:
+                        self.assertEqual("", t.stderr())
+                    else:
+                        self.assertIn(gone_on, t.stderr())
+                        self.assertEqual(1, len(t.stderr().splitlines()), t.stderr())
+            # The sender that gave up says why, truthfully, where it can be
+            # read after the program has gone.
+            log = runs[0][0].dir / ".local/state/zobira/printing.log"
+            runs[0][0].wait_until(lambda rows: log.exists(), "the sender's note")
+            self.assertIn(f'the job "Zobira A B SMITH boys" was not printed: the print server '
+                          "had not taken the job after 15 s (the print server does not answer)",
+                          log.read_text())
+            runs[0][0].wait_until(lambda rows: time.monotonic() > stopped + OLD_PATIENCE + 5,
+                                  "the server stopped for longer than the old patience",
+                                  timeout=OLD_PATIENCE + 10, poll=1, max_poll=1)
+            os.kill(server.pid(), signal.SIGCONT)
+            for (what, _, _, printed_, _), (t, queue, output) in zip(cases, runs):
+                with self.subTest(what):
+                    if printed_:
+                        # The server catches up on what came while it stood
+                        # still: the job may come a little after it goes on.
+                        wait_file(output, lambda data: data.startswith(b"Adam Ben SMITH"))
+                        self.assertTrue(server.wait_printed(output).startswith(b"Adam Ben SMITH"))
+                        self.assertEqual(["Zobira A B SMITH boys"], server.titles(queue))
+                        self.assertFalse((t.dir / ".local/state/zobira/printing.log").exists())
+            self.assertEqual([], server.jobs(runs[0][1], "all"))
 
 
 class CutShortTest(unittest.TestCase):
@@ -242,6 +375,33 @@ class CutShortTest(unittest.TestCase):
             self.assertNotIn(END_PROMPT, t.text(history=True))
         self.assertEqual([], server.jobs(queue, "all"))
         self.assertFalse(output.exists())
+
+    def test_a_stop_in_the_middle_of_a_long_listing_is_taken_at_once(self):
+        # 2000 by 2000 names: some 160 MB of document, written without a
+        # wait; the stop is taken between two batches of it.
+        lists = {"Aname-m.dat": names_list([f"Ab{n:04}" for n in range(2000)]),
+                 "Bname-m.dat": names_list([f"Bc{n:04}" for n in range(2000)])}
+        server = shared_server()
+        queue, output = server.new_queue()
+        with Terminal(sys.executable, JOB_CONTROL, ZOBIRA, files=lists,
+                      env=server.env(queue)) as t:
+            answer_dialog(t, *SMITH)
+            t.wait_for(HAND_OVER)
+            job_file = self.wait_for_job_file(t.pid(), t.dir)
+            t.kill(signal.SIGTSTP)
+            t.wait_until(lambda rows: (t.dir / "stopped").exists(), "the stop", poll=0.01)
+            written = os.stat(job_file).st_size
+            self.assertLess(written, 80_000_000, "the stop waited for the listing's end")
+            rows = t.wait_until(lambda rows: t.cursor() is not None, "the terminal given back")
+            self.assertNotIn(END_PROMPT, "\n".join(rows))
+            stopped = time.monotonic()
+            t.wait_until(lambda rows: time.monotonic() > stopped + 1, "a while stopped", poll=0.5)
+            self.assertEqual(written, os.stat(job_file).st_size, "the listing went on stopped")
+            (t.dir / "fg").touch()
+            t.wait_until(lambda rows: os.stat(job_file).st_size > written, "the listing going on")
+            t.kill(signal.SIGHUP)
+            self.assertEqual(128 + signal.SIGHUP, t.wait_exit())
+        self.assertEqual([], server.jobs(queue, "all"))
 
     def wait_for_job_file(self, pid, folder):
         """The path under /proc of the program's unnamed job file in

@@ -1,20 +1,26 @@
 // The page of Zobira's browser edition: it shows the program's 80x25 screen,
 // turns the keyboard's events into the program's keys, shows a print job as
-// paper, lets a person use name lists of their own and keeps a shortlist
-// beside the screen; it says in words what the screen asks, and shows it
-// larger where the screen's text is small, and lists what the listing has
-// shown, with a search. Each job is a module of its own; here they are put
-// together once the program is ready.
+// paper, lets a person use name lists of their own, cut the lists to their
+// most popular names and see how long a listing will be, and keeps a
+// shortlist beside the screen, each kept name with its rank, its births over
+// the years and a card of its own; it says in words what the screen asks,
+// shows it larger where the screen's text is small, and lists what the
+// listing has shown, with a search. Each job is a module of its own; here
+// they are put together once the program is ready.
 import { Announcer, liveRegion } from './announcer.js';
 import { createBell, createKeyQueue, listenToKeys } from './keys.js';
+import { createNameCard } from './name_card.js';
 import { createOwnLists } from './own_lists.js';
 import { PhoneView } from './phone_view.js';
+import { createPopularity } from './popularity.js';
 import { createPrintView, download } from './print_view.js';
 import { watchProgramLoad } from './program_load.js';
 import { createRuns, startProgram } from './runs.js';
 import { createScreen } from './screen.js';
 import { createSheetSearch } from './sheet_search.js';
 import { createShortlist } from './shortlist.js';
+import { createRankRows } from './shortlist_ranks.js';
+import { createTopSetting } from './top_setting.js';
 import { createShownPanel } from './shown_panel.js';
 
 // The key a person presses to turn a listing page, as the Next page button.
@@ -64,10 +70,12 @@ const module = startProgram(window, (program) => {
   }, (resolve, ms) => window.setTimeout(resolve, ms));
   const printView = createPrintView(document, window);
   const ownLists = createOwnLists(document, program.fs);
+  const topSetting = createTopSetting(document, window, program.fs, ownLists.folder, (n) => runs.setTop(n));
   const runs = createRuns(document, program, ownLists.folder, () => {
     queue.clear();
     printView.hide();
     announcer.reset();
+    topSetting.runStarts();
   }, () => {
     const words = [announcer.atEnd(screen.rows()), printView.told()].filter(Boolean).join(' ');
     if (words) say(words);
@@ -80,11 +88,25 @@ const module = startProgram(window, (program) => {
   document.getElementById('screen').addEventListener('pointerdown', (event) => {
     screenHadKeys = event.pointerType === 'touch' || document.activeElement === document.getElementById('typing');
   }, true);
+  // The table stands at the end of the page, after the scripts: it is read
+  // the first time something needs it, once the page is parsed and its
+  // first frame painted (inflating and reading it takes some 80 ms).
+  const popularity = createPopularity(document);
+  const painted = new Promise((resolve) => {
+    const afterFrame = () => window.requestAnimationFrame(() => window.setTimeout(resolve, 0));
+    if (document.readyState !== 'loading') afterFrame();
+    else document.addEventListener('DOMContentLoaded', afterFrame, { once: true });
+  });
+  const loadTable = () => painted.then(popularity.load);
+  const words = document.getElementById('initial-words');
+  const card = createNameCard(document, window, loadTable, words ? words.textContent : '');
+  const rows = createRankRows(document, loadTable, (name, names, sex, from) => card.open(name, names, sex, from));
   shortlist = createShortlist(document, window, { cell: screen.cell, hadKeys: () => screenHadKeys },
                               () => body.dataset.waiting === 'key',
                               (name, text) => download(document, name, text),
                               {
                                 print: () => printView.print('shortlist'),
+                                rows,
                                 changed: () => {
                                   showLarger();
                                   shown.shortlistChanged();
@@ -131,6 +153,7 @@ const module = startProgram(window, (program) => {
       shortlist.listingBegins(answers);
       shown.listingBegins(answers);
       sheets.listingBegins(answers);
+      topSetting.listingBegins(answers);
     },
     listingPage: (page) => {
       listing.page = page;
@@ -149,6 +172,7 @@ const module = startProgram(window, (program) => {
       listing.onScreen = false;
       shortlist.listingEnded();
       shown.listingEnded();
+      topSetting.listingEnded();
     },
     sheetName: (id, text) => sheets.name(id, text),
     sheetCombination: (first, middle, sheet) => sheets.combination(first, middle, sheet),

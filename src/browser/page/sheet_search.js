@@ -4,7 +4,7 @@
 // each a way to its sheet and a button that keeps it in the shortlist.
 //
 // createSheetSearch(document, shortlist) starts it on the page; `shortlist` is
-// { isKept(text), toggle(text, answers) }. The page calls what it gives
+// { isKept(text), toggle(combination, answers) }. The page calls what it gives
 // back: listingBegins(answers), name(id, text) for each name the first
 // time the listing writes it, combination(first, middle, sheet) with the
 // ids of its names, jobShown() once the sheets are on the page,
@@ -28,6 +28,8 @@ export function createSheetSearch(document, shortlist) {
     const li = document.createElement('li');
     li.className = 'sheet-result';
     li.dataset.text = item.text;
+    li.dataset.first = item.first;
+    li.dataset.middle = item.middle;
     li.dataset.sheet = item.sheet;
     const keep = document.createElement('button');
     keep.type = 'button';
@@ -66,7 +68,8 @@ export function createSheetSearch(document, shortlist) {
   function onResultClick(event) {
     const keep = event.target.closest('.keep');
     if (keep) {
-      shortlist.toggle(keep.closest('.sheet-result').dataset.text, sheets.answers);
+      const { text, first, middle } = keep.closest('.sheet-result').dataset;
+      shortlist.toggle({ text, first, middle }, sheets.answers);
       return;
     }
     const link = event.target.closest('a');

@@ -54,9 +54,15 @@ export class PageCombinations {
   }
 }
 
+// The names a kept combination was made of, kept beside its text when the
+// listing told them: its first, middle and last name and the sex of the
+// lists they came from.
+const NAME_FIELDS = ['first', 'middle', 'lastname', 'sex'];
+
 // A shortlist read back from storage ([{ text, note, from }], with both,
-// theirNote and theirs where the other parent's file had it too;
-// duplicates dropped), or null when the value is not one.
+// theirNote and theirs where the other parent's file had it too, and the
+// NAME_FIELDS that were kept; duplicates dropped), or null when the value
+// is not one.
 export function readStored(value) {
   let data;
   try {
@@ -84,6 +90,9 @@ export function readStored(value) {
 function keptFields(item) {
   const kept = { text: item.text, note: item.note, from: item.from };
   if (item.both === true) kept.both = true;
+  for (const field of NAME_FIELDS) {
+    if (typeof item[field] === 'string' && item[field].length <= LONGEST) kept[field] = item[field];
+  }
   for (const name of ['theirNote', 'theirs']) {
     if (typeof item[name] === 'string' && item[name]) kept[name] = item[name];
   }
@@ -178,15 +187,20 @@ export function openedNote(fileName, { added, both }, skipped) {
 // keys when the click on it began, `waitingForKey()` whether the program
 // waits for a key; `save(name, text)` saves a text file, `print()` prints
 // the shortlist's sheets, `changed()` is told of every change of what is
-// kept. It gives back what the program's listing tells (listingBegins,
+// kept. `rows` adds to the list: rows.decorate(entry, item) fills in what an
+// entry shows beside its text, rows.sheetLine(item) gives an entry's line on
+// paper, and rows.printReady() is true, or a promise, once both can be
+// given. It gives back what the program's listing tells (listingBegins,
 // listingPage, combination, listingScrolled, listingEnded), showMarks(),
 // for every change of the screen, and for the larger view shown() (the
 // texts of the page's combinations while they can be kept, else null),
 // isKept(text) and toggleShown(text); for the page's other panels
-// toggle(text, answers) keeps any combination or lets it go (`answers`
+// toggle({ text, first, middle }, answers) keeps any combination or lets
+// it go (`answers`
 // those of its listing, or null).
 export function createShortlist(document, window, screen, waitingForKey, save,
-                                { print: printSheets = () => window.print(), changed = () => {} } = {}) {
+                                { print: printSheets = () => window.print(), changed = () => {},
+                                  rows = null } = {}) {
   const $ = (id) => document.getElementById(id);
   let items = [];  // each { text, note, from }
   let kept = new Map();  // text -> its item
@@ -206,14 +220,20 @@ export function createShortlist(document, window, screen, waitingForKey, save,
   // Combinations can be kept while a listing page waits for its key.
   const markable = () => page.onScreen() && waitingForKey();
 
-  // Keeps `text` or lets it go; gives what the page has to say when the
-  // change will not last, or ''.
-  function toggle(text, answers) {
+  // Keeps `combination` ({ text, first, middle, lastname }) or lets it go;
+  // gives what the page has to say when the change will not last, or ''.
+  function toggle(combination, answers) {
+    const { text } = combination;
     const item = kept.get(text);
     if (item) {
       letGo(item);
     } else {
       const fresh = { text, note: '', from: answers ? choiceName(answers) : '' };
+      if (combination.first) {
+        Object.assign(fresh, { first: combination.first, middle: combination.middle,
+                               lastname: combination.lastname || (answers ? answers.lastname : ''),
+                               sex: answers ? answers.sex : '' });
+      }
       items.push(fresh);
       kept.set(text, fresh);
     }
@@ -231,7 +251,7 @@ export function createShortlist(document, window, screen, waitingForKey, save,
     const x = Math.floor((event.clientX - box.left) / width);
     const y = Math.floor((event.clientY - box.top) / height);
     const combination = page.at(x + 1, y + 1);
-    if (combination) toggle(combination.text, page.answers);
+    if (combination) toggle(combination, page.answers);
   }
 
   // The keyboard's way: a combination of the page by its first and middle
@@ -245,7 +265,7 @@ export function createShortlist(document, window, screen, waitingForKey, save,
       say(page.answers ? `No "${field.value.trim()}" on this page.` : 'Marking works on a listing page.');
       return;
     }
-    const trouble = toggle(found.text, page.answers);
+    const trouble = toggle(found, page.answers);
     say(`${kept.has(found.text) ? `Kept ${found.text}.` : `Let go of ${found.text}.`} ${trouble}`.trim());
     field.value = '';
   }
@@ -351,7 +371,9 @@ export function createShortlist(document, window, screen, waitingForKey, save,
         if (kept.get(item.text) === item) letGo(item);
         keep();
       });
-      entry.append(name, from, note);
+      entry.append(name, from);
+      if (rows) rows.decorate(entry, item);
+      entry.append(note);
       if (item.theirNote) {
         const theirs = document.createElement('span');
         theirs.className = 'whose';
@@ -404,7 +426,14 @@ export function createShortlist(document, window, screen, waitingForKey, save,
   }
 
   // The shortlist on paper: PER_SHEET combinations a page.
+  // With the ranks when the rows give them, once they can.
   function print() {
+    const ready = rows ? rows.printReady() : true;
+    if (ready === true) makeSheets();
+    else ready.then(makeSheets, makeSheets);
+  }
+
+  function makeSheets() {
     const sheets = $('shortlist-sheets');
     sheets.textContent = '';
     const pages = Math.ceil(items.length / PER_SHEET);
@@ -417,7 +446,8 @@ export function createShortlist(document, window, screen, waitingForKey, save,
       list.start = n * PER_SHEET + 1;
       for (const item of items.slice(n * PER_SHEET, (n + 1) * PER_SHEET)) {
         const entry = document.createElement('li');
-        entry.textContent = [item.text, item.note, item.theirNote].filter(Boolean).join(' \u2014 ');
+        const line = rows ? rows.sheetLine(item) : item.text;
+        entry.textContent = [line, item.note, item.theirNote].filter(Boolean).join(' \u2014 ');
         list.appendChild(entry);
       }
       sheet.append(heading, list);
@@ -458,8 +488,8 @@ export function createShortlist(document, window, screen, waitingForKey, save,
     isKept: (text) => kept.has(text),
     toggleShown(text) {
       const combination = markable() && page.shown.find((c) => c.text === text);
-      if (combination) toggle(combination.text, page.answers);
+      if (combination) toggle(combination, page.answers);
     },
-    toggle: (text, answers) => { toggle(text, answers); },
+    toggle: (combination, answers) => { toggle(combination, answers); },
   };
 }

@@ -61,6 +61,10 @@ test('a stored shortlist is read back, or left aside when it is not one', () => 
     JSON.stringify({ version: 1, items: [{ text: 'x'.repeat(81), note: '', from: '' }] }),
   ];
   for (const value of bad) assert.equal(readStored(value), null, value);
+  // The names a combination was made of stay with it; what is no name does not.
+  const named = { ...items[0], first: 'Joshua', middle: 'Andrew', lastname: 'SMITH', sex: 'M' };
+  assert.deepEqual(readStored(storedValue([named])), [named]);
+  assert.deepEqual(readStored(storedValue([{ ...items[0], first: 7, sex: 'M', extra: 'x' }])), [{ ...items[0], sex: 'M' }]);
 });
 
 test('a saved shortlist is read line by line', () => {

@@ -5,7 +5,8 @@
 // the same key a person presses to turn a page.
 //
 // createShownPanel(document, window, shortlist, turnPage) starts it on the
-// page (#shown); `shortlist` is { isKept(text), toggle(text, answers) },
+// page (#shown); `shortlist` is { isKept(text), toggle(combination,
+// answers) },
 // `turnPage()` gives the program the key that turns a page. What it gives
 // back the page calls as the listing tells it: listingBegins(answers), combination(first,
 // middle, page), pagePrompt(page) when a page waits for its key,
@@ -50,6 +51,8 @@ export function createShownPanel(document, window, shortlist, turnPage) {
     button.type = 'button';
     button.className = 'shown-item';
     button.dataset.text = item.text;
+    button.dataset.first = item.first;
+    button.dataset.middle = item.middle;
     button.dataset.page = item.page;
     button.setAttribute('aria-pressed', String(shortlist.isKept(item.text)));
     const name = document.createElement('span');
@@ -139,7 +142,8 @@ export function createShownPanel(document, window, shortlist, turnPage) {
   function onListClick(event) {
     const button = event.target.closest('.shown-item');
     if (!button) return;
-    shortlist.toggle(button.dataset.text, shown.answers);
+    const { text, first, middle } = button.dataset;
+    shortlist.toggle({ text, first, middle }, shown.answers);
   }
 
   function shortlistChanged() {
