@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "console/cp437.h"
 
@@ -43,9 +44,18 @@ EM_JS(void, page_combination,
         });
       });
 EM_JS(void, page_listing_scrolled, (), { Module.page.listingScrolled(); });
+EM_JS(void, page_listing_complete, (), { Module.page.listingComplete(); });
+// On paper: a name the first time it is written, and each combination as
+// the numbers of its two names and its sheet.
+EM_JS(void, page_sheet_name, (int id, const char* name),
+      { Module.page.sheetName(id, UTF8ToString(name)); });
+EM_JS(void, page_sheet_combination, (int first, int middle, int sheet),
+      { Module.page.sheetCombination(first, middle, sheet); });
 EM_JS(void, page_listing_ended, (), { Module.page.listingEnded(); });
 EM_JS(void, page_print_job, (const char* document, size_t size, const char* title),
       { Module.page.printJob(UTF8ToString(document, size), UTF8ToString(title)); });
+// A job that grew past `limit` bytes, more than the page keeps.
+EM_JS(void, page_print_job_too_large, (double limit), { Module.page.printJobTooLarge(limit); });
 
 }  // namespace
 
@@ -74,6 +84,7 @@ void BrowserRunObserver::listing_begins(const choice& answers) {
   std::string lastname;
   append_cp437_utf8(lastname, answers.lastname);
   on_screen_ = answers.dest == 'S';
+  name_ids_.clear();
   page_listing(answers.firstinitial, answers.middleinitial, lastname.c_str(), answers.sex,
                answers.dest);
 }
@@ -83,7 +94,7 @@ void BrowserRunObserver::page_begins(int page) {
 }
 
 void BrowserRunObserver::combination_written(const WrittenCombination& combination) {
-  if (!on_screen_) return;
+  if (!on_screen_) return on_paper(combination);
   std::string names[4];
   append_cp437_utf8(names[0], combination.first);
   append_cp437_utf8(names[1], combination.middle);
@@ -97,8 +108,29 @@ void BrowserRunObserver::screen_scrolled() {
   if (on_screen_) page_listing_scrolled();
 }
 
+// A million combinations and more go to paper: each is three numbers, and
+// nothing once the job is too large to keep.
+void BrowserRunObserver::on_paper(const WrittenCombination& combination) {
+  if (printer_.over_limit()) return;
+  page_sheet_combination(name_id(combination.first), name_id(combination.middle),
+                         combination.page);
+}
+
+int BrowserRunObserver::name_id(const char* name) {
+  const auto [at, added] = name_ids_.try_emplace(name, static_cast<int>(name_ids_.size()));
+  if (added) {
+    std::string glyphs;
+    append_cp437_utf8(glyphs, name);
+    page_sheet_name(at->second, glyphs.c_str());
+  }
+  return at->second;
+}
+
+void BrowserRunObserver::listing_complete() { page_listing_complete(); }
+
 void BrowserRunObserver::listing_ended() {
   on_screen_ = false;
+  name_ids_.clear();
   page_listing_ended();
 }
 
@@ -106,6 +138,25 @@ void BrowserPrinter::prepare(std::string_view title) {
   title_.clear();
   append_cp437_utf8(title_, title);
 }
+
+void BrowserPrinter::text(std::string_view bytes) {
+  DocumentPrinter::text(bytes);
+  tell_when_over_limit();
+}
+
+void BrowserPrinter::layout(std::string_view bytes) {
+  DocumentPrinter::layout(bytes);
+  tell_when_over_limit();
+}
+
+void BrowserPrinter::tell_when_over_limit() {
+  if (!failure_.empty() || !over_limit()) return;
+  failure_ = "the print-out grew past " + std::to_string(limit() / 1'000'000) +
+             " MB, more than this page keeps";
+  page_print_job_too_large(static_cast<double>(limit()));
+}
+
+std::string_view BrowserPrinter::failure() const { return failure_; }
 
 void BrowserPrinter::hand_to_page() {
   const std::string document = finish();

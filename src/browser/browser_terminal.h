@@ -6,8 +6,10 @@
 #ifndef ZOBIRA_BROWSER_BROWSER_TERMINAL_H_
 #define ZOBIRA_BROWSER_BROWSER_TERMINAL_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "console/document_printer.h"
 #include "console/screen.h"
@@ -29,32 +31,56 @@ class BrowserTerminal : public Terminal {
 
 // Tells the page when the listing begins, with the answers it lists, each
 // page it begins, each combination it writes on the screen and each time
-// the screen moves up under them, and when it has ended: the page learns
-// from these which combinations the screen shows and which choice they come
-// from. A listing to the printer tells the page only that it begins and
-// ends.
+// the screen moves up under them, when it is complete and when it has
+// ended: the page learns from these which combinations the screen shows and
+// which choice they come from. A listing to the printer tells each
+// combination as the numbers of its names and its sheet, until `printer`
+// has more than it keeps.
 class BrowserRunObserver : public RunObserver {
  public:
+  explicit BrowserRunObserver(const DocumentPrinter& printer) : printer_(printer) {}
+
   void listing_begins(const choice& answers) override;
   void page_begins(int page) override;
   void combination_written(const WrittenCombination& combination) override;
   void screen_scrolled() override;
+  void listing_complete() override;
   void listing_ended() override;
 
  private:
+  void on_paper(const WrittenCombination& combination);
+  int name_id(const char* name);
+
+  const DocumentPrinter& printer_;
   bool on_screen_ = false;
+  std::unordered_map<std::string, int> name_ids_;  // names told to the page on paper
 };
+
+// The largest print job the page keeps: its text is handed to the page as
+// one string, shown as sheets and saved from memory, and a browser holds a
+// string of at most about 512 million characters.
+constexpr size_t kPageJobLimit = 256'000'000;
 
 // The print job's document goes to the page once the run is over, with the
 // job's title ("Zobira J A SMITH boys"), to be shown as paper, printed under
-// that title and saved; a run without a print job shows nothing.
+// that title and saved; a run without a print job shows nothing. A job that
+// grows past kPageJobLimit is lost: the page is told at once, and the
+// listing ends there and tells why.
 class BrowserPrinter : public DocumentPrinter {
  public:
+  BrowserPrinter() : DocumentPrinter(kPageJobLimit) {}
+
   void prepare(std::string_view title) override;
+  void text(std::string_view bytes) override;
+  void layout(std::string_view bytes) override;
+  std::string_view failure() const override;
   void hand_to_page();
 
  private:
+  void tell_when_over_limit();
+
   std::string title_;
+  std::string failure_;
 };
 
 }  // namespace zobira

@@ -34,7 +34,7 @@ EMSCRIPTEN_KEEPALIVE int zobira_run(const char* lists, int top) {
   zobira::Console console(terminal);
   zobira::BrowserPrinter printer;
   zobira::BrowserSystem system;
-  zobira::BrowserRunObserver observer;
+  zobira::BrowserRunObserver observer(printer);
   const int status =
       zobira::run(console, printer, system, lists, &observer, top < 0 ? 0 : top).status;
   console.present();

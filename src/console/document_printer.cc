@@ -20,7 +20,15 @@ std::string DocumentPrinter::finish() {
 }
 
 void DocumentPrinter::take_ready() {
-  taken_ += document_.ready();
+  const std::string& ready = document_.ready();
+  if (ready.empty()) return;
+  const bool was_over = over_limit();
+  size_ += ready.size();
+  if (!over_limit()) {
+    taken_ += ready;
+  } else if (!was_over) {
+    std::string().swap(taken_);  // its memory back at once
+  }
   document_.taken();
 }
 

@@ -38,5 +38,31 @@ TEST(DocumentPrinterTest, MakesThePrintServersDocumentFromTheListingsTextAndLayo
   }
 }
 
+TEST(DocumentPrinterTest, AJobPastItsLimitIsMeasuredButNotKept) {
+  // "AB\n\r\x0c" is 5 bytes of document; the page end after it is left out.
+  const std::string document = "AB\n\r\x0c";
+  struct Case {
+    size_t limit;
+    bool over;
+  } cases[] = {{5, false}, {100, false}, {4, true}, {0, true}};
+  for (const Case& c : cases) {
+    DocumentPrinter printer(c.limit);
+    printer.text("AB");
+    printer.layout("\n\r\x0c\n");
+    const std::string finished = printer.finish();
+    EXPECT_EQ(c.over, printer.over_limit()) << c.limit;
+    EXPECT_EQ(document.size(), printer.size()) << c.limit;
+    EXPECT_EQ(c.over ? "" : document, finished) << c.limit;
+  }
+  // Past the limit it stays past it, however the job goes on.
+  DocumentPrinter printer(3);
+  printer.text("ABCD");
+  EXPECT_TRUE(printer.over_limit());
+  printer.layout("\n\r");
+  printer.text("E");
+  EXPECT_EQ("", printer.finish());
+  EXPECT_EQ(7u, printer.size());
+}
+
 }  // namespace
 }  // namespace zobira

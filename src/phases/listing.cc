@@ -75,6 +75,7 @@ class Listing {
       printer_.job_complete();
       if (printer_lost_job()) tell_printer_failure();
     }
+    if (observer_) observer_->listing_complete();
     console_.cprintf("%s", kEndPrompt);
     console_.getch();
     if (to_printer_) put_page_end();

@@ -56,6 +56,9 @@ class ListingObserver {
   // The screen's text moved up one row (a line end on its last row): what
   // was written on this page stands a row higher, and row 1's is gone.
   virtual void screen_scrolled() {}
+  // The listing has written all it will: the end prompt follows (and, on
+  // paper, the last page end). Not told when ESC ends the listing.
+  virtual void listing_complete() {}
 };
 
 // Lists the combinations for `answers` to the destination it names, with

@@ -576,6 +576,36 @@ TEST_F(ListingTest, TheObserverHearsWhereEachCombinationStandsOnPaper) {
   EXPECT_EQ((std::vector<int>{1, 2}), model.pages);
 }
 
+// The observer hears that the listing is complete before the end prompt
+// reads its key, on the screen and on paper, and never after ESC.
+TEST_F(ListingTest, TheObserverHearsTheListingIsCompleteBeforeTheEndPrompt) {
+  const struct {
+    const char* what;
+    char dest;
+    std::string keys;
+    std::vector<int> told_at_keys;  // how often it was told, at each key read
+  } cases[] = {
+      {"three screen pages", 'S', "abc", {0, 0, 1}},
+      {"ESC at the second page", 'S', "a\x1b", {0, 0}},
+      {"the printer", 'P', "x", {1}},
+  };
+  for (const auto& c : cases) {
+    World w;
+    struct Told : ListingObserver {
+      void listing_complete() override { ++complete; }
+      int complete = 0;
+    } told;
+    w.lists.write_names("Aname-m.dat", {"Al"});
+    w.lists.write("Bname-m.dat", middle_names(94));
+    std::vector<int> at_keys;
+    w.terminal.on_key_read([&] { at_keys.push_back(told.complete); });
+    w.terminal.type(c.keys);
+    listing(w.console, w.printer, w.lists.system(), answers(c.dest), w.lists.dir(), &told);
+    EXPECT_EQ(c.told_at_keys, at_keys) << c.what;
+    EXPECT_EQ(c.told_at_keys.back(), told.complete) << c.what;
+  }
+}
+
 std::string file_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

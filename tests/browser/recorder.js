@@ -37,6 +37,7 @@ window.__record = () => {
   const last = window.__frames[window.__frames.length - 1];
   const same = last && JSON.stringify([last.rows, last.attrs, last.cursor]) ===
       JSON.stringify([frame.rows, frame.attrs, frame.cursor]);
+  frame.time = performance.now();  // on the page's clock, virtual in the tests
   if (!same) window.__frames.push(frame);
 };
 new MutationObserver(() => window.__record()).observe(document, {

@@ -103,6 +103,9 @@ class PrinterTest(unittest.TestCase):
         with Page(downloads=folder / "saved") as page:
             page.keys(*ANSWERS, "p", Keys.ENTER, "x")
             page.wait_for_run_end()
+            page.wait_for(lambda: page.js(
+                "return document.getElementById('print-view').dataset.laidOut") == "all",
+                "every sheet laid out")
             sheets = page.driver.find_elements(By.CSS_SELECTOR, "#sheets .sheet")
             self.assertEqual(text.count("\f"), len(sheets))
             self.assertEqual(pages[0].replace("\r", ""), sheets[0].get_attribute("textContent"))

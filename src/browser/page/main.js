@@ -4,8 +4,9 @@
 // most popular names and see how long a listing will be, and keeps a
 // shortlist beside the screen, each kept name with its rank, its births over
 // the years and a card of its own; it says in words what the screen asks,
-// and shows it larger where the screen's text is small. Each job is a module
-// of its own; here they are put together once the program is ready.
+// shows it larger where the screen's text is small, and lists what the
+// listing has shown, with a search. Each job is a module of its own; here
+// they are put together once the program is ready.
 import { Announcer, liveRegion } from './announcer.js';
 import { createBell, createKeyQueue, listenToKeys } from './keys.js';
 import { createNameCard } from './name_card.js';
@@ -13,18 +14,31 @@ import { createOwnLists } from './own_lists.js';
 import { PhoneView } from './phone_view.js';
 import { createPopularity } from './popularity.js';
 import { createPrintView, download } from './print_view.js';
+import { watchProgramLoad } from './program_load.js';
 import { createRuns, startProgram } from './runs.js';
 import { createScreen } from './screen.js';
+import { createSheetSearch } from './sheet_search.js';
 import { createShortlist } from './shortlist.js';
 import { createRankRows } from './shortlist_ranks.js';
 import { createTopSetting } from './top_setting.js';
+import { createShownPanel } from './shown_panel.js';
 
-startProgram(window, (program) => {
+// The key a person presses to turn a listing page, as the Next page button.
+const NEXT_PAGE = 32;
+
+let started = false;
+const module = startProgram(window, (program) => {
+  started = true;
   const body = document.body;
   const palette = [];
   for (let i = 0; i < 16; ++i) palette.push(program.colour(i));
   let shortlist = null;
+  let shown = null;
+  let sheets = null;
   const showMarks = () => { if (shortlist) shortlist.showMarks(); };
+  // Where the listing is: on the screen, its page, and whether it has
+  // written all it will; a key read then is a page prompt or the end prompt.
+  const listing = { onScreen: false, page: 0, complete: false };
 
   const screen = createScreen(document, window, palette, showMarks);
   const say = liveRegion(document.getElementById('spoken'));
@@ -50,6 +64,7 @@ startProgram(window, (program) => {
       const words = announcer.atKey(screen.rows(), screen.cursor(),
                                     { lastKey: lastRead, listing: combinations !== null, combinations });
       if (words) say(words);
+      if (listing.onScreen && !listing.complete) shown.pagePrompt(listing.page);
     }
     if (what !== '') showLarger();
   }, (resolve, ms) => window.setTimeout(resolve, ms));
@@ -89,7 +104,17 @@ startProgram(window, (program) => {
   shortlist = createShortlist(document, window, { cell: screen.cell, hadKeys: () => screenHadKeys },
                               () => body.dataset.waiting === 'key',
                               (name, text) => download(document, name, text),
-                              { print: () => printView.print('shortlist'), changed: showLarger, rows });
+                              {
+                                print: () => printView.print('shortlist'),
+                                rows,
+                                changed: () => {
+                                  showLarger();
+                                  shown.shortlistChanged();
+                                  sheets.shortlistChanged();
+                                },
+                              });
+  shown = createShownPanel(document, window, shortlist, () => queue.push(NEXT_PAGE));
+  sheets = createSheetSearch(document, shortlist);
   larger = new PhoneView(document.getElementById('mirror'), (text) => shortlist.toggleShown(text));
 
   screen.build();
@@ -114,18 +139,43 @@ startProgram(window, (program) => {
     }),
     sleep: queue.sleep,
     bell: createBell(window),
-    printJob: printView.show,
+    printJob: (text, title) => {
+      printView.show(text, title);
+      sheets.jobShown();
+    },
+    printJobTooLarge: (limit) => {
+      printView.tooLarge(limit);
+      sheets.jobNotKept();
+    },
     listing: (answers) => {
+      Object.assign(listing, { onScreen: answers.dest === 'S', page: 0, complete: false });
       announcer.listingBegins();
       shortlist.listingBegins(answers);
+      shown.listingBegins(answers);
+      sheets.listingBegins(answers);
       topSetting.listingBegins(answers);
     },
-    listingPage: shortlist.listingPage,
-    combination: shortlist.combination,
+    listingPage: (page) => {
+      listing.page = page;
+      shortlist.listingPage(page);
+    },
+    combination: (combination) => {
+      shortlist.combination(combination);
+      shown.combination(combination.first, combination.middle, combination.page);
+    },
     listingScrolled: shortlist.listingScrolled,
+    listingComplete: () => {
+      listing.complete = true;
+      shown.listingComplete();
+    },
     listingEnded: () => {
+      listing.onScreen = false;
       shortlist.listingEnded();
+      shown.listingEnded();
       topSetting.listingEnded();
     },
+    sheetName: (id, text) => sheets.name(id, text),
+    sheetCombination: (first, middle, sheet) => sheets.combination(first, middle, sheet),
   };
 });
+watchProgramLoad(window, module, () => started);

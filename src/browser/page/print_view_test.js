@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { pointerLabel, sheets } from './print_view.js';
+import { pointerLabel, sheets, tooLargeNote } from './print_view.js';
 
 test('a print job is laid out as a printer does, one sheet per form feed', () => {
   const cases = [
@@ -15,6 +15,10 @@ test('a print job is laid out as a printer does, one sheet per form feed', () =>
     { what: 'a job of only a form feed is one empty sheet', job: '\f', sheets: [''] },
     { what: 'no form feed at the end: the last sheet is kept', job: 'a\fb', sheets: ['a', 'b'] },
     { what: 'an empty job', job: '', sheets: [''] },
+    { what: 'a return at the start of a sheet', job: '\rab\n\rc', sheets: ['ab\nc'] },
+    { what: 'a return after text, on a later line', job: 'ab\n\rcd\rX', sheets: ['ab\nXd'] },
+    { what: 'line feeds keep the column until a return', job: 'ab\n\n\rc\nd',
+      sheets: ['ab\n\nc\n d'] },
   ];
   for (const c of cases) assert.deepEqual(sheets(c.job), c.sheets, c.what);
 });
@@ -22,4 +26,12 @@ test('a print job is laid out as a printer does, one sheet per form feed', () =>
 test('the pointer to the sheets counts them', () => {
   assert.equal(pointerLabel(306), 'The print-out: 306 sheets \u2193');
   assert.equal(pointerLabel(1), 'The print-out: 1 sheet \u2193');
+});
+
+test('a job too large to keep is told with the limit and what to do', () => {
+  const note = tooLargeNote(256e6);
+  for (const words of ['256 MB', 'nothing to print or save', 'fewer names', 'middle initial',
+                       'terminal edition']) {
+    assert.ok(note.includes(words), words);
+  }
 });

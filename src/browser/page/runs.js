@@ -8,8 +8,9 @@
 // The page's calls that the program makes; the program's waits (readKey,
 // sleep) are promises.
 export const PAGE_CALLS = [
-  'show', 'readKey', 'sleep', 'bell', 'printJob',
-  'listing', 'listingPage', 'combination', 'listingScrolled', 'listingEnded',
+  'show', 'readKey', 'sleep', 'bell', 'printJob', 'printJobTooLarge',
+  'listing', 'listingPage', 'combination', 'listingScrolled', 'listingComplete', 'listingEnded',
+  'sheetName', 'sheetCombination',
 ];
 
 const KEY_TEXT = 64;  // bytes of the program's buffer for a key's value, and for its code

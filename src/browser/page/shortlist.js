@@ -72,12 +72,15 @@ export function readStored(value) {
   }
   if (!data || data.version !== 1 || !Array.isArray(data.items)) return null;
   const items = [];
+  const seen = new Set();
   for (const item of data.items) {
     if (!item || typeof item.text !== 'string' || typeof item.note !== 'string' ||
         typeof item.from !== 'string' || !item.text.trim() || item.text.length > LONGEST) {
       return null;
     }
-    if (indexIn(items, item.text) < 0) items.push(keptFields(item));
+    if (seen.has(item.text)) continue;
+    seen.add(item.text);
+    items.push(keptFields(item));
   }
   return items;
 }
@@ -98,10 +101,6 @@ function keptFields(item) {
 
 export const storedValue = (items) => JSON.stringify({ version: 1, items });
 
-function indexIn(items, text) {
-  return items.findIndex((item) => item.text === text);
-}
-
 // Notes stay on their line in a saved file.
 export const oneLine = (text) => text.replace(/[\t\r\n]+/g, ' ');
 
@@ -116,9 +115,14 @@ export function shortlistText(items) {
 // where skipped counts the lines that hold no combination; blank lines are
 // neither.
 export function parseShortlist(fileText) {
+  return parseLines(fileText.split(/\r?\n/));
+}
+
+// The same for some of a file's lines.
+export function parseLines(lines) {
   const entries = [];
   let skipped = 0;
-  for (const line of fileText.split(/\r?\n/)) {
+  for (const line of lines) {
     if (!line.trim()) continue;
     const tab = line.indexOf('\t');
     const text = (tab < 0 ? line : line.slice(0, tab)).trim();
@@ -133,15 +137,18 @@ export function parseShortlist(fileText) {
 // Merges `entries`, the other parent's file `theirs`, into `items`: new
 // combinations at the end, known ones marked as kept by both; the file's
 // notes are kept as theirs (theirNote), beside our own. Gives the numbers
-// added and kept by both.
-export function mergeShortlist(items, entries, theirs) {
+// added and kept by both. `known` maps the text of each of `items` to it,
+// and is kept so: a file is merged in time linear in its length.
+export function mergeShortlist(items, entries, theirs,
+                               known = new Map(items.map((item) => [item.text, item]))) {
   let added = 0;
   let both = 0;
   for (const { text, note } of entries) {
-    const at = indexIn(items, text);
-    const item = at >= 0 ? items[at] : { text, note: '', from: '' };
-    if (at < 0) {
+    const found = known.get(text);
+    const item = found || { text, note: '', from: '' };
+    if (!found) {
       items.push(item);
+      known.set(text, item);
       ++added;
     } else if (!item.both && item.theirs !== theirs) {
       item.both = true;
@@ -152,6 +159,22 @@ export function mergeShortlist(items, entries, theirs) {
   }
   return { added, both };
 }
+
+// What the page says when the shortlist will not last: a storage that is
+// full, or none.
+export const STORAGE_FULL = 'This browser\'s storage for this page is full: the shortlist ' +
+  'lasts only until the page closes. Save it to keep it.';
+export const NO_STORAGE = 'This browser keeps nothing for this page: the shortlist lasts ' +
+  'only until the page closes. Save it to keep it.';
+export const storageTrouble = (error) =>
+  (error && (error.name === 'QuotaExceededError' || error.code === 22) ? STORAGE_FULL : NO_STORAGE);
+
+// A file is merged this many lines at a time, the page answering between.
+export const LINES_AT_ONCE = 20000;
+
+// The shortlist's panel lists this many combinations, and as many more at
+// each "Show more".
+export const LISTED_AT_ONCE = 100;
 
 // What the page says after opening a file.
 export function openedNote(fileName, { added, both }, skipped) {
@@ -171,27 +194,50 @@ export function openedNote(fileName, { added, both }, skipped) {
 // listingPage, combination, listingScrolled, listingEnded), showMarks(),
 // for every change of the screen, and for the larger view shown() (the
 // texts of the page's combinations while they can be kept, else null),
-// isKept(text) and toggleShown(text).
+// isKept(text) and toggleShown(text); for the page's other panels
+// toggle({ text, first, middle }, answers) keeps any combination or lets
+// it go (`answers`
+// those of its listing, or null).
 export function createShortlist(document, window, screen, waitingForKey, save,
                                 { print: printSheets = () => window.print(), changed = () => {},
                                   rows = null } = {}) {
   const $ = (id) => document.getElementById(id);
   let items = [];  // each { text, note, from }
+  let kept = new Map();  // text -> its item
+  let listed = LISTED_AT_ONCE;
   const page = new PageCombinations();
+
+  function setItems(list) {
+    items = list;
+    kept = new Map(items.map((item) => [item.text, item]));
+  }
+
+  function letGo(item) {
+    items.splice(items.indexOf(item), 1);
+    kept.delete(item.text);
+  }
 
   // Combinations can be kept while a listing page waits for its key.
   const markable = () => page.onScreen() && waitingForKey();
 
-  function toggle(combination) {
-    const at = indexIn(items, combination.text);
-    if (at >= 0) {
-      items.splice(at, 1);
+  // Keeps `combination` ({ text, first, middle, lastname }) or lets it go;
+  // gives what the page has to say when the change will not last, or ''.
+  function toggle(combination, answers) {
+    const { text } = combination;
+    const item = kept.get(text);
+    if (item) {
+      letGo(item);
     } else {
-      items.push({ text: combination.text, note: '', from: choiceName(page.answers),
-                   first: combination.first, middle: combination.middle,
-                   lastname: combination.lastname, sex: page.answers.sex });
+      const fresh = { text, note: '', from: answers ? choiceName(answers) : '' };
+      if (combination.first) {
+        Object.assign(fresh, { first: combination.first, middle: combination.middle,
+                               lastname: combination.lastname || (answers ? answers.lastname : ''),
+                               sex: answers ? answers.sex : '' });
+      }
+      items.push(fresh);
+      kept.set(text, fresh);
     }
-    keep();
+    return keep();
   }
 
   // A click or tap on a combination of a listing page.
@@ -205,7 +251,7 @@ export function createShortlist(document, window, screen, waitingForKey, save,
     const x = Math.floor((event.clientX - box.left) / width);
     const y = Math.floor((event.clientY - box.top) / height);
     const combination = page.at(x + 1, y + 1);
-    if (combination) toggle(combination);
+    if (combination) toggle(combination, page.answers);
   }
 
   // The keyboard's way: a combination of the page by its first and middle
@@ -219,8 +265,8 @@ export function createShortlist(document, window, screen, waitingForKey, save,
       say(page.answers ? `No "${field.value.trim()}" on this page.` : 'Marking works on a listing page.');
       return;
     }
-    toggle(found);
-    say(indexIn(items, found.text) >= 0 ? `Kept ${found.text}.` : `Let go of ${found.text}.`);
+    const trouble = toggle(found, page.answers);
+    say(`${kept.has(found.text) ? `Kept ${found.text}.` : `Let go of ${found.text}.`} ${trouble}`.trim());
     field.value = '';
   }
 
@@ -236,7 +282,7 @@ export function createShortlist(document, window, screen, waitingForKey, save,
     if (layer.firstChild) layer.textContent = '';
     if (!markable() || items.length === 0) return;
     for (const combination of page.shown) {
-      if (indexIn(items, combination.text) < 0) continue;
+      if (!kept.has(combination.text)) continue;
       const mark = document.createElement('div');
       mark.className = 'mark';
       mark.dataset.text = combination.text;
@@ -255,7 +301,7 @@ export function createShortlist(document, window, screen, waitingForKey, save,
     try {
       value = window.localStorage.getItem(STORAGE_KEY);
     } catch (e) {
-      say('This browser keeps no shortlist for this page.');
+      say(NO_STORAGE);
       return;
     }
     if (value === null) return;
@@ -264,22 +310,29 @@ export function createShortlist(document, window, screen, waitingForKey, save,
       say('The shortlist kept in this browser could not be read; it starts empty.');
       return;
     }
-    items = stored;
+    setItems(stored);
   }
 
+  // Stores the shortlist; gives what the page has to say when it will not
+  // last, or ''.
   function store() {
     try {
       window.localStorage.setItem(STORAGE_KEY, storedValue(items));
+      return '';
     } catch (e) {
-      say('This browser could not keep the shortlist: it lasts until the page closes.');
+      return storageTrouble(e);
     }
   }
 
+  // After every change: stored, listed, outlined and told; gives what
+  // store() says, and says it.
   function keep() {
-    store();
+    const trouble = store();
     render();
     showMarks();
     changed();
+    if (trouble) say(trouble);
+    return trouble;
   }
 
   function render() {
@@ -288,8 +341,8 @@ export function createShortlist(document, window, screen, waitingForKey, save,
     const anyBoth = items.some((item) => item.both);
     $('both-only-label').hidden = !anyBoth;
     const bothOnly = anyBoth && $('both-only').checked;
-    for (const item of items) {
-      if (bothOnly && !item.both) continue;
+    const chosen = bothOnly ? items.filter((item) => item.both) : items;
+    for (const item of chosen.slice(0, listed)) {
       const entry = document.createElement('li');
       if (item.both) entry.className = 'both';
       const name = document.createElement('span');
@@ -306,7 +359,8 @@ export function createShortlist(document, window, screen, waitingForKey, save,
       note.setAttribute('aria-label', `Your note for ${item.text}`);
       note.addEventListener('input', () => {
         item.note = oneLine(note.value);
-        store();
+        const trouble = store();
+        if (trouble) say(trouble);
       });
       const remove = document.createElement('button');
       remove.type = 'button';
@@ -314,8 +368,7 @@ export function createShortlist(document, window, screen, waitingForKey, save,
       remove.textContent = 'Remove';
       remove.setAttribute('aria-label', `Remove ${item.text}`);
       remove.addEventListener('click', () => {
-        const at = indexIn(items, item.text);
-        if (at >= 0) items.splice(at, 1);
+        if (kept.get(item.text) === item) letGo(item);
         keep();
       });
       entry.append(name, from);
@@ -331,16 +384,32 @@ export function createShortlist(document, window, screen, waitingForKey, save,
       list.appendChild(entry);
     }
     const count = items.length;
+    const more = $('shortlist-more');
+    more.hidden = chosen.length <= listed;
+    more.textContent = `Show ${Math.min(LISTED_AT_ONCE, chosen.length - listed)} more of ` +
+      `${chosen.length - listed}`;
     $('shortlist-count').textContent = `${count} kept`;
     for (const id of ['shortlist-save', 'shortlist-print', 'shortlist-clear']) $(id).disabled = count === 0;
   }
 
   // A saved shortlist merged into this one.
   async function open(file) {
-    const { entries, skipped } = parseShortlist(await file.text());
-    const counts = mergeShortlist(items, entries, file.name);
-    keep();
-    say(openedNote(file.name, counts, skipped));
+    const lines = (await file.text()).split(/\r?\n/);
+    const counts = { added: 0, both: 0 };
+    let skipped = 0;
+    for (let from = 0; from < lines.length; from += LINES_AT_ONCE) {
+      if (from > 0) {
+        say(`${file.name}: ${from} of ${lines.length} lines\u2026`);
+        await new Promise((resolve) => window.setTimeout(resolve, 0));
+      }
+      const part = parseLines(lines.slice(from, from + LINES_AT_ONCE));
+      const merged = mergeShortlist(items, part.entries, file.name, kept);
+      counts.added += merged.added;
+      counts.both += merged.both;
+      skipped += part.skipped;
+    }
+    const trouble = keep();
+    say(`${openedNote(file.name, counts, skipped)} ${trouble}`.trim());
   }
 
   function askToClear() {
@@ -351,9 +420,9 @@ export function createShortlist(document, window, screen, waitingForKey, save,
   function clear(yes) {
     $('clear-confirm').hidden = true;
     if (!yes) return;
-    items = [];
-    keep();
-    say('The shortlist is empty.');
+    setItems([]);
+    const trouble = keep();
+    say(`The shortlist is empty. ${trouble}`.trim());
   }
 
   // The shortlist on paper: PER_SHEET combinations a page.
@@ -403,6 +472,10 @@ export function createShortlist(document, window, screen, waitingForKey, save,
   $('shortlist-clear').addEventListener('click', askToClear);
   $('clear-yes').addEventListener('click', () => clear(true));
   $('clear-no').addEventListener('click', () => clear(false));
+  $('shortlist-more').addEventListener('click', () => {
+    listed += LISTED_AT_ONCE;
+    render();
+  });
 
   return {
     listingBegins: (answers) => page.begin(answers),
@@ -412,10 +485,11 @@ export function createShortlist(document, window, screen, waitingForKey, save,
     listingEnded: () => { page.end(); showMarks(); },
     showMarks,
     shown: () => (markable() ? page.shown.map((c) => c.text) : null),
-    isKept: (text) => indexIn(items, text) >= 0,
+    isKept: (text) => kept.has(text),
     toggleShown(text) {
       const combination = markable() && page.shown.find((c) => c.text === text);
-      if (combination) toggle(combination);
+      if (combination) toggle(combination, page.answers);
     },
+    toggle: (combination, answers) => { toggle(combination, answers); },
   };
 }
