@@ -18,10 +18,10 @@
 #include <cstring>
 #include <vector>
 
-#include "terminal/terminfo.h"
 #include "least_bytes.h"
 #include "memory_printer.h"
 #include "scripted_terminal.h"
+#include "terminal/terminfo.h"
 
 namespace zobira {
 namespace {

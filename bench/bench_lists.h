@@ -13,15 +13,15 @@
 #include <string>
 #include <string_view>
 
-#include "phases/choice.h"
-#include "terminal/colour_scheme.h"
 #include "console/console.h"
 #include "console/printer.h"
-#include "terminal/screen_painter.h"
 #include "console/terminal.h"
+#include "listing_support.h"
+#include "phases/choice.h"
 #include "phases/listing.h"
 #include "posix/posix_system.h"
-#include "listing_support.h"
+#include "terminal/colour_scheme.h"
+#include "terminal/screen_painter.h"
 #include "test_folder.h"
 
 namespace zobira {

@@ -9,16 +9,14 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "terminal/colour_scheme.h"
 #include "console/cp437.h"
+#include "terminal/colour_scheme.h"
 
 namespace zobira {
 namespace {
 
 // One colour pair for each foreground and background of the 16 colours.
-short pair_for(const TerminalLook& look) {
-  return static_cast<short>(1 + look.fg * 16 + look.bg);
-}
+short pair_for(const TerminalLook& look) { return static_cast<short>(1 + look.fg * 16 + look.bg); }
 
 }  // namespace
 

@@ -49,8 +49,10 @@ size_t LeastBytes::colour_codes(const std::optional<TerminalLook>& from,
   const bool afresh = !from || (from->bold && !to.bold) || (from->blink && !to.blink);
   const TerminalLook old = afresh ? TerminalLook{} : *from;
   size_t bytes = afresh ? codes_.normal.size() : 0;
-  if (to.fg >= 0 && (afresh || old.fg != to.fg)) bytes += filled_length(codes_, codes_.foreground, to.fg);
-  if (to.bg >= 0 && (afresh || old.bg != to.bg)) bytes += filled_length(codes_, codes_.background, to.bg);
+  if (to.fg >= 0 && (afresh || old.fg != to.fg))
+    bytes += filled_length(codes_, codes_.foreground, to.fg);
+  if (to.bg >= 0 && (afresh || old.bg != to.bg))
+    bytes += filled_length(codes_, codes_.background, to.bg);
   if (to.bold && !old.bold) bytes += codes_.bold.size();
   if (to.blink && !old.blink) bytes += codes_.blink.size();
   return bytes;

@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "terminal/colour_scheme.h"
 #include "console/screen.h"
+#include "terminal/colour_scheme.h"
 #include "terminal/screen_painter.h"
 
 namespace zobira {

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "console/ascii.h"
-#include "phases/choice.h"
 #include "console/console.h"
-#include "phases/choice_dialog.h"
 #include "fuzz_support.h"
+#include "phases/choice.h"
+#include "phases/choice_dialog.h"
 #include "phases/screens.h"
 
 namespace zobira::fuzz {

@@ -27,14 +27,14 @@
 #include <vector>
 
 #include "console/ascii.h"
-#include "phases/choice.h"
 #include "console/console.h"
 #include "console/printer.h"
 #include "fuzz_support.h"
-#include "phases/listing.h"
-#include "phases/name_list.h"
 #include "listing_support.h"
 #include "memory_system.h"
+#include "phases/choice.h"
+#include "phases/listing.h"
+#include "phases/name_list.h"
 #include "scripted_terminal.h"
 
 namespace zobira::fuzz {

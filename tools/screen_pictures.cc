@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "phases/choice.h"
 #include "console/console.h"
 #include "console/printer.h"
+#include "memory_printer.h"
+#include "phases/choice.h"
 #include "phases/choice_dialog.h"
 #include "phases/listing.h"
-#include "posix/posix_system.h"
-#include "memory_printer.h"
 #include "phases/screens.h"
+#include "posix/posix_system.h"
 #include "scripted_terminal.h"
 #include "svg_screen.h"
 

@@ -18,13 +18,13 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/document_printer.h"
-#include "console/colours.h"
-#include "scripted_terminal.h"
 #include "phases/run.h"
 #include "posix/posix_system.h"
+#include "scripted_terminal.h"
 
 namespace zobira {
 namespace {
@@ -69,8 +69,7 @@ void print_frame(const ScriptedTerminal::Frame& frame, bool first) {
   std::printf("%s\n  {\"time\": %ld, \"cursor\": [%d, %d],\n   \"rows\": [", first ? "" : ",",
               frame.time_ms, frame.screen.cursor_x, frame.screen.cursor_y);
   for (int y = 1; y <= kRows; ++y) {
-    std::printf("%s%s", y > 1 ? ", " : "",
-                json_string(glyphs(frame.screen, y)).c_str());
+    std::printf("%s%s", y > 1 ? ", " : "", json_string(glyphs(frame.screen, y)).c_str());
   }
   std::printf("],\n   \"attrs\": [");
   for (int y = 1; y <= kRows; ++y) {

@@ -11,6 +11,8 @@
 namespace zobira {
 namespace {
 
+// The JavaScript inside EM_JS is laid out as JavaScript, not as C++.
+// clang-format off
 // The page's side of each call: Module.page is set by page/runs.js.
 EM_JS(void, page_show, (const char* rows, const uint8_t* attrs, int cursor_x, int cursor_y), {
   Module.page.show(UTF8ToString(rows), HEAPU8.slice(attrs, attrs + 2000), cursor_x, cursor_y);
@@ -56,6 +58,7 @@ EM_JS(void, page_print_job, (const char* document, size_t size, const char* titl
       { Module.page.printJob(UTF8ToString(document, size), UTF8ToString(title)); });
 // A job that grew past `limit` bytes, more than the page keeps.
 EM_JS(void, page_print_job_too_large, (double limit), { Module.page.printJobTooLarge(limit); });
+// clang-format on
 
 }  // namespace
 
@@ -112,8 +115,7 @@ void BrowserRunObserver::screen_scrolled() {
 // nothing once the job is too large to keep.
 void BrowserRunObserver::on_paper(const WrittenCombination& combination) {
   if (printer_.over_limit()) return;
-  page_sheet_combination(name_id(combination.first), name_id(combination.middle),
-                         combination.page);
+  page_sheet_combination(name_id(combination.first), name_id(combination.middle), combination.page);
 }
 
 int BrowserRunObserver::name_id(const char* name) {

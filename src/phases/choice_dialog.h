@@ -2,8 +2,8 @@
 #ifndef ZOBIRA_PHASES_CHOICE_DIALOG_H_
 #define ZOBIRA_PHASES_CHOICE_DIALOG_H_
 
-#include "phases/choice.h"
 #include "console/console.h"
+#include "phases/choice.h"
 
 namespace zobira {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "phases/listing.h"
 #include "listing_support.h"
 #include "memory_printer.h"
+#include "phases/listing.h"
 #include "posix/posix_system.h"
 #include "scripted_terminal.h"
 #include "test_folder.h"

@@ -177,7 +177,8 @@ TEST_F(NameListTest, GivesNoneForAListThatCannotBeRead) {
   EXPECT_EQ(nullptr, open_list(system_, "Aname-m.dat", lists_.dir())) << "missing";
   EXPECT_EQ(nullptr, open_list(system_, "Bname-m.dat", lists_.dir())) << "a directory";
   EXPECT_EQ(nullptr, open_list(system_, "BNAME-M.DAT", lists_.dir())) << "a directory, other case";
-  EXPECT_EQ(nullptr, open_list(system_, "sub/Cname-m.dat", lists_.dir())) << "not in the folder itself";
+  EXPECT_EQ(nullptr, open_list(system_, "sub/Cname-m.dat", lists_.dir()))
+      << "not in the folder itself";
   EXPECT_EQ(nullptr, open_list(system_, "", lists_.dir())) << "no name";
 }
 

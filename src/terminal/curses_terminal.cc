@@ -19,10 +19,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "posix/posix_files.h"
 #include "terminal/colour_scheme.h"
 #include "terminal/size_message.h"
 #include "terminal/terminfo.h"
-#include "posix/posix_files.h"
 
 namespace zobira {
 namespace {

@@ -19,11 +19,11 @@
 #include <optional>
 #include <string_view>
 
-#include "terminal/keyboard.h"
 #include "console/screen.h"
-#include "terminal/screen_painter.h"
 #include "console/terminal.h"
 #include "posix/waiting.h"
+#include "terminal/keyboard.h"
+#include "terminal/screen_painter.h"
 
 struct screen;  // the curses screen
 

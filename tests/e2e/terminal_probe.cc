@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "terminal/curses_terminal.h"
 #include "console/printer.h"
 #include "posix/waiting.h"
 #include "program/session.h"
+#include "terminal/curses_terminal.h"
 
 namespace zobira {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "phases/choice.h"
 #include "console/console.h"
+#include "phases/choice.h"
 #include "scripted_terminal.h"
 
 namespace zobira {
