@@ -11,7 +11,7 @@ constexpr PageKey key(int code, int scan = 0) {
   return {true, Key{static_cast<uint8_t>(code), static_cast<uint8_t>(scan)}};
 }
 
-TEST(BrowserKeysTest, KeyPressesBecomePcKeysOrStayTheBrowsers) {
+TEST(KeyEventsTest, KeyPressesBecomePcKeysOrStayTheBrowsers) {
   struct Case {
     const char* key;
     char32_t character;
@@ -86,7 +86,7 @@ TEST(BrowserKeysTest, KeyPressesBecomePcKeysOrStayTheBrowsers) {
   }
 }
 
-TEST(BrowserKeysTest, TypedTextGivesCodePage437Bytes) {
+TEST(KeyEventsTest, TypedTextGivesCodePage437Bytes) {
   EXPECT_EQ((Key{'a', 0}), typed_key(U'a'));
   EXPECT_EQ((Key{0xA4, 0}), typed_key(U'ñ'));
   EXPECT_EQ((Key{0xA3, 0}), typed_key(U'Ú'));

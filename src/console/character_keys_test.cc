@@ -5,7 +5,7 @@
 namespace zobira {
 namespace {
 
-TEST(PcKeysTest, CharactersBecomePcKeys) {
+TEST(CharacterKeysTest, CharactersBecomePcKeys) {
   struct Case {
     char32_t ch;
     std::optional<Key> key;

@@ -5,7 +5,7 @@
 namespace zobira {
 namespace {
 
-TEST(PcKeyboardTest, ModifiedExtendedKeysHaveThePcScanCodes) {
+TEST(ModifiedKeysTest, ModifiedExtendedKeysHaveThePcScanCodes) {
   struct Case {
     PcKey key;
     unsigned modifiers;
@@ -59,7 +59,7 @@ TEST(PcKeyboardTest, ModifiedExtendedKeysHaveThePcScanCodes) {
   }
 }
 
-TEST(PcKeyboardTest, AltKeysHaveThePcScanCodes) {
+TEST(ModifiedKeysTest, AltKeysHaveThePcScanCodes) {
   struct Case {
     char ch;
     uint8_t scan;

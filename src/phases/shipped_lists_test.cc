@@ -57,7 +57,7 @@ void check_list(char initial, char sex) {
   }
 }
 
-TEST(DataTest, EveryListIsWellFormed) {
+TEST(ShippedListsTest, EveryListIsWellFormed) {
   for (char sex : {'M', 'F'}) {
     for (char initial = 'A'; initial <= 'Z'; ++initial) check_list(initial, sex);
     check_list(dash, sex);
