@@ -133,8 +133,9 @@ TEST(PosixSystemTest, TheJobFileHasNoNameAndTellsWhyItCannotBeMadeOrWritten) {
   } cases[] = {
       {(folder.path() / "gone").string(), std::errc::no_such_file_or_directory},
       {(folder.path() / "file").string(), std::errc::not_a_directory},
-      // A folder that takes no files, which once said "no such file".
-      {"/proc", std::errc::operation_not_supported},
+      // A folder that takes no files, which once said "no such file": root
+      // is told it cannot hold one, anyone else that they may not write there.
+      {"/proc", geteuid() == 0 ? std::errc::operation_not_supported : std::errc::permission_denied},
   };
   for (const auto& c : cases) {
     setenv("TMPDIR", c.tmpdir.c_str(), 1);

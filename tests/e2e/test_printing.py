@@ -18,6 +18,10 @@ from pdf_text import pdf_pages
 from print_server import NO_TEXT, PrintServer, shared_server
 from screens import END_PROMPT, GOOD_LUCK, HAND_OVER, answer_dialog
 
+# Why a job file cannot be made in /proc: root may write there but the file
+# system takes no files; anyone else may not write there at all.
+PROC_REFUSES = "Operation not supported" if os.geteuid() == 0 else "Permission denied"
+
 SMALL_LISTS = {"Aname-m.dat": "2\nAdam\nAlan\n", "Bname-m.dat": "3\nBen\nBill\nBob\n"}
 SMITH = ("a", "b", "smith", "m", "y", "p")
 JOB_CONTROL = str(Path(__file__).with_name("job_control.py"))
@@ -188,7 +192,7 @@ class RefusalTest(unittest.TestCase):
             ("refused when sent", server.env(queue["no text"]), [], 1),
             ("a TMPDIR that takes no files", {**server.env(queue["paused"]), "TMPDIR": "/proc"},
              ["Can't open printer",
-              "can't make a file for the job: Operation not supported"], 1),
+              "can't make a file for the job: " + PROC_REFUSES], 1),
         ]
         with contextlib.ExitStack() as stack:
             terminals = start_all(stack, [(SMALL_LISTS, env, SMITH) for _, env, _, _ in cases])
