@@ -19,13 +19,13 @@ namespace zobira {
 // gives why when it could not.
 std::error_code write_all(int fd, std::string_view bytes);
 
-// A file on a descriptor, read and written with the POSIX calls; it closes
-// the descriptor when it goes.
 // A read of a file: read(2)'s arguments and result. The session reads its
 // lists through one of its waits (Waiting::read), where an ending signal
 // ends the session and a stop is taken.
 using ReadCall = std::function<long(int fd, char* bytes, size_t size)>;
 
+// A file on a descriptor, read and written with the POSIX calls; it closes
+// the descriptor when it goes.
 class PosixFile : public JobFile {
  public:
   // Reads with `read` (read(2) when empty); a read that a signal cuts short

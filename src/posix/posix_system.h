@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/system.h"
+#include "posix/posix_files.h"
 #include "posix/waiting.h"
 
 namespace zobira {
@@ -31,7 +32,7 @@ class PosixSystem : public System {
                                        std::error_code& error) override;
 
  private:
-  std::function<long(int, char*, size_t)> read_;
+  ReadCall read_;
 };
 
 }  // namespace zobira

@@ -44,9 +44,6 @@ class Waiting {
   // std::system_error when the system cannot wait.
   short wait(int fd, short events, std::optional<Clock::time_point> deadline = std::nullopt);
 
-  // Throws SessionEnded if an ending signal has come.
-  void check() const;
-
   // A wait that takes no time: for work that goes on long without a wait,
   // called at least every tenth of a second of it. Ends the session on an
   // ending signal, takes a stop and handles a resize.
@@ -59,6 +56,8 @@ class Waiting {
   long read(int fd, char* bytes, size_t size);
 
  private:
+  // Throws SessionEnded if an ending signal has come.
+  void check() const;
   void handle_signals();
   void stop();
 

@@ -158,15 +158,17 @@ std::string dest_option(const cups_dest_t& dest, const char* name) {
 }
 
 // The printer's attribute `name` of IPP type `tag` (its first value), which
-// the destination's options do not hold; empty when it has none.
-std::string printer_attribute(const cups_dest_t& dest, const char* name, ipp_tag_t tag) {
+// the destination's options do not hold, asked on `http`; empty when it has
+// none.
+std::string printer_attribute(http_t* http, const cups_dest_t& dest, const char* name,
+                              ipp_tag_t tag) {
   const std::string uri = dest_option(dest, "printer-uri-supported");
   if (uri.empty()) return "";
   ipp_t* request = lib->ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
   lib->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
   lib->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                     name);
-  ipp_t* response = lib->cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");  // frees the request
+  ipp_t* response = lib->cupsDoRequest(http, request, "/");  // frees the request
   const char* value = lib->ippGetString(lib->ippFindAttribute(response, name, tag), 0, nullptr);
   std::string text = value != nullptr ? value : "";
   lib->ippDelete(response);
@@ -175,7 +177,7 @@ std::string printer_attribute(const cups_dest_t& dest, const char* name, ipp_tag
 
 // The printer's own message ("out of paper"); empty when it has none.
 std::string state_message(const cups_dest_t& dest) {
-  return printer_attribute(dest, "printer-state-message", IPP_TAG_TEXT);
+  return printer_attribute(CUPS_HTTP_DEFAULT, dest, "printer-state-message", IPP_TAG_TEXT);
 }
 
 // The printer's own message, when it gave one, after `line`.
@@ -213,7 +215,7 @@ Paper job_paper(http_t* http, cups_dest_t& dest, cups_dinfo_t& info) {
   std::string name = dest_option(dest, "media");
   if (name.empty()) name = dest_option(dest, "PageSize");
   const bool named = !name.empty();
-  if (!named) name = printer_attribute(dest, "media-default", IPP_TAG_KEYWORD);
+  if (!named) name = printer_attribute(http, dest, "media-default", IPP_TAG_KEYWORD);
   pwg_media_t* media = lib->pwgMediaForPWG(name.c_str());
   if (media == nullptr) media = lib->pwgMediaForLegacy(name.c_str());
   if (media == nullptr) media = lib->pwgMediaForPPD(name.c_str());
@@ -284,14 +286,14 @@ struct HttpClose {
 
 // Sends the listing as one job on `http`; `job` is the job made on the
 // server, 0 until there is one.
-Attempt send(http_t* http, const cups_dest_t& dest, SequentialFile& document,
-             const std::string& title, int& job) {
+Attempt send(http_t* http, cups_dest_t& dest, SequentialFile& document, const std::string& title,
+             int& job) {
   const auto trouble = [http](std::string why) {
     const bool server = server_trouble(http);
     if (why.empty()) why = lib->cupsLastErrorString();
     return Attempt{server ? Attempt::Result::kServerTrouble : Attempt::Result::kRefused, why};
   };
-  cups_dest_t* const destination = const_cast<cups_dest_t*>(&dest);
+  cups_dest_t* const destination = &dest;
   const std::unique_ptr<cups_dinfo_t, InfoFree> info(lib->cupsCopyDestInfo(http, destination));
   if (!info) return trouble("");
   const JobOptions settings =

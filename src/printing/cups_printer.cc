@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "console/outside_text.h"
+#include "posix/posix_files.h"
 
 namespace zobira {
 namespace {
@@ -72,9 +73,8 @@ void note_failure(const std::string& title, const std::string& why) {
   std::tm local{};
   std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S ", localtime_r(&now, &local));
   const std::string entry = when + line + "\n";
-  if (write(fd, entry.data(), entry.size()) < 0) {
-    // nothing more can be done: the system log has it
-  }
+  // Nothing more can be done where it fails: the system log has it.
+  (void)write_all(fd, entry);
   close(fd);
 }
 
@@ -172,7 +172,7 @@ void CupsPrinter::job_complete() {
   if (state_ != State::kWriting) return;
   // A signal that came while the listing was written ends the run here,
   // before anything is sent.
-  waiting_.wait(-1, 0, Waiting::Clock::now());
+  waiting_.attend();
   document_.end();
   flush();
   if (state_ != State::kWriting) return;

@@ -8,8 +8,9 @@
 // and once when the run has ended; it gives back the words to say then, or
 // null when nothing new is asked (a key typed into an answer).
 
-const ROWS = 25;
-const ENTER = 13;
+import { ROWS } from './screen.js';
+import { ENTER } from './keys.js';
+
 // Block and line glyphs draw pictures (the title's letters, frames): they
 // say nothing in words.
 const PICTURE = /[\u2500-\u259f]/g;

@@ -30,19 +30,19 @@ export function factsOf(table, name, firstSex = 'M') {
   return facts;
 }
 
+// The whole name as it is said: first, middle, last.
+export const spokenName = (c) => [c.first, c.middle, asWritten(c.lastname)].filter(Boolean).join(' ');
+
 // What the card says of a combination ({ first, middle, lastname }):
 // its initials, and the word they spell when `words` has it.
 export function initialsText(combination, words) {
   const initials = initialsOf(combination.first, combination.middle, combination.lastname);
   const shown = [...initials].join('.\u2009') + '.';
   const word = words.spells(initials);
-  const whole = [combination.first, combination.middle, asWritten(combination.lastname)].filter(Boolean).join(' ');
+  const whole = spokenName(combination);
   return word ? `${whole}: the initials ${shown} spell the word \u201c${word}\u201d.`
     : `${whole}: the initials ${shown}`;
 }
-
-// The whole name as it is said: first, middle, last.
-export const spokenName = (c) => [c.first, c.middle, asWritten(c.lastname)].filter(Boolean).join(' ');
 
 function make(document, tag, attributes = {}, text = '') {
   const node = document.createElement(tag);
