@@ -41,7 +41,7 @@ class AnyKeyTerminal : public Terminal {
 };
 
 // Loads the terminal database's entry for `term`, for the look-ups of
-// console/terminfo.h; throws std::runtime_error where there is none.
+// terminal/terminfo.h; throws std::runtime_error where there is none.
 void load_terminal_type(const char* term);
 
 // The painter as the curses terminal makes it for an 80x25 terminal of type

@@ -61,10 +61,8 @@ std::string printable(std::string_view text, TextEncoding encoding) {
   return out;
 }
 
-namespace {
-
-// Whether the current locale reads bytes as UTF-8: it takes "é" and "€" as
-// UTF-8 writes them, as nothing else does.
+// A locale reads UTF-8 when it takes "é" and "€" as UTF-8 writes them, as
+// nothing else does.
 bool locale_is_utf8() {
   const auto decodes = [](const char* bytes, size_t length, wchar_t character) {
     std::mbstate_t state{};
@@ -73,8 +71,6 @@ bool locale_is_utf8() {
   };
   return decodes("\xC3\xA9", 2, 0xE9) && decodes("\xE2\x82\xAC", 3, 0x20AC);
 }
-
-}  // namespace
 
 std::string printable(std::string_view text) {
   return printable(text, locale_is_utf8() ? TextEncoding::kUtf8 : TextEncoding::kSingleByte);

@@ -27,6 +27,9 @@ std::string printable(std::string_view text, TextEncoding encoding);
 // The same, in the encoding of the current locale's LC_CTYPE.
 std::string printable(std::string_view text);
 
+// Whether the current locale's LC_CTYPE reads bytes as UTF-8.
+bool locale_is_utf8();
+
 }  // namespace zobira
 
 #endif  // ZOBIRA_CONSOLE_OUTSIDE_TEXT_H_

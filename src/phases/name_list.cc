@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -151,5 +152,12 @@ void rewind_list(name_list& list) {
 void limit_entries(name_list& list, int limit) { list.entry_limit_ = limit; }
 
 void close_list(std::unique_ptr<name_list>& list) { list.reset(); }
+
+std::string full_path(const std::string& directory) {
+  std::error_code error;
+  const std::filesystem::path full =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(directory, error), error);
+  return error || full.empty() ? directory : full.string();
+}
 
 }  // namespace zobira

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -102,6 +103,10 @@ void limit_entries(name_list& list, int limit);
 
 // Releases the file; `list` is none afterwards.
 void close_list(std::unique_ptr<name_list>& list);
+
+// The folder of the lists as the person can find it in a message: its full
+// path where it exists, otherwise `directory` as given.
+std::string full_path(const std::string& directory);
 
 }  // namespace zobira
 

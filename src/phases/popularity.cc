@@ -1,11 +1,11 @@
 #include "phases/popularity.h"
 
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <system_error>
 
 #include "console/ascii.h"
+#include "phases/name_list.h"
 
 namespace zobira {
 namespace {
@@ -118,14 +118,6 @@ NameHistory read_entry(FieldReader& in, int years) {
     entry.births.push_back(static_cast<int32_t>(births));
   }
   return entry;
-}
-
-// The folder as the user can find it: its full path where it exists.
-std::string full_path(const std::string& directory) {
-  std::error_code error;
-  const std::filesystem::path full =
-      std::filesystem::weakly_canonical(std::filesystem::absolute(directory, error), error);
-  return error || full.empty() ? directory : full.string();
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "phases/run.h"
 
-#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -8,20 +7,13 @@
 #include "phases/choice.h"
 #include "phases/choice_dialog.h"
 #include "phases/listing.h"
+#include "phases/name_list.h"
 #include "phases/screens.h"
 
 namespace zobira {
 namespace {
 
 constexpr int kListFault = 1;
-
-// The folder as the user can find it: its full path where it exists.
-std::string full_path(const char* directory) {
-  std::error_code error;
-  const std::filesystem::path full =
-      std::filesystem::weakly_canonical(std::filesystem::absolute(directory, error), error);
-  return error || full.empty() ? directory : full.string();
-}
 
 // "can't open the name list 'X' in the folder 'D'", or both lists' names;
 // "can't read the name list 'X' in the folder 'D': why" for each list whose

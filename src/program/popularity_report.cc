@@ -1,12 +1,10 @@
 #include "program/popularity_report.h"
 
-#include <langinfo.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 
+#include "console/outside_text.h"
 #include "posix/posix_system.h"
 #include "program/session.h"
 
@@ -95,11 +93,6 @@ std::string entry_lines(const PopularityTable& table, const NameHistory& entry, 
            std::to_string(first_decade + 10 * static_cast<int>(peak)), "s");
   }
   return text + "\n";
-}
-
-bool locale_is_utf8() {
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
 }  // namespace
