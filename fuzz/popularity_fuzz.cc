@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "phases/popularity.h"
+#include "names/popularity.h"
 
 namespace zobira::fuzz {
 namespace {

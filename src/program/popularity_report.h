@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "phases/popularity.h"
+#include "names/popularity.h"
 
 namespace zobira {
 

@@ -1,8 +1,8 @@
 // The popularity table beside the name lists (popularity.dat): for every name
 // of the lettered lists, in the sex of its list, the births of each year and
 // its rank in the latest year. docs/design.md gives the file's format.
-#ifndef ZOBIRA_PHASES_POPULARITY_H_
-#define ZOBIRA_PHASES_POPULARITY_H_
+#ifndef ZOBIRA_NAMES_POPULARITY_H_
+#define ZOBIRA_NAMES_POPULARITY_H_
 
 #include <cstdint>
 #include <map>
@@ -58,4 +58,4 @@ std::optional<PopularityTable> read_popularity(System& system, const std::string
 
 }  // namespace zobira
 
-#endif  // ZOBIRA_PHASES_POPULARITY_H_
+#endif  // ZOBIRA_NAMES_POPULARITY_H_

@@ -1,4 +1,4 @@
-#include "phases/popularity.h"
+#include "names/popularity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,31 @@
+// How long a listing will be before it runs: its combinations, the screens
+// it fills and the sheets its print job takes. Both editions tell it before
+// a person chooses, and it must agree with what the listing then does, so it
+// is measured by the listing itself.
+#ifndef ZOBIRA_PHASES_LISTING_EXTENT_H_
+#define ZOBIRA_PHASES_LISTING_EXTENT_H_
+
+#include "console/system.h"
+#include "phases/choice.h"
+#include "phases/listing.h"
+
+namespace zobira {
+
+struct ListingExtent {
+  long long combinations = 0;  // as the screen listing writes them
+  int screens = 0;             // screen pages that show a combination
+  int sheets = 0;              // printed sheets that hold a combination
+  ListFaults faults;           // lists that could not be opened or read whole
+};
+
+// Measures the listing for `answers` (its destination is not used: both are
+// measured) with the lists of `directory` in `system`, each cut to its first
+// `top` entries (0 for all), by running it on a terminal that shows nothing,
+// waits for nothing and answers every prompt with a space, and on a printer
+// that keeps nothing. Reads both lists twice for every first name.
+ListingExtent measure_listing(System& system, const choice& answers, const char* directory,
+                              int top = 0);
+
+}  // namespace zobira
+
+#endif  // ZOBIRA_PHASES_LISTING_EXTENT_H_
