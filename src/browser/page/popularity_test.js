@@ -71,8 +71,9 @@ test('the page inflates the shipped table when first asked, and once', async () 
   const shipped = readFileSync(new URL('../../../data/popularity.dat', import.meta.url));
   const element = { textContent: `\n${gzipSync(shipped).toString('base64')}\n` };
   let looked = 0;
-  const document = { getElementById: (id) => { looked += 1; return id === 'popularity-table' ? element : null; } };
-  const popularity = createPopularity(document);
+  const document = { readyState: 'complete',
+                     getElementById: (id) => { looked += 1; return id === 'popularity-table' ? element : null; } };
+  const popularity = createPopularity(document, { requestAnimationFrame: (f) => setTimeout(f, 0), setTimeout });
   assert.equal(looked, 0, 'nothing read before it is asked for');
   const loading = popularity.load();
   assert.equal(popularity.load(), loading);
