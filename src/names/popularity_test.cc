@@ -12,33 +12,11 @@
 
 #include "memory_system.h"
 #include "phases/name_list.h"
+#include "popularity_bytes.h"
 #include "posix/posix_system.h"
 
 namespace zobira {
 namespace {
-
-// Table bytes written out the way tools/make-name-lists writes them.
-std::string number(uint64_t value) {
-  std::string out;
-  for (; value >= 0x80; value >>= 7) out += static_cast<char>((value & 0x7F) | 0x80);
-  return out + static_cast<char>(value);
-}
-
-std::string entry(char sex, const std::string& name, int rank,
-                  std::initializer_list<int64_t> births) {
-  std::string out = std::string(1, sex) + static_cast<char>(name.size()) + name + number(rank);
-  int64_t before = 0;
-  for (int64_t count : births) {
-    const int64_t change = count - before;
-    out += number(change >= 0 ? 2 * change : -2 * change - 1);
-    before = count;
-  }
-  return out;
-}
-
-std::string table(uint64_t first_year, int years, int count, const std::string& entries) {
-  return "ZOBIRA POPULARITY 1\n" + number(first_year) + number(years) + number(count) + entries;
-}
 
 TEST(PopularityTest, ReadsEntriesAndFindsThemWhateverTheLetterCase) {
   const std::string bytes =
@@ -61,6 +39,37 @@ TEST(PopularityTest, ReadsEntriesAndFindsThemWhateverTheLetterCase) {
   EXPECT_EQ((std::vector<int32_t>{9, 8, 0}), boys->births);
   EXPECT_EQ(nullptr, popularity->find("Anne", 'F'));
   EXPECT_EQ(nullptr, popularity->find("An", 'F'));
+}
+
+// The last ten years' trend, the same rule for the name card and the
+// settings: from the year ten before the last to the last.
+TEST(PopularityTest, TrendFromTenYearsBeforeTheLastYear) {
+  using Way = Trend::Way;
+  const struct {
+    const char* what;
+    std::initializer_list<int64_t> births;  // 2013 to 2024
+    Way way;
+  } cases[] = {
+      {"rose over 5%", {0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 106}, Way::kRose},
+      {"5% up is about the same", {0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 105}, Way::kSteady},
+      {"5% down is about the same", {0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 95}, Way::kSteady},
+      {"fell over 5%", {0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 94}, Way::kFell},
+      {"given no more", {0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, Way::kFell},
+      {"new: none in 2014", {900, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5}, Way::kNew},
+      {"none in either year", {900, 0, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}, Way::kNone},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto popularity =
+        PopularityTable::parse(table(2013, 12, 1, entry('F', "Ann", 1, c.births)), error);
+    ASSERT_TRUE(popularity) << error;
+    const Trend trend = trend_of(*popularity, popularity->entries()[0]);
+    EXPECT_EQ(c.way, trend.way) << c.what;
+    EXPECT_EQ(2014, trend.from_year) << c.what;
+    EXPECT_EQ(2024, trend.to_year) << c.what;
+    EXPECT_EQ(*(c.births.begin() + 1), trend.from) << c.what;
+    EXPECT_EQ(*(c.births.end() - 1), trend.to) << c.what;
+  }
 }
 
 TEST(PopularityTest, RefusesDamagedTables) {
