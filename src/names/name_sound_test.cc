@@ -31,7 +31,7 @@ TEST(NameSoundTest, SyllablesAndStressOfAPartFromTheDictionary) {
     const char* stress;
   } cases[] = {
       {"Joshua", true, 3, "120"},  {"Emily", true, 3, "100"}, {"SMITH", true, 1, "1"},
-      {"Amelia", true, 3, "010"}, {"O'NEIL", true, 2, "01"}, {"SMITH-JONES", true, 2, "11"},
+      {"Amelia", true, 3, "010"},  {"O'NEIL", true, 2, "01"}, {"SMITH-JONES", true, 2, "11"},
       {"LA ROSA", true, 3, "110"}, {"Jaxson", false, 0, ""},  {"SMITH-ZZYZX", false, 0, ""},
       {"  ", false, 0, ""},
   };

@@ -34,10 +34,6 @@ std::string list_faults(const ListFaults& faults, const char* directory) {
   return told;
 }
 
-namespace {
-
-}  // namespace
-
 Outcome run(Console& console, Printer& printer, System& system, const char* lists_directory,
             RunObserver* observer) {
   choice answers;
