@@ -22,6 +22,18 @@ std::optional<std::string> read_data_file(System& system, const std::string& dir
 std::string damaged_data_file(const std::string& directory, const char* file, const char* what,
                               const std::string& fault);
 
+// Reads `file` and makes a `Table` of its bytes with Table::parse(bytes,
+// error); none, with the line that tells why in `error`, when it cannot.
+template <typename Table>
+std::optional<Table> read_data(System& system, const std::string& directory, const char* file,
+                               const char* what, std::string& error) {
+  const std::optional<std::string> bytes = read_data_file(system, directory, file, what, error);
+  if (!bytes) return std::nullopt;
+  std::optional<Table> table = Table::parse(*bytes, error);
+  if (!table) error = damaged_data_file(directory, file, what, error);
+  return table;
+}
+
 }  // namespace zobira
 
 #endif  // ZOBIRA_NAMES_DATA_FILE_H_

@@ -193,13 +193,8 @@ Trend trend_of(const PopularityTable& table, const NameHistory& entry) {
 
 std::optional<PopularityTable> read_popularity(System& system, const std::string& directory,
                                                std::string& error) {
-  constexpr char kWhat[] = "the popularity table";
-  const std::optional<std::string> bytes =
-      read_data_file(system, directory, kPopularityFile, kWhat, error);
-  if (!bytes) return std::nullopt;
-  std::optional<PopularityTable> table = PopularityTable::parse(*bytes, error);
-  if (!table) error = damaged_data_file(directory, kPopularityFile, kWhat, error);
-  return table;
+  return read_data<PopularityTable>(system, directory, kPopularityFile, "the popularity table",
+                                    error);
 }
 
 }  // namespace zobira

@@ -102,13 +102,8 @@ const std::vector<std::string>* Pronunciations::find(std::string_view word) cons
 
 std::optional<Pronunciations> read_pronunciations(System& system, const std::string& directory,
                                                   std::string& error) {
-  constexpr char kWhat[] = "the pronunciations";
-  const std::optional<std::string> bytes =
-      read_data_file(system, directory, kPronunciationsFile, kWhat, error);
-  if (!bytes) return std::nullopt;
-  std::optional<Pronunciations> read = Pronunciations::parse(*bytes, error);
-  if (!read) error = damaged_data_file(directory, kPronunciationsFile, kWhat, error);
-  return read;
+  return read_data<Pronunciations>(system, directory, kPronunciationsFile, "the pronunciations",
+                                   error);
 }
 
 }  // namespace zobira
