@@ -68,7 +68,12 @@ export function listingExtent(first, middle, top = 0) {
   return { combinations: firsts * perFirst, screens, sheets: Math.ceil(rows / SHEET_ROWS) };
 }
 
-const plural = (n, one, many) => `${n.toLocaleString('en-US')} ${n === 1 ? one : many}`;
+// A whole number with its thousands apart, "15,755": as toLocaleString('en')
+// writes it, without the 15 ms its first call takes to set up the locale,
+// which the page's start would pay.
+export const grouped = (n) => String(n).replace(/\B(?=(\d{3})+$)/g, ',');
+
+const plural = (n, one, many) => `${grouped(n)} ${n === 1 ? one : many}`;
 
 // The extent as a person reads it, for the destination `dest` ('S', 'P'
 // or '' for either): "400 combinations: 9 screens, or 8 sheets of paper".

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { extentText, lineShapes, listingExtent, readList } from './listing_extent.js';
+import { extentText, grouped, lineShapes, listingExtent, readList } from './listing_extent.js';
 
 const list = (...names) => ({ count: names.length, entries: names });
 const numbered = (n, name = 'N') => list(...Array.from({ length: n }, (_, i) => `${name}${i}`));
@@ -55,4 +55,10 @@ test('a cut to the first N names of each list', () => {
                '400 combinations: 9 screens, or 8 sheets of paper');
   assert.equal(extentText({ combinations: 1, screens: 1, sheets: 1 }, 'P'), '1 combination on 1 sheet of paper');
   assert.equal(extentText({ combinations: 9063, screens: 400, sheets: 349 }, 'S'), '9,063 combinations on 400 screens');
+});
+
+test('numbers are grouped as toLocaleString writes them in English', () => {
+  for (const n of [0, 7, 999, 1000, 15755, 100000, 1234567, 999999999, 2 ** 53 - 1]) {
+    assert.equal(grouped(n), n.toLocaleString('en-US'), String(n));
+  }
 });

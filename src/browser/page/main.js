@@ -8,8 +8,9 @@
 // listing has shown, with a search.
 //
 // Each of these is a plug-in over the one model of the run (run_model.js,
-// plugin.js): the list below is the page. Once the program is ready each is
-// activated in this order, and the first run begins.
+// plugin.js): the lists below are the page. Once the program is ready the
+// first list is activated in its order and the first run begins; the rest,
+// which the first frame does not need, once that frame is painted.
 import { LiveAnnouncer, liveRegion } from './announcer.js';
 import { Bell, Keyboard } from './keys.js';
 import { NameCard } from './name_card.js';
@@ -34,8 +35,14 @@ const say = liveRegion(document.getElementById('spoken'));
 const paper = new Paper(document, window);
 const shortlist = new ShortlistStore(window);
 const screen = new ScreenView(document, window);
-const words = document.getElementById('initial-words');
-const card = new NameCard(document, window, words ? words.textContent : '');
+const words = () => {
+  const element = document.getElementById('initial-words');
+  return element ? element.textContent : '';
+};
+const card = new NameCard(document, window, words);
+// The screen's frame fitted to the window at once, before the program has
+// arrived: nothing moves when it starts.
+screen.fit();
 
 const module = startProgram(window, [
   // The controls below the screen first: the screen is fitted to the room
@@ -44,6 +51,7 @@ const module = startProgram(window, [
   new TopSetting(document),
   screen,
   new Keyboard(document, window, say),
+], [
   new Bell(window),
   new LiveAnnouncer(say),
   new ScreenMarks(document, window, screen, shortlist),

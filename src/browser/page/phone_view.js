@@ -100,6 +100,8 @@ export class LargerView {
     this.held.observe(model, { keyWait: show, pause: show, runEnds: show });
     this.held.observe(this.screen, { laidOut: show });
     this.held.observe(this.shortlist, { changed: show });
+    // Activated once a run is under way: what it shows now.
+    show();
   }
 
   dispose() {

@@ -164,14 +164,24 @@ export class ScreenView {
     return touch ? $('touch-keys').offsetHeight + 8 : Math.max(56, $('controls').offsetHeight + 8);
   }
 
+  // The screen fitted to the window, its cells painted and the cursor put
+  // where it is.
+  layOut() {
+    this.fit();
+    this.paintCells();
+    this.placeCursor();
+    this.events.tell('laidOut');
+  }
+
   // Fits the grid into the window, in whole device pixels per cell, on whole
   // device pixels of the window, so that cells meet at every zoom. On an
   // upright touch screen it takes the whole width (the larger view below
   // it carries the reading); elsewhere it fits the height too, leaving room
   // below for the controls (New run stays in view) or, on an upright
   // tablet, the touch keys; a low window (a phone held sideways) has them
-  // beside it.
-  layOut() {
+  // beside it. Needs nothing of the program: the page fits the frame before
+  // the program has arrived.
+  fit() {
     const { document, window, state } = this;
     const $ = (id) => document.getElementById(id);
     const ratio = window.devicePixelRatio || 1;
@@ -192,9 +202,6 @@ export class ScreenView {
     const frame = $('screen');
     frame.style.marginLeft = `${wholePixels(box.left + centre, ratio) - box.left}px`;
     frame.style.setProperty('--print-zoom', `${Math.min(1, PAPER_PX / frameWidth)}`);
-    this.paintCells();
-    this.placeCursor();
-    this.events.tell('laidOut');
   }
 
   // The frame and the canvas, whole in CSS and in device pixels, or the

@@ -5,7 +5,7 @@
 // The preview is for the initials last chosen, or for the worked example
 // (J, A, boys) until a listing has begun; while a listing runs, it is that
 // listing's, for its destination.
-import { extentText, listingExtent, readList } from './listing_extent.js';
+import { extentText, grouped, listingExtent, readList } from './listing_extent.js';
 import { Holdings } from './plugin.js';
 import { MOST_TOP } from './runs.js';
 
@@ -84,7 +84,7 @@ export class TopSetting {
     const answers = listing || (model.listing && model.listing.answers) || EXAMPLE;
     const { lists, top: cut } = listing ? model.run : model.next;
     const extent = this.extentOf(answers, lists, cut);
-    const names = cut ? `the ${cut.toLocaleString('en-US')} most popular names of each list` : 'every name';
+    const names = cut ? `the ${grouped(cut)} most popular names of each list` : 'every name';
     let text;
     if (!extent) text = `There is no list for ${choiceOf(answers)}.`;
     else if (listing) text = `This listing, ${choiceOf(answers)} with ${names}: ${extentText(extent, listing.dest)}.`;
