@@ -143,7 +143,8 @@ class ProgramLoadTest(unittest.TestCase):
     PROBES = [
         ("no WebAssembly", "delete window.WebAssembly;", "WebAssembly"),
         ("out of memory",
-         "WebAssembly.Module = function () { throw new RangeError('Out of memory'); };",
+         "WebAssembly.Module = function () { throw new RangeError('Out of memory'); };"
+         "WebAssembly.instantiate = () => Promise.reject(new RangeError('Out of memory'));",
          "Out of memory"),
     ]
 
