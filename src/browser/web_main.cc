@@ -11,6 +11,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "names/narrowing.h"
+#include "phases/listing_extent.h"
 #include "phases/run.h"
 
 namespace {
@@ -33,13 +34,19 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int zobira_run(const char* lists, int top) {
   zobira::BrowserTerminal terminal;
   zobira::Console console(terminal);
-  zobira::BrowserPrinter printer;
   zobira::BrowserSystem system;
-  zobira::BrowserRunObserver observer(printer);
   zobira::Narrowing narrowing;
   narrowing.top = top < 0 ? 0 : top;
   const zobira::NameFacts facts;
   zobira::NarrowedSystem narrowed(system, narrowing, facts);
+  // The job about to be listed is measured as the printer opens, so that
+  // one past what the page keeps is told before the listing begins.
+  zobira::choice listed;
+  zobira::BrowserPrinter printer([&](uint64_t stop_past) {
+    return zobira::measure_print_job(narrowed, listed, lists, stop_past);
+  });
+  zobira::BrowserRunObserver observer(printer,
+                                      [&](const zobira::choice& answers) { listed = answers; });
   const int status = zobira::run(console, printer, narrowed, lists, &observer).status;
   console.present();
   printer.hand_to_page();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/console.h"
-#include "console/printer.h"
+#include "console/document_printer.h"
 #include "console/terminal.h"
 
 namespace zobira {
@@ -18,11 +18,21 @@ class UnwatchedTerminal : public Terminal {
   void bell() override {}
 };
 
-// A printer that takes the job and keeps none of it.
-class DiscardingPrinter : public Printer {
+// A printer that takes the job and keeps none of it: it makes the
+// document only to count its bytes, and loses the job (the listing then
+// ends) once it has more than `stop_past`.
+class MeasuringPrinter : public DocumentPrinter {
  public:
-  void text(std::string_view) override {}
-  void layout(std::string_view) override {}
+  explicit MeasuringPrinter(uint64_t stop_past) : DocumentPrinter(0), stop_past_(stop_past) {}
+  std::string_view failure() const override { return size() > stop_past_ ? "measured" : ""; }
+  // The document's bytes once the listing is over.
+  uint64_t document_bytes() {
+    finish();
+    return has_text() ? size() : 0;
+  }
+
+ private:
+  const uint64_t stop_past_;
 };
 
 // Counts the combinations written and the last page that held one.
@@ -36,11 +46,12 @@ class Tally : public ListingObserver {
   int last_page = 0;
 };
 
-// Runs the listing of `answers` to `dest` and tallies what it wrote.
-Tally tally(System& system, choice answers, char dest, const char* directory, ListFaults& faults) {
+// Runs the listing of `answers` to `dest` on `printer` and tallies what it
+// wrote.
+Tally tally(System& system, choice answers, char dest, const char* directory,
+            MeasuringPrinter& printer, ListFaults& faults) {
   UnwatchedTerminal terminal;
   Console console(terminal);
-  DiscardingPrinter printer;
   Tally written;
   answers.dest = dest;
   faults = listing(console, printer, system, answers, directory, &written);
@@ -51,13 +62,24 @@ Tally tally(System& system, choice answers, char dest, const char* directory, Li
 
 ListingExtent measure_listing(System& system, const choice& answers, const char* directory) {
   ListingExtent extent;
-  const Tally screen = tally(system, answers, 'S', directory, extent.faults);
+  MeasuringPrinter unused(UINT64_MAX);
+  const Tally screen = tally(system, answers, 'S', directory, unused, extent.faults);
   ListFaults paper_faults;
-  const Tally paper = tally(system, answers, 'P', directory, paper_faults);
+  MeasuringPrinter printer(UINT64_MAX);
+  const Tally paper = tally(system, answers, 'P', directory, printer, paper_faults);
   extent.combinations = screen.combinations;
   extent.screens = screen.last_page;
   extent.sheets = paper.last_page;
+  extent.print_bytes = printer.document_bytes();
   return extent;
+}
+
+uint64_t measure_print_job(System& system, const choice& answers, const char* directory,
+                           uint64_t stop_past) {
+  MeasuringPrinter printer(stop_past);
+  ListFaults faults;
+  tally(system, answers, 'P', directory, printer, faults);
+  return printer.document_bytes();
 }
 
 }  // namespace zobira

@@ -58,15 +58,22 @@ class BigWorkTest(unittest.TestCase):
             page.wait_for(lambda: "Press ESC" in page.screen_text(), "the first page")
             page.keys(Keys.ESCAPE)
             page.wait_for_run_end()
+            heap = page.js("return Module.HEAPU8.length")
+            page.js("window.__onPaper = 0; const told = Module.page.sheetCombination;"
+                    "Module.page.sheetCombination = (...a) => { ++window.__onPaper; told(...a); };")
             page.driver.find_element(By.ID, "new-run").click()
             page.keys(*ANSWERS, "p", Keys.ENTER)
             page.wait_for(lambda: "Press any key" in page.screen_text(), "the end prompt")
-            # The listing stopped where the job passed the limit, and said why
-            # on its screen, as for a printer that cannot take the job.
+            # The job was measured as the printer opened: the listing stopped
+            # before its first line reached the page, and said why on its
+            # screen, as for a printer that cannot take the job.
             self.assertIn("Can't write to printer", page.row(1))
-            self.assertIn("grew past 256 MB", page.row(2))
+            self.assertIn("would be over 256 MB", page.row(2))
+            self.assertEqual(0, page.js("return window.__onPaper"))
             page.keys("x")
             page.wait_for_run_end()
+            # The program's memory did not grow with a job it did not keep.
+            self.assertEqual(heap, page.js("return Module.HEAPU8.length"))
             told = self.note(page, "print-note")
             self.assertTrue(page.driver.find_element(By.ID, "print-note").is_displayed())
             self.assertEqual("alert", page.driver.find_element(By.ID, "print-note")
