@@ -12,7 +12,7 @@ from pathlib import Path
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from page import Page
+from page import Page, expected_run
 from test_page import ANSWERS
 
 
@@ -84,6 +84,25 @@ class BigWorkTest(unittest.TestCase):
             self.assertEqual([], page.driver.find_elements(By.CSS_SELECTOR, "#sheets .sheet"))
             for button in ("print", "save"):
                 self.assertFalse(page.driver.find_element(By.ID, button).is_displayed(), button)
+
+    def test_a_megabyte_paste_types_its_first_64_kib_and_says_so(self):
+        pasted = "Smith" + "x" * ((1 << 20) - 5)
+        typed = pasted[:1 << 16]
+        # The screen the program shows once the last name is typed so, as
+        # the scripted terminal gives it.
+        want = expected_run("j", "<Enter>", "a", "<Enter>", typed, "<Enter>")["frames"][-1]["rows"]
+        with Page(probe="") as page:  # no recorder: it would keep 65,536 frames
+            page.wait_for(lambda: "first name" in page.screen_text(), "the first question")
+            page.keys("j", Keys.ENTER, "a", Keys.ENTER)
+            page.wait_for(lambda: "last name" in page.screen_text(), "the last name's question")
+            page.insert_text(pasted)
+            told = page.wait_for(lambda: self.note(page, "typing-note"), "the word on the paste")
+            self.assertIn("first 65,536 of the 1,048,576 characters", told)
+            page.keys(Keys.ENTER)
+            page.wait_for(lambda: page.screen_text() == "\n".join(want), "the screen after it")
+            # The next text typed whole takes the word back.
+            page.insert_text("m")
+            page.wait_for(lambda: not self.note(page, "typing-note"), "the word taken back")
 
     def test_a_ten_megabyte_shortlist_file_opens_at_once(self):
         count = 400_000
