@@ -91,7 +91,7 @@ class BigWorkTest(unittest.TestCase):
         # The screen the program shows once the last name is typed so, as
         # the scripted terminal gives it.
         want = expected_run("j", "<Enter>", "a", "<Enter>", typed, "<Enter>")["frames"][-1]["rows"]
-        with Page(probe="") as page:  # no recorder: it would keep 65,536 frames
+        with Page(probe="// no recorder: it would keep 65,536 frames") as page:
             page.wait_for(lambda: "first name" in page.screen_text(), "the first question")
             page.keys("j", Keys.ENTER, "a", Keys.ENTER)
             page.wait_for(lambda: "last name" in page.screen_text(), "the last name's question")
