@@ -111,6 +111,10 @@ class Parser {
       options.action = Options::Action::kHelp;
     } else if (version_) {
       options.action = Options::Action::kVersion;
+    } else if (popularity_ && top_given_) {
+      // The report shows every name asked for, whatever its rank: a cut
+      // it would not make is refused rather than passed over.
+      return "'--top' is for a listing, not for '--popularity'";
     } else if (popularity_) {
       options.action = Options::Action::kPopularity;
     }

@@ -21,7 +21,7 @@ struct Options {
 // Reads the arguments after the program's name. An argument that is not an
 // option the program knows refuses the whole command line, whatever else
 // it asks for; otherwise --help comes before --version, and --version
-// before --popularity.
+// before --popularity, which refuses --top beside it.
 Options parse_options(int argc, const char* const* argv);
 
 // The text of --help, ending in a line end.

@@ -93,7 +93,12 @@ TEST(OptionsTest, PopularityTakesTheNamesUpToTheNextOption) {
   } cases[] = {
       {{"--popularity", "Joshua", "Emily"}, kPopularity, {"Joshua", "Emily"}, ".", ""},
       {{"--popularity", "ann", "--lists", "x"}, kPopularity, {"ann"}, "x", ""},
-      {{"--lists", "x", "--popularity", "Ann", "--top", "3"}, kPopularity, {"Ann"}, "x", ""},
+      {{"--lists", "x", "--popularity", "Ann", "--top", "3"},
+       kRefuse,
+       {},
+       ".",
+       "'--top' is for a listing, not for '--popularity' (see zobira --help)"},
+      {{"--top=3", "--popularity", "Ann", "--help"}, kHelp, {"Ann"}, ".", ""},
       {{"--popularity", "Ann", "--help"}, kHelp, {"Ann"}, ".", ""},
       {{"--popularity", "Ann", "--version"}, kVersion, {"Ann"}, ".", ""},
       {{"--popularity"}, kRefuse, {}, ".", "'--popularity' needs a name (see zobira --help)"},
