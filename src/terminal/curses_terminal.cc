@@ -110,15 +110,15 @@ Key CursesTerminal::read_key() {
 // Waits for `ms` milliseconds of the program's own time. The keys typed
 // meanwhile are left in the terminal's queue, read by the next read_key()
 // or, after the last pause, by whatever reads the terminal next; only
-// while the terminal is too small are they read, to be dropped.
+// those typed while the size message shows are read, to be dropped.
 void CursesTerminal::sleep_ms(int ms) {
   const Clock::time_point end = running_time() + std::chrono::milliseconds(ms);
   for (Clock::duration left = end - running_time(); left > Clock::duration::zero();
        left = end - running_time()) {
-    if (too_small_) {
-      take_input();
-    } else {
+    if (!too_small_) {
       keyboard_->pause(Clock::now() + left);
+    } else if (keyboard_->pause(std::nullopt, true) && too_small_) {
+      keyboard_->take_sent(Keyboard::kMostRead);
     }
   }
 }
@@ -127,9 +127,9 @@ void CursesTerminal::bell() { beep(); }
 
 // Sleeps until keys come, the terminal is resized, the process stops or a
 // signal ends the session, and keeps the keys that came while the screen
-// could be seen.
+// could be seen. Called with no key queued, it reads at most kMostKeys.
 void CursesTerminal::take_input() {
-  const std::vector<Key> keys = keyboard_->wait(std::nullopt, kMostKeys - keys_.size());
+  const std::vector<Key> keys = keyboard_->wait(std::nullopt, kMostKeys);
   if (!too_small_) keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
 

@@ -7,10 +7,10 @@
 // and one that finds the terminal gone throws SessionEnded with status 1.
 //
 // Keys are read from the terminal only when one is wanted, so that keys
-// typed during a pause wait in the terminal's own queue: for the next key
-// read, or after the last pause for whatever reads the terminal next (the
-// shell). The terminal's queue of keys read and not yet wanted holds at
-// most kMostKeys.
+// typed during a pause wait in the system's terminal queue: for the next
+// key read, or after the last pause for whatever reads the terminal next
+// (the shell). The program's own queue of keys read and not yet wanted
+// holds at most kMostKeys.
 //
 // While the terminal is too small for the screen, and while the process is
 // stopped, the program stands still: pauses do not run down, and keys
@@ -63,13 +63,12 @@ class CursesTerminal : public Terminal {
  private:
   using Clock = Waiting::Clock;
 
-  // The most keys read and not yet wanted: one read of the terminal. Since
-  // keys are read only when the queue is empty (or before a stop or the
-  // size message), more would only be a paste at a question, where the
-  // line editor takes at most an answer's length and ignores the rest; what
-  // is typed beyond waits in the system's terminal queue, which holds back
-  // whoever sends it. 8 KB at most, where a queue without a limit grew by 2
-  // bytes a key typed ahead during a pause.
+  // The most keys read and not yet wanted (8 KB; a few more where the last
+  // byte read completes several keys). Keys are read only when none is
+  // queued, or before a stop or the size message, so the queue holds at
+  // most one read of the terminal; nothing needs more, since what is typed
+  // beyond it waits in the system's terminal queue, which holds back
+  // whoever sends it, and is read as the run asks for keys.
   static constexpr size_t kMostKeys = Keyboard::kMostRead;
 
   void take_input();

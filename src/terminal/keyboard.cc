@@ -50,11 +50,13 @@ std::vector<Key> Keyboard::wait(std::optional<Clock::time_point> deadline, size_
   return keys;
 }
 
-void Keyboard::pause(Clock::time_point deadline) {
+bool Keyboard::pause(std::optional<Clock::time_point> deadline, bool until_sent) {
   // Watched for no event, the terminal still tells a hang-up or an error.
-  if (waiting_.wait(fd_, 0, deadline) & (POLLHUP | POLLERR | POLLNVAL)) {
+  const short events = waiting_.wait(fd_, until_sent ? POLLIN : 0, deadline);
+  if (events & (POLLHUP | POLLERR | POLLNVAL)) {
     throw SessionEnded(kLostTerminal, "the terminal has gone away", true);
   }
+  return (events & POLLIN) != 0;
 }
 
 std::vector<Key> Keyboard::take_sent(size_t most) {

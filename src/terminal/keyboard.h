@@ -47,10 +47,12 @@ class Keyboard {
   // bytes. Throws SessionEnded (status 1) when the terminal has gone.
   std::vector<Key> wait(std::optional<Clock::time_point> deadline, size_t most = kMostRead);
 
-  // Waits until `deadline` passes or a signal is handled, reading nothing:
-  // keys typed meanwhile stay in the terminal's queue. Throws SessionEnded
-  // (status 1) when the terminal has gone.
-  void pause(Clock::time_point deadline);
+  // Waits until `deadline` passes (if there is one) or a signal is
+  // handled, reading nothing: keys typed meanwhile stay in the terminal's
+  // queue. With `until_sent`, also until the terminal has sent bytes; tells
+  // whether it has. Throws SessionEnded (status 1) when the terminal has
+  // gone.
+  bool pause(std::optional<Clock::time_point> deadline, bool until_sent = false);
 
   // The keys of what the terminal has sent and no one has read yet, without
   // waiting: `most` of them, or a few more where the last byte read
