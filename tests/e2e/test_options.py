@@ -17,8 +17,8 @@ PANE_IS_DEAD = "Pane is dead"
 class CommandLineTest(unittest.TestCase):
     def test_help_version_and_arguments_it_does_not_know(self):
         cases = [  # arguments, exit status, first line on the pane, standard error
-            (["--help"], 0, "Usage: zobira [--lists DIR] [--top N]", ""),
-            (["-h"], 0, "Usage: zobira [--lists DIR] [--top N]", ""),
+            (["--help"], 0, "Usage: zobira [--lists DIR] [SETTINGS]", ""),
+            (["-h"], 0, "Usage: zobira [--lists DIR] [SETTINGS]", ""),
             (["--version"], 0, "zobira 1.1", ""),
             (["--bogus"], 2, "", "zobira: unknown option '--bogus' (see zobira --help)\n"),
             (["names.txt"], 2, "", "zobira: unexpected argument 'names.txt' (see zobira --help)\n"),
@@ -27,7 +27,8 @@ class CommandLineTest(unittest.TestCase):
              "zobira: '--top' needs a number of names from 1 up (see zobira --help)\n"),
             (["--popularity"], 2, "", "zobira: '--popularity' needs a name (see zobira --help)\n"),
             (["--popularity", "Joshua", "--top", "5"], 2, "",
-             "zobira: '--top' is for a listing, not for '--popularity' (see zobira --help)\n"),
+             "zobira: '--top' is a setting of a listing, not of '--popularity'"
+             " (see zobira --help)\n"),
         ]
         for arguments, status, first_line, stderr in cases:
             with self.subTest(arguments=arguments), Terminal(ZOBIRA, *arguments) as t:
@@ -67,6 +68,38 @@ class CommandLineTest(unittest.TestCase):
                 ], shown)
                 self.assertEqual(*t.stty())
 
+    def test_count_lists_nothing_and_tells_what_the_listing_would_be(self):
+        shipped = Path(__file__).resolve().parents[2] / "data"
+        cases = [  # arguments, exit status, lines shown, standard error
+            (["--popular-now", "--top", "20", "--count", "j", "a", "boys"], 0, [
+                "J A, boys:",
+                "  first names    20 of 137 (Jname-m.dat)",
+                "  middle names   20 of 115 (Aname-m.dat)",
+                "  combinations   400",
+                "  screens        9",
+                "  sheets         8",
+            ], ""),
+            (["--rank-at-most", "10", "--count", "q", "a", "girls"], 0, [
+                "Q A, girls:",
+                "  no first name beginning with Q is left by these settings",
+                "  first names    0 of 6 (Qname-f.dat)",
+                "  middle names   2 of 248 (Aname-f.dat)",
+                "  combinations   0",
+                "  screens        0",
+                "  sheets         0",
+            ], ""),
+            (["--letters", "18"], 1, [],
+             "zobira: these settings leave no name in any list (see zobira --count)\n"),
+        ]
+        for arguments, status, lines, stderr in cases:
+            with self.subTest(arguments=arguments), Terminal(
+                    ZOBIRA, "--lists", shipped, *arguments) as t:
+                self.assertEqual(status, t.wait_exit())
+                self.assertEqual(stderr, t.stderr())
+                shown = [row for row in t.rows(history=True)
+                         if row and not row.startswith(PANE_IS_DEAD)]
+                self.assertEqual(lines, shown)
+
     def test_output_that_cannot_be_written_is_told_with_status_1(self):
         # As cat does: a full disk or a closed standard output is no success.
         shipped = Path(__file__).resolve().parents[2] / "data"
@@ -75,6 +108,8 @@ class CommandLineTest(unittest.TestCase):
             (["--help"], "/dev/full", "No space left on device\n"),
             (["--version"], "/dev/full", "No space left on device\n"),
             (["--lists", shipped, "--popularity", "Joshua"], "/dev/full",
+             "No space left on device\n"),
+            (["--lists", shipped, "--count", "j", "a", "boys"], "/dev/full",
              "No space left on device\n"),
             (["--version"], None, "Bad file descriptor\n"),
         ]
