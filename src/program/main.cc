@@ -1,6 +1,5 @@
 // Zobira on the real terminal, printing through CUPS.
 #include <clocale>
-#include <cstdio>
 #include <new>
 
 #include "names/narrowing.h"
@@ -52,11 +51,9 @@ int main(int argc, char** argv) {
     const zobira::Options options = zobira::parse_options(argc, argv);
     switch (options.action) {
       case zobira::Options::Action::kHelp:
-        std::fputs(zobira::usage(), stdout);
-        return 0;
+        return zobira::write_output(zobira::usage()) ? 0 : 1;
       case zobira::Options::Action::kVersion:
-        std::printf("%s\n", zobira::version().c_str());
-        return 0;
+        return zobira::write_output(zobira::version() + "\n") ? 0 : 1;
       case zobira::Options::Action::kPopularity:
         return zobira::show_popularity(options.lists, options.names);
       case zobira::Options::Action::kCount:

@@ -101,12 +101,11 @@ int show_count(const Options& options) {
     return 1;
   }
   const choice& answers = options.count;
-  std::fputs(
-      count_report(answers, count, list_count(system, answers.firstinitial, answers.sex, directory),
-                   list_count(system, answers.middleinitial, answers.sex, directory))
-          .c_str(),
-      stdout);
-  return 0;
+  return write_output(count_report(
+             answers, count, list_count(system, answers.firstinitial, answers.sex, directory),
+             list_count(system, answers.middleinitial, answers.sex, directory)))
+             ? 0
+             : 1;
 }
 
 }  // namespace zobira

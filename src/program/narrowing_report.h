@@ -28,7 +28,7 @@ std::string emptied_note(const std::vector<std::pair<char, char>>& emptied);
 // Counts the listing of `options.count` with the lists of `options.lists`
 // narrowed by `options.narrowing`, and prints the report. Returns the exit
 // status: 0, or 1 (told on standard error) when a table the settings need
-// or a list cannot be read.
+// or a list cannot be read, or the report cannot be written.
 int show_count(const Options& options);
 
 }  // namespace zobira

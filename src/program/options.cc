@@ -166,9 +166,11 @@ class Parser {
           return "'--count' needs a first initial, a middle initial or none, and boys or girls";
         }
       } else if (argument == "--popular-now") {
+        given(argument);
         if (!first_time(argument)) return "'--popular-now' given twice";
         options.narrowing.order = Narrowing::Order::kNow;
       } else if (argument == "--rising" || argument == "--falling") {
+        given(argument);
         if (options.narrowing.trend != Narrowing::Trend::kAny) {
           return "'--rising' and '--falling' are one setting: give one of them once";
         }
@@ -191,6 +193,10 @@ class Parser {
       options.action = Options::Action::kHelp;
     } else if (version_) {
       options.action = Options::Action::kVersion;
+    } else if (popularity_ && !setting_.empty()) {
+      // The report shows every name asked for, whatever the settings: a
+      // narrowing it would not make is refused rather than passed over.
+      return "'" + setting_ + "' is a setting of a listing, not of '--popularity'";
     } else if (popularity_) {
       options.action = Options::Action::kPopularity;
     } else if (counting_) {
@@ -204,6 +210,11 @@ class Parser {
 
   // Whether `option` comes for the first time.
   bool first_time(std::string_view option) { return given_.insert(std::string(option)).second; }
+
+  // Notes that the setting `option` was given.
+  void given(std::string_view option) {
+    if (setting_.empty()) setting_ = option;
+  }
 
   // Takes `argument` if it is one of the settings that take a number or a
   // RANGE: "" when taken, what is wrong with it, or kNotNumeric when it is
@@ -238,6 +249,7 @@ class Parser {
       }
       if (!taken) return name + " needs " + setting.needs;
       if (!first_time(setting.option)) return name + " given twice";
+      given(setting.option);
       return "";
     }
     return kNotNumeric;
@@ -267,6 +279,7 @@ class Parser {
   bool counting_ = false;
   bool lists_given_ = false;
   std::set<std::string> given_;  // the settings given so far
+  std::string setting_;          // the first setting given, "" for none
 };
 
 }  // namespace

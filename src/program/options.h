@@ -24,7 +24,8 @@ struct Options {
 // Reads the arguments after the program's name. An argument that is not an
 // option the program knows refuses the whole command line, whatever else
 // it asks for; otherwise --help comes before --version, --version before
-// --popularity and --popularity before --count.
+// --popularity (which refuses the settings beside it) and --popularity
+// before --count.
 Options parse_options(int argc, const char* const* argv);
 
 // The text of --help, ending in a line end.
