@@ -24,12 +24,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/print_document.h"
 #include "console/printer.h"
 #include "console/system.h"
 #include "posix/waiting.h"
 #include "printing/print_service.h"
+#include "printing/sheet_count.h"
 
 namespace zobira {
 
@@ -71,15 +73,17 @@ class CupsPrinter : public Printer {
   };
   // Waits for the server's answer at most `patience`: a failed report when
   // the job could not be printed or had not been taken by then (it is then
-  // left to go on its own); a report that has not failed when it was taken
-  // into a paused queue or printed at a layout chosen for its paper;
-  // nothing when it was taken as it was or there was nothing to print.
+  // left to go on its own); a report that has not failed when it was taken:
+  // how many sheets of which paper on which printer, and what stood in the
+  // way or was chosen for the paper; nothing when there was nothing to
+  // print.
   std::optional<Report> finish(milliseconds patience = kPatience);
 
  private:
   enum class State { kIdle, kLookingUp, kWriting, kSending, kDone, kFailed };
 
   std::string wait_for_look_up();
+  void read_look_up(std::string_view answer);
   void open_file();
   void flush();
   void fail(std::string why);
@@ -94,11 +98,16 @@ class CupsPrinter : public Printer {
   std::unique_ptr<Helper> helper_;  // the look-up, then the job's sending
   std::error_code helper_error_;    // why the look-up could not start
   PrintDocument document_;
-  std::unique_ptr<JobFile> file_;  // the document so far
-  std::string problem_;            // what open() told, if anything
-  std::string lost_;               // why the job was lost after open(), for the screen
-  std::string failure_;            // why the job was not printed
-  std::string notice_;             // what was chosen for the paper
+  std::unique_ptr<JobFile> file_;       // the document so far
+  std::string problem_;                 // what open() told, if anything
+  std::string lost_;                    // why the job was lost after open(), for the screen
+  std::string failure_;                 // why the job was not printed
+  std::string notice_;                  // what was chosen for the paper
+  std::vector<std::string> before_;     // what open() told of the paper and settings
+  std::string printer_;                 // the destination's name, once found
+  std::string paper_;                   // its paper, as a person says it
+  std::optional<SheetCounter> sheets_;  // the job's sheets, where they can be counted
+  bool sent_ = false;                   // whether the server took the job
 };
 
 }  // namespace zobira
