@@ -229,28 +229,34 @@ void tell_misfit(std::span<const JobOption> options, const Layout& layout, const
                    " of paper");
 }
 
-// What the program chose that it does not choose on A4 or Letter, and why.
+// What the program chose that it does not choose on A4 or Letter, and what
+// of a page of the listing that makes fit `paper`.
 std::string chosen(const Mine& mine, const Layout& layout, const std::string& paper) {
   std::string pitch;
-  if (!mine.cpi && layout.across.pitch != kCpi) pitch = whole(layout.across.pitch) + " characters";
-  if (!mine.lpi && layout.down.pitch != kLpi) {
+  if (!mine.cpi && layout.across.fits && layout.across.pitch != kCpi) {
+    pitch = whole(layout.across.pitch) + " characters";
+  }
+  if (!mine.lpi && layout.down.fits && layout.down.pitch != kLpi) {
     pitch += (pitch.empty() ? "" : " and ") + whole(layout.down.pitch) + " lines";
   }
   std::vector<std::string> parts;
   if (layout.turned && !mine.orientation) parts.push_back("in landscape");
   if (!pitch.empty()) parts.push_back("at " + pitch + " to the inch");
-  for (const auto& [margin, mine_set, side] :
-       {std::tuple{layout.across.margin, mine.left.has_value(), "left"},
-        std::tuple{layout.down.margin, mine.top.has_value(), "top"}}) {
-    if (mine_set || !margin || *margin >= kMargin) continue;
+  for (const auto& [axis, mine_set, side] :
+       {std::tuple{&layout.across, mine.left.has_value(), "left"},
+        std::tuple{&layout.down, mine.top.has_value(), "top"}}) {
+    if (mine_set || !axis->fits || !axis->margin || *axis->margin >= kMargin) continue;
     char inches[16];
-    std::snprintf(inches, sizeof inches, "%.2f", *margin / kPointsPerInch);
+    std::snprintf(inches, sizeof inches, "%.2f", *axis->margin / kPointsPerInch);
     parts.push_back(std::string("with a ") + side + " margin of " + inches + " inch");
   }
   if (parts.empty()) return "";
   std::string told = "set";
   for (const std::string& part : parts) told += " " + part;
-  return told + ", so that 80 columns and 26 double-spaced rows fit " + paper;
+  const char* what = layout.fits()        ? "80 columns and 26 double-spaced rows fit "
+                     : layout.across.fits ? "80 columns fit "
+                                          : "26 double-spaced rows fit ";
+  return told + ", so that " + what + paper;
 }
 
 }  // namespace
@@ -295,11 +301,8 @@ JobPlan plan_job(const JobRequest& request) {
   const std::string* sides = find(plan.options, "sides");
   plan.model = {layout.across.count, layout.down.count, up && *up >= 1 ? static_cast<int>(*up) : 1,
                 sides != nullptr && sides->starts_with("two-sided")};
-  if (!layout.fits()) {
-    tell_misfit(plan.options, layout, plan, plan.before);
-  } else {
-    plan.notice = chosen(mine, layout, mine.orientation ? plan.paper : paper.name);
-  }
+  if (!layout.fits()) tell_misfit(plan.options, layout, plan, plan.before);
+  plan.notice = chosen(mine, layout, mine.orientation ? plan.paper : paper.name);
   return plan;
 }
 

@@ -131,7 +131,7 @@ TEST(JobOptionsTest, TheListingFitsAroundThePersonsSettingsOrTheyAreToldWhatItTa
        "A5",
        "your lpi=6 can't hold 26 double-spaced rows on A5 | each page of the listing takes 2 pages "
        "of paper",
-       ""},
+       "set at 17 characters to the inch, so that 80 columns fit A5"},
       {"the person's own closer lines",
        {{"lpi", "8"}},
        kA4,
