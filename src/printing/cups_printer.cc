@@ -60,8 +60,10 @@ std::string field(std::string_view answer, size_t& at, bool last = false) {
   return std::string(value);
 }
 
-std::string sheets_of(int count) {
-  return std::to_string(count) + (count == 1 ? " sheet" : " sheets");
+// "306 sheets of A4 on printer PDF".
+std::string sheets_on(int count, const std::string& paper, const std::string& printer) {
+  return std::to_string(count) + (count == 1 ? " sheet" : " sheets") + " of " + paper +
+         " on printer " + printer;
 }
 
 // How long the sender keeps trying: ZOBIRA_PRINT_PATIENCE seconds when it
@@ -113,6 +115,13 @@ std::string print_answer(const PrintResult& result) {
 }
 
 }  // namespace
+
+std::vector<std::string> paper_for(const DestinationCheck& check, int pages) {
+  if (check.printer.empty()) return {};
+  std::vector<std::string> told = check.before;
+  told.push_back(sheets_on(listing_sheets(check.model, pages), check.paper, check.printer));
+  return told;
+}
 
 std::string CupsPrinter::failure_log() {
   const char* state = std::getenv("XDG_STATE_HOME");
@@ -301,7 +310,7 @@ std::optional<CupsPrinter::Report> CupsPrinter::finish(milliseconds patience) {
   if (!problem_.empty()) told.push_back(problem_);
   told.insert(told.end(), before_.begin(), before_.end());
   if (sent_ && sheets_) {
-    told.push_back(sheets_of(sheets_->sheets()) + " of " + paper_ + " on printer " + printer_);
+    told.push_back(sheets_on(sheets_->sheets(), paper_, printer_));
   }
   if (!notice_.empty()) told.push_back(notice_);
   if (told.empty()) return std::nullopt;

@@ -35,6 +35,13 @@
 
 namespace zobira {
 
+// What a listing of `pages` pages would take on the destination `check`
+// found, in the words of the report after a run ("306 sheets of A4 on
+// printer PDF"), after what the check tells before the listing, a line each;
+// for a count of the listing before it runs (`pages` as measure_listing()
+// gives its sheets). Nothing when the check found no destination.
+std::vector<std::string> paper_for(const DestinationCheck& check, int pages);
+
 class CupsPrinter : public Printer {
  public:
   using milliseconds = std::chrono::milliseconds;

@@ -197,6 +197,20 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
   }
 }
 
+// Before a run, the sheets a listing of so many pages takes where it is
+// printed, as the report after it tells them.
+TEST(PaperForTest, TheSheetsOfAListingBeforeItRuns) {
+  const DestinationCheck both_sides = {true, "", {}, "P", "A4", {87, 62, 1, true}};
+  const DestinationCheck wrapping = {
+      true, "", {"your cpi=10 can't hold 80 columns on A4: rows will wrap"}, "P", "A4", {77, 62}};
+  EXPECT_EQ(std::vector<std::string>{"153 sheets of A4 on printer P"}, paper_for(both_sides, 306));
+  EXPECT_EQ((std::vector<std::string>{"your cpi=10 can't hold 80 columns on A4: rows will wrap",
+                                      "612 sheets of A4 on printer P"}),
+            paper_for(wrapping, 306));
+  EXPECT_EQ(std::vector<std::string>{},
+            paper_for({false, "no default printer", {}, "", "", {}}, 306));
+}
+
 // Nothing is sent for a listing that printed nothing, nor for one that a
 // signal ended before it was complete.
 TEST_F(CupsPrinterTest, NoJobForAnEmptyListingOrOneCutShort) {
