@@ -263,7 +263,7 @@ class IppPrinter:
     def start(self):
         self.spool.mkdir(parents=True, exist_ok=True)
         bus = self.folder / "bus"
-        log = open(self.folder / "printer.log", "ab")
+        log = self._log = open(self.folder / "printer.log", "ab")
         self._processes.append(subprocess.Popen(
             ["dbus-daemon", "--session", "--nofork", "--nopidfile",
              f"--address=unix:path={bus}"], stdin=subprocess.DEVNULL, stdout=log, stderr=log))
@@ -289,6 +289,7 @@ class IppPrinter:
         for process in reversed(self._processes):
             process.terminate()
             process.wait(TIMEOUT)
+        self._log.close()
 
 
 def _wait_until(done, what, timeout=TIMEOUT, log=None):
