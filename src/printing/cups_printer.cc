@@ -119,7 +119,9 @@ std::string print_answer(const PrintResult& result) {
 std::vector<std::string> paper_for(const DestinationCheck& check, int pages) {
   if (check.printer.empty()) return {};
   std::vector<std::string> told = check.before;
-  told.push_back(sheets_on(listing_sheets(check.model, pages), check.paper, check.printer));
+  if (countable(check.model)) {
+    told.push_back(sheets_on(listing_sheets(check.model, pages), check.paper, check.printer));
+  }
   return told;
 }
 
@@ -188,7 +190,7 @@ void CupsPrinter::read_look_up(std::string_view answer) {
     from = end + 1;
   }
   problem_ = screen_line(field(answer, at, true));
-  if (counted && !printer_.empty() && model.columns > 0 && model.lines > 0) sheets_.emplace(model);
+  if (counted && !printer_.empty() && countable(model)) sheets_.emplace(model);
 }
 
 // The look-up's answer, or nothing when it has not come in time.

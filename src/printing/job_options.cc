@@ -107,6 +107,10 @@ struct Axis {
 Axis fit_axis(double length, double far, double least, std::optional<double> my_margin,
               std::optional<double> my_pitch, int usual, int wanted) {
   Axis axis;
+  if (my_pitch && *my_pitch <= 0) {  // nothing prints at it: the server says what it does
+    axis.pitch = *my_pitch;
+    return axis;
+  }
   if (my_pitch) {
     axis.pitch = *my_pitch;
     const double room = length - far - wanted * kPointsPerInch / *my_pitch;
@@ -221,6 +225,7 @@ void tell_misfit(std::span<const JobOption> options, const Layout& layout, const
                      (at_fault.empty() ? "" : " on " + plan.paper);
   if (!layout.across.fits) line += ": rows will wrap";
   before.push_back(line);
+  if (!countable(plan.model)) return;
   SheetModel one_up = plan.model;
   one_up.number_up = 1;
   one_up.two_sided = false;

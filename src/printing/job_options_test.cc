@@ -170,6 +170,13 @@ TEST(JobOptionsTest, TheListingFitsAroundThePersonsSettingsOrTheyAreToldWhatItTa
        "the "
        "listing takes 2 pages of paper",
        ""},
+      {"characters to the inch that nothing prints at are left to the server",
+       {{"cpi", "-12"}},
+       kA4,
+       {"-12", "6", "-", "54", "-", "0", "62"},
+       "A4",
+       "your cpi=-12 can't hold 80 columns on A4: rows will wrap",
+       ""},
       {"a printer that cannot turn the page keeps it upright",
        {{"landscape", "true"}},
        kA4,

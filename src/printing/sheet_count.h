@@ -18,6 +18,9 @@ struct SheetModel {
   bool two_sided = false;
 };
 
+// Whether text can lie on a page of `model` at all.
+inline bool countable(const SheetModel& model) { return model.columns > 0 && model.lines > 0; }
+
 class SheetCounter {
  public:
   explicit SheetCounter(const SheetModel& model) : model_(model) {}
