@@ -116,15 +116,6 @@ std::string print_answer(const PrintResult& result) {
 
 }  // namespace
 
-std::vector<std::string> paper_for(const DestinationCheck& check, int pages) {
-  if (check.printer.empty()) return {};
-  std::vector<std::string> told = check.before;
-  if (countable(check.model)) {
-    told.push_back(sheets_on(listing_sheets(check.model, pages), check.paper, check.printer));
-  }
-  return told;
-}
-
 std::string CupsPrinter::failure_log() {
   const char* state = std::getenv("XDG_STATE_HOME");
   if (state != nullptr && state[0] == '/') return std::string(state) + "/zobira/printing.log";
@@ -190,7 +181,20 @@ void CupsPrinter::read_look_up(std::string_view answer) {
     from = end + 1;
   }
   problem_ = screen_line(field(answer, at, true));
-  if (counted && !printer_.empty() && countable(model)) sheets_.emplace(model);
+  if (counted && !printer_.empty() && countable(model)) {
+    model_ = model;
+    sheets_.emplace(model);
+  }
+}
+
+std::vector<std::string> CupsPrinter::paper_for(int pages) const {
+  if (state_ != State::kWriting || printer_.empty()) return {};
+  std::vector<std::string> told = before_;
+  if (!sheets_) return told;
+  // Where a page of the listing takes more than one, the last may take fewer.
+  told.push_back((pages_a_page(model_) == 1 ? "" : "up to ") +
+                 sheets_on(listing_sheets(model_, pages), paper_, printer_));
+  return told;
 }
 
 // The look-up's answer, or nothing when it has not come in time.

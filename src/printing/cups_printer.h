@@ -35,13 +35,6 @@
 
 namespace zobira {
 
-// What a listing of `pages` pages would take on the destination `check`
-// found, in the words of the report after a run ("306 sheets of A4 on
-// printer PDF"), after what the check tells before the listing, a line each;
-// for a count of the listing before it runs (`pages` as measure_listing()
-// gives its sheets). Nothing when the check found no destination.
-std::vector<std::string> paper_for(const DestinationCheck& check, int pages);
-
 class CupsPrinter : public Printer {
  public:
   using milliseconds = std::chrono::milliseconds;
@@ -72,6 +65,16 @@ class CupsPrinter : public Printer {
   void hand_over() override;
   void job_complete() override;
   std::string_view failure() const override { return lost_; }
+
+  // Once open() has found a destination that takes the job: what a listing
+  // of `pages` pages would take there, in the words of the report after a
+  // run ("306 sheets of A4 on printer PDF"; "up to" where a page of the
+  // listing takes more than one sheet, since its last page may take fewer
+  // than the others), after what open() told of the
+  // paper and the settings, a line each; for a count of the listing before
+  // it runs (`pages` as measure_listing() gives its sheets). Nothing before
+  // then, or where no destination takes the job.
+  std::vector<std::string> paper_for(int pages) const;
 
   // What became of the job, in one line for standard error.
   struct Report {
@@ -113,6 +116,7 @@ class CupsPrinter : public Printer {
   std::vector<std::string> before_;     // what open() told of the paper and settings
   std::string printer_;                 // the destination's name, once found
   std::string paper_;                   // its paper, as a person says it
+  SheetModel model_;                    // how the job's sheets are counted
   std::optional<SheetCounter> sheets_;  // the job's sheets, where they can be counted
   bool sent_ = false;                   // whether the server took the job
 };

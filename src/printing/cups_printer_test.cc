@@ -197,18 +197,33 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
   }
 }
 
-// Before a run, the sheets a listing of so many pages takes where it is
-// printed, as the report after it tells them.
-TEST(PaperForTest, TheSheetsOfAListingBeforeItRuns) {
-  const DestinationCheck both_sides = {true, "", {}, "P", "A4", {87, 62, 1, true}};
-  const DestinationCheck wrapping = {
-      true, "", {"your cpi=10 can't hold 80 columns on A4: rows will wrap"}, "P", "A4", {77, 62}};
-  EXPECT_EQ(std::vector<std::string>{"153 sheets of A4 on printer P"}, paper_for(both_sides, 306));
-  EXPECT_EQ((std::vector<std::string>{"your cpi=10 can't hold 80 columns on A4: rows will wrap",
-                                      "612 sheets of A4 on printer P"}),
-            paper_for(wrapping, 306));
-  EXPECT_EQ(std::vector<std::string>{},
-            paper_for({false, "no default printer", {}, "", "", {}}, 306));
+// Before a run, the sheets a listing of so many pages takes where it would
+// be printed, as the report after it tells them.
+TEST_F(CupsPrinterTest, TheSheetsOfAListingBeforeItRuns) {
+  const std::vector<std::string> wraps = {"your cpi=10 can't hold 80 columns on A4: rows wrap"};
+  const struct {
+    const char* what;
+    DestinationCheck check;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"both sides",
+       {true, "", {}, "P", "A4", {87, 62, 1, true}},
+       {"153 sheets of A4 on printer P"}},
+      {"rows that wrap",
+       {true, "", wraps, "P", "A4", {77, 62}},
+       {wraps[0], "up to 612 sheets of A4 on printer P"}},
+      {"sheets that cannot be counted", {true, "", wraps, "P", "A4", {0, 62}}, wraps},
+      {"no printer", {false, "no default printer", {}, "", "", {}}, {}},
+  };
+  for (const auto& c : cases) {
+    KeepingServer server;
+    server.check = c.check;
+    CupsPrinter printer(system_, waiting_, server);
+    EXPECT_EQ(std::vector<std::string>{}, printer.paper_for(306)) << c.what << ", before open()";
+    printer.prepare("Zobira J A SMITH boys");
+    printer.open();
+    EXPECT_EQ(c.told, printer.paper_for(306)) << c.what;
+  }
 }
 
 // Nothing is sent for a listing that printed nothing, nor for one that a

@@ -226,10 +226,7 @@ void tell_misfit(std::span<const JobOption> options, const Layout& layout, const
   if (!layout.across.fits) line += ": rows will wrap";
   before.push_back(line);
   if (!countable(plan.model)) return;
-  SheetModel one_up = plan.model;
-  one_up.number_up = 1;
-  one_up.two_sided = false;
-  const int pages = listing_sheets(one_up, 2) - listing_sheets(one_up, 1);
+  const int pages = pages_a_page(plan.model);
   before.push_back("each page of the listing takes " + plural(pages, "page", "pages") +
                    " of paper");
 }

@@ -69,6 +69,8 @@ void SheetCounter::new_line() {
 
 int SheetCounter::sheets() const { return sheets_for(model_, pages()); }
 
+int pages_a_page(const SheetModel& model) { return pages_of_one(model, true); }
+
 int listing_sheets(const SheetModel& model, int pages) {
   if (pages <= 0) return 0;
   return sheets_for(model, pages_of_one(model, false) + (pages - 1) * pages_of_one(model, true));

@@ -44,6 +44,10 @@ class SheetCounter {
 // the form feed of the one before.
 int listing_sheets(const SheetModel& model, int pages);
 
+// The pages of paper that one full page of the listing takes (a page begun
+// after the one before it, which takes the most), whatever goes to a side.
+int pages_a_page(const SheetModel& model);
+
 }  // namespace zobira
 
 #endif  // ZOBIRA_PRINTING_SHEET_COUNT_H_

@@ -75,6 +75,8 @@ TEST(SheetCountTest, ListingSheetsAgreeWithTheCounter) {
     }
   }
   EXPECT_EQ(0, listing_sheets({}, 0));
+  EXPECT_EQ(1, pages_a_page({80, 54, 2, true}));
+  EXPECT_EQ(2, pages_a_page({77, 62}));
 }
 
 }  // namespace

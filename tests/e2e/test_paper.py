@@ -5,9 +5,11 @@ Everywhere, each with lpoptions of the run's own. For every setting, what
 the program tells before the listing and after the run is checked against
 the finished job (its state and sheets as the print server counted them)
 and the paper that came out (its size, and the text on its sheets), and
-its sheets against lp's for the same text and options."""
+its sheets against lp's for the same text and options; --count tells the
+same before the run."""
 
 import contextlib
+import os
 import re
 import shutil
 import subprocess
@@ -95,6 +97,9 @@ class PaperTest(unittest.TestCase):
         work = Path(tempfile.mkdtemp(prefix="zobira-paper-"))
         self.addCleanup(shutil.rmtree, work, True)
         (work / "listing.txt").write_bytes(document())
+        (work / "lists").mkdir()
+        for name, content in TWO_SHEETS.items():
+            (work / "lists" / name).write_text(content)
         with contextlib.ExitStack() as stack:
             runs = []
             for number, (_, kind, options, *_) in enumerate(CASES):
@@ -109,13 +114,23 @@ class PaperTest(unittest.TestCase):
                 (home / "cups").mkdir(parents=True)
                 server.run("env", *[f"{k}={v}" for k, v in env.items()], "lpoptions", "-p",
                            queue, *[a for option in options for a in ("-o", option)])
+                counted = subprocess.run([ZOBIRA, "--lists", work / "lists", "--count", "a", "b",
+                                          "boys"], env={**os.environ, **env},
+                                         capture_output=True, text=True, check=True).stdout
                 t = stack.enter_context(Terminal(ZOBIRA, files=TWO_SHEETS, env=env))
-                runs.append((t, queue, output, ipp, env))
+                runs.append((t, queue, output, ipp, env, counted))
             for t, *_ in runs:
                 answer_dialog(t, *TWO_SHEETS_ANSWERS)
-            for case, (t, queue, output, ipp, env) in zip(CASES, runs):
+            for case, (t, queue, output, ipp, env, counted) in zip(CASES, runs):
                 with self.subTest(f"{case[0]} on {case[1]}"):
-                    self.check(server, case, t, queue, output, ipp)
+                    told = self.check(server, case, t, queue, output, ipp)
+                    # --count told the same before the run, but for a last
+                    # page that may take fewer sheets than the others.
+                    misfit = any(line.startswith("your ") for line in told)
+                    if misfit:
+                        told[len(case[6])] = "up to " + told[len(case[6])]
+                    self.assertIn("\n  on paper       " + "\n                 ".join(
+                        told[:len(case[6]) + 1]) + "\n", counted)
                 # lp of the same text with the same options, to compare.
                 server.run("env", *[f"{k}={v}" for k, v in env.items()], "lp", "-d", queue,
                            str(work / "listing.txt"))
@@ -134,12 +149,14 @@ class PaperTest(unittest.TestCase):
         told = [*before, f"{count} sheet{'s' if count > 1 else ''} of {paper} on printer {queue}"]
         told += [notice] if notice else []
         self.assertEqual(f"zobira: printing: {'; '.join(told)}\n", t.stderr())
+        told = told[:len(before) + 1]  # what is told before the run
         finished(server, queue)
         [job] = server.job_attributes(queue)
         self.assertEqual(("completed", str(count)),
                          (job.get("job-state"), job.get("job-media-sheets-completed")))
         printed = ipp.documents()[-1] if ipp else output
         self.check_paper(kind, printed, size, apart)
+        return told
 
     def check_lp(self, server, case, queue):
         """lp of the same text with the same options takes no fewer sheets,
