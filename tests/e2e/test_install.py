@@ -137,8 +137,10 @@ class InstallTest(unittest.TestCase):
         self.assertRegex(run(prefix / "bin/zobira", "--popularity", "Joshua", cwd="/"),
                          r"^Joshua, boys: rank 57 in 2024, 5,244 births\n  1880s ")
         # And so are the pronunciations, which the settings of syllables read.
+        # (--count asks for the printer too: a print server that is not there.)
         self.assertRegex(run(prefix / "bin/zobira", "--syllables", "3", "--count", "J", "boys",
-                             cwd="/"), r"\n  first names    \d+ of 137 \(Jname-m.dat\)\n")
+                             cwd="/", env={**os.environ, "CUPS_SERVER": "/nonexistent.sock"}),
+                         r"\n  first names    \d+ of 137 \(Jname-m.dat\)\n")
 
     def test_manual_page(self):
         page = self.install() / "share/man/man1/zobira.1.gz"
