@@ -163,6 +163,7 @@ TEST_F(RunTest, ListsThatCannotBeOpenedStillReachTheClosingScreenAndAreNamed) {
   for (const auto& c : cases) {
     EXPECT_EQ(1, run_with(c.keys)) << c.keys;
     EXPECT_EQ(c.complaint, outcome.complaint);
+    EXPECT_TRUE(outcome.lists_missing) << c.keys;
     expect_closing_screen_last();
   }
   EXPECT_TRUE(ever_shown("Can't open file 1"));

@@ -33,10 +33,16 @@ int main(int argc, char** argv) {
       case zobira::Options::Action::kRun:
         break;
     }
-    return zobira::run_session(
-        [&options](zobira::Console& console, zobira::Printer& printer, zobira::System& system) {
-          return zobira::run(console, printer, system, options.lists.c_str(), nullptr, options.top);
+    bool lists_missing = false;
+    const int status = zobira::run_session(
+        [&](zobira::Console& console, zobira::Printer& printer, zobira::System& system) {
+          zobira::Outcome outcome =
+              zobira::run(console, printer, system, options.lists.c_str(), nullptr, options.top);
+          lists_missing = outcome.lists_missing;
+          return outcome;
         });
+    if (lists_missing) zobira::complain(zobira::lists_hint(zobira::shipped_lists_folders()));
+    return status;
   } catch (const std::bad_alloc&) {
     zobira::complain("out of memory");
     return 1;
