@@ -13,7 +13,8 @@ $ZOBIRA_E2E/pid; its exit status becomes this one's (128 + N for signal N).
 import os
 import signal
 import sys
-import time
+
+from harness import wait_until
 
 home = os.environ["ZOBIRA_E2E"]
 tty = os.open("/dev/tty", os.O_RDWR)
@@ -38,8 +39,7 @@ while True:
                  else 128 + os.WTERMSIG(status))
     os.tcsetpgrp(tty, os.getpgrp())
     open(home + "/stopped", "w").close()
-    while not os.path.exists(home + "/fg"):
-        time.sleep(0.02)
+    wait_until(lambda: os.path.exists(home + "/fg"), "fg from the test")
     os.remove(home + "/fg")
     os.remove(home + "/stopped")
     os.tcsetpgrp(tty, job)

@@ -24,6 +24,8 @@ import tempfile
 import time
 from pathlib import Path
 
+from harness import TIMEOUT, wait_until
+
 # A printer that makes PDF, for the queues that print text on paper of a size.
 PDF_PPD = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd"
 # A printer of the tests' own, `filter` its one cupsFilter2 line. As
@@ -59,7 +61,6 @@ OWN_PPD = """*PPD-Adobe: "4.3"
 *DefaultPaperDimension: A4
 *PaperDimension A4/A4: "595 842"
 """
-TIMEOUT = float(os.environ.get("ZOBIRA_E2E_TIMEOUT", "60"))
 # Where Debian installs CUPS's server and its programs (cupsd, lpadmin and
 # cupsreject are in sbin, which a normal user's PATH leaves out), looked in
 # before PATH.
@@ -230,13 +231,9 @@ class PrintServer:
         return Path(output).read_bytes()
 
     def _wait(self, done, what, timeout=TIMEOUT):
-        deadline = time.monotonic() + timeout
-        while not done():
-            if time.monotonic() > deadline:
-                log = self.folder / "log/error_log"
-                raise AssertionError(f"no {what} after {timeout} s; the server's log:\n"
-                                     + (log.read_text() if log.exists() else ""))
-            time.sleep(0.05)
+        log = self.folder / "log/error_log"
+        wait_until(done, what, timeout, poll=0.05, describe=lambda: "the server's log:\n"
+                   + (log.read_text() if log.exists() else ""))
 
 
 def cups_program(name):
