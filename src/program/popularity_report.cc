@@ -16,17 +16,6 @@ constexpr const char* kBlocks[] = {"▁", "▂", "▃", "▄", "▅", "▆", "�
 constexpr const char* kAsciiBlocks[] = {".", ":", "-", "=", "+", "*", "#", "@"};
 constexpr int kHeights = 8;
 
-// 5244 as "5,244".
-std::string with_commas(int64_t number) {
-  const std::string digits = std::to_string(number);
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
 // Births a year in each decade from the table's first to its last, each
 // decade averaged over the years of it that the table holds.
 std::vector<int64_t> decade_averages(const PopularityTable& table, const NameHistory& entry) {
@@ -96,6 +85,16 @@ std::string entry_lines(const PopularityTable& table, const NameHistory& entry, 
 }
 
 }  // namespace
+
+std::string with_commas(int64_t number) {
+  const std::string digits = std::to_string(number);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
 
 PopularityReport popularity_report(const PopularityTable& table,
                                    const std::vector<std::string>& names, bool utf8) {

@@ -4,6 +4,7 @@
 #ifndef ZOBIRA_PROGRAM_POPULARITY_REPORT_H_
 #define ZOBIRA_PROGRAM_POPULARITY_REPORT_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct PopularityReport {
   std::string text;                  // the lines for standard output
   std::vector<std::string> unknown;  // the names the table holds for neither sex
 };
+
+// 5244 as "5,244".
+std::string with_commas(int64_t number);
 
 // The report on `names` from `table`; the charts in block characters when
 // `utf8`, otherwise in ASCII.

@@ -15,8 +15,8 @@ PANE_IS_DEAD = "Pane is dead"
 class CommandLineTest(unittest.TestCase):
     def test_help_version_and_arguments_it_does_not_know(self):
         cases = [  # arguments, exit status, first line on the pane, standard error
-            (["--help"], 0, "Usage: zobira [--lists DIR] [--top N]", ""),
-            (["-h"], 0, "Usage: zobira [--lists DIR] [--top N]", ""),
+            (["--help"], 0, "Usage: zobira [--lists DIR] [SETTINGS]", ""),
+            (["-h"], 0, "Usage: zobira [--lists DIR] [SETTINGS]", ""),
             (["--version"], 0, "zobira 1.1", ""),
             (["--bogus"], 2, "", "zobira: unknown option '--bogus' (see zobira --help)\n"),
             (["names.txt"], 2, "", "zobira: unexpected argument 'names.txt' (see zobira --help)\n"),
@@ -58,6 +58,38 @@ class CommandLineTest(unittest.TestCase):
                     f"  1880s {emily} 2020s, births a year by decade; most 23,726 in the 1990s",
                 ], shown)
                 self.assertEqual(*t.stty())
+
+    def test_count_lists_nothing_and_tells_what_the_listing_would_be(self):
+        shipped = Path(__file__).resolve().parents[2] / "data"
+        cases = [  # arguments, exit status, lines shown, standard error
+            (["--popular-now", "--top", "20", "--count", "j", "a", "boys"], 0, [
+                "J A, boys:",
+                "  first names    20 of 137 (Jname-m.dat)",
+                "  middle names   20 of 115 (Aname-m.dat)",
+                "  combinations   400",
+                "  screens        9",
+                "  sheets         8",
+            ], ""),
+            (["--rank-at-most", "10", "--count", "q", "a", "girls"], 0, [
+                "Q A, girls:",
+                "  no first name beginning with Q is left by these settings",
+                "  first names    0 of 6 (Qname-f.dat)",
+                "  middle names   2 of 248 (Aname-f.dat)",
+                "  combinations   0",
+                "  screens        0",
+                "  sheets         0",
+            ], ""),
+            (["--letters", "18"], 1, [],
+             "zobira: these settings leave no name in any list (see zobira --count)\n"),
+        ]
+        for arguments, status, lines, stderr in cases:
+            with self.subTest(arguments=arguments), Terminal(
+                    ZOBIRA, "--lists", shipped, *arguments) as t:
+                self.assertEqual(status, t.wait_exit())
+                self.assertEqual(stderr, t.stderr())
+                shown = [row for row in t.rows(history=True)
+                         if row and not row.startswith(PANE_IS_DEAD)]
+                self.assertEqual(lines, shown)
 
     def test_a_folder_name_that_would_drive_the_terminal(self):
         # Standard error goes to the terminal, as in an ordinary shell.
