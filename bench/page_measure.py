@@ -118,7 +118,7 @@ def turn_and_idle(page, turns, idle_s):
 
 # Lighthouse 12.2.3, the release that runs on Debian's Node (18; newer ones
 # want 22), and every package it needs, as bench/lighthouse/package-lock.json
-# pins them: about 110 MB from the npm registry, once, into the build folder.
+# pins them: 22 MB from the npm registry, once, 110 MB in the build folder.
 LIGHTHOUSE_LOCK = SOURCE / "bench" / "lighthouse"
 # Lighthouse's audits for a person on a phone: text of at least 12 px for
 # 60% of the page's text, and touch targets of at least 24 by 24 px.
