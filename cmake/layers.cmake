@@ -9,6 +9,9 @@
 #
 # TESTS go into the one unit-test program (zobira_test); every layer lists
 # its own.
+# Build folders made before kept a link to each layer's folder under layers/:
+# gone, so that nothing names the sources by another path.
+file(REMOVE_RECURSE ${PROJECT_BINARY_DIR}/layers)
 file(STRINGS ${PROJECT_SOURCE_DIR}/src/layers.txt zobira_layer_rows REGEX "^[a-z]")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/layers.txt)
 foreach(row IN LISTS zobira_layer_rows)
