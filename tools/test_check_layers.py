@@ -73,7 +73,7 @@ class CheckLayersTest(unittest.TestCase):
             self.write("src/low/low.cc", f"#include {include}\n")
             status, output = self.check()
             self.assertEqual(1, status, include)
-            self.assertIn(f"src/low/low.cc:1: ", output, include)
+            self.assertIn("src/low/low.cc:1: ", output, include)
             self.assertIn(refusal, output, include)
         self.write("src/low/low.cc", '%:  include_next "high/high.h"\n')
         self.assertEqual(1, self.check()[0], "a digraph and include_next")
