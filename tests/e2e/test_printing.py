@@ -13,7 +13,7 @@ import time
 import unittest
 from pathlib import Path
 
-from harness import TIMEOUT, ZOBIRA, Terminal
+from harness import TIMEOUT, ZOBIRA, Terminal, wait_until
 from pdf_text import pdf_pages
 from print_server import NO_TEXT, PrintServer, shared_server
 from screens import END_PROMPT, GOOD_LUCK, HAND_OVER, answer_dialog
@@ -195,12 +195,9 @@ class RefusalTest(unittest.TestCase):
 
 def wait_file(path, holds, timeout=TIMEOUT):
     """Waits until the file `path` exists and holds(its bytes) is true."""
-    deadline = time.monotonic() + timeout
-    while not (path.exists() and holds(path.read_bytes())):
-        if time.monotonic() > deadline:
-            data = path.read_bytes()[:200] if path.exists() else "no file"
-            raise AssertionError(f"{path} not as expected after {timeout} s: {data!r}")
-        time.sleep(0.1)
+    wait_until(lambda: path.exists() and holds(path.read_bytes()), f"{path} as expected", timeout,
+               poll=0.1, describe=lambda: repr(path.read_bytes()[:200] if path.exists()
+                                               else "no file"))
 
 
 def children(pid):
@@ -372,14 +369,16 @@ class CutShortTest(unittest.TestCase):
         `folder`, once it holds something. It looks without a pause, so as
         to catch the listing early."""
         fds = Path(f"/proc/{pid}/fd")
-        deadline = time.monotonic() + TIMEOUT
-        while time.monotonic() < deadline:
+
+        def job_file():
             for fd in fds.iterdir():
                 with contextlib.suppress(OSError):
                     if (os.readlink(fd).startswith(str(folder)) and
                             os.readlink(fd).endswith(" (deleted)") and os.stat(fd).st_size):
                         return fd
-        self.fail("no job file")
+            return None
+
+        return wait_until(job_file, "job file", poll=0, max_poll=0)
 
 
 class JobFileTest(unittest.TestCase):
