@@ -11,15 +11,20 @@ after a large job, and Lighthouse's figures.
 
     bench/page_measure.py [--page build/web/zobira.html] [--loads 10] [--turns 20]
 
-Prints a table and exits with 1 when a goal is missed. Takes about four
-minutes: each run pays the program's real pauses.
+Prints a table, each goal met or not, and how many are met; a missed goal is
+a figure, not a failure: it exits with 1 only when a figure could not be
+measured. Takes about four minutes, and then Lighthouse's audits (and, the
+first time, installing Lighthouse: see LIGHTHOUSE_LOCK): each run pays the
+program's real pauses. Lighthouse, npm's cache and Lighthouse's own files
+stay in the build folder (build/lighthouse/ beside build/web/); the
+browsers' temporary files go to folders of their own in TMPDIR, which are
+removed when they end; nothing goes to $HOME.
 """
 
 import argparse
 import gzip
 import http.server
 import json
-import os
 import shutil
 import statistics
 import subprocess
@@ -30,7 +35,9 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "browser"))
-from page import Page  # noqa: E402
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
+from harness import wait_until  # noqa: E402
+from page import CHROMIUM_FLAGS, Page, private_environment, sandbox_flags  # noqa: E402
 from test_page_faults import write_list  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
@@ -256,7 +263,7 @@ def start_rows(page_file, loads):
                          f"median of {len(frames)}",
                          f"{statistics.median(frames):.0f} ms (max {max(frames):.0f}); the whole "
                          f"page has arrived at {loaded:.0f} ms",
-                         statistics.median(frames) <= 1500 or not packed,
+                         statistics.median(frames) <= 1500 if packed else None,
                          "≤ 1.5 s" if packed else ""))
     return rows
 
@@ -367,7 +374,7 @@ def work_rows(page_file):
                          f"{start_heap:.1f} / {job_heap:.1f} / {after_heap:.1f} MB",
                          after_heap <= 1.1 * start_heap, "back within 10%"))
             rows.append(("the page's script memory (JavaScript, after a collection) at the same "
-                         "three points", f"{start_js:.1f} / {job_js:.1f} / {after_js:.1f} MB", True,
+                         "three points", f"{start_js:.1f} / {job_js:.1f} / {after_js:.1f} MB", None,
                          ""))
             # 1 MB pasted at the last name.
             page.keys("x")
@@ -436,45 +443,88 @@ def size_rows(page_file):
     return [("the single file zobira.html", f"{size:,} bytes ({size / 1000:.0f} kB; gzipped "
              f"{len(gzip.compress(page_file.read_bytes(), 6)) / 1000:.0f} kB)", size <= 1_000_000,
              "≤ 1 MB"),
-            ("what takes the room", "; ".join(parts), True, "")]
+            ("what takes the room", "; ".join(parts), None, "")]
 
 
-# The Lighthouse release that runs on Debian's Node (20); newer ones want 22.
-LIGHTHOUSE = "lighthouse@12.2.3"
+# Lighthouse 12.2.3, the release that runs on Debian's Node (18; newer ones
+# want 22), and every package it needs, as bench/lighthouse/package-lock.json
+# pins them: 22 MB from the npm registry, once, 110 MB in the build folder.
+LIGHTHOUSE_LOCK = SOURCE / "bench" / "lighthouse"
 # Lighthouse's audits for a person on a phone: text of at least 12 px for
 # 60% of the page's text, and touch targets of at least 24 by 24 px.
 LEGIBLE, TARGETS = "font-size", "target-size"
 
 
 def lighthouse_program(folder):
-    """Lighthouse installed in `folder` (from npm, on first use)."""
+    """Lighthouse installed in `folder` from npm (on first use, or when the
+    lock has changed): each package checked against the lock's hash, none of
+    their install scripts run, npm's cache and logs in `folder` too."""
     program = folder / "node_modules" / ".bin" / "lighthouse"
-    if not program.exists():
-        subprocess.run(["npm", "install", "--prefix", str(folder), "--no-audit", "--no-fund",
-                        "--save-exact", LIGHTHOUSE], check=True, stdout=subprocess.DEVNULL)
+    lock = (LIGHTHOUSE_LOCK / "package-lock.json").read_bytes()
+    installed = folder / "package-lock.json"
+    if not program.exists() or not installed.exists() or installed.read_bytes() != lock:
+        folder.mkdir(parents=True, exist_ok=True)
+        for name in ("package.json", "package-lock.json"):
+            shutil.copyfile(LIGHTHOUSE_LOCK / name, folder / name)
+        subprocess.run(["npm", "ci", "--ignore-scripts", "--no-audit", "--no-fund",
+                        "--no-update-notifier", "--cache", str(folder / "npm-cache")],
+                       cwd=folder, check=True, stdout=subprocess.DEVNULL)
     return program
 
 
-def lighthouse(page_file, desktop, packed=True, throttling="devtools"):
+def chromium(folder, temporary):
+    """Headless Chromium, sandboxed as the tests' (sandbox_flags), with a
+    profile and home of its own in `folder`, its temporary files in
+    `temporary` (a short path: its sockets' names have a limit), listening
+    on a DevTools port; gives the process and its port."""
+    profile = folder / "profile"
+    env = {**private_environment(folder), "TMPDIR": str(temporary)}
+    process = subprocess.Popen(
+        ["/usr/bin/chromium", *CHROMIUM_FLAGS, *sandbox_flags(), "--remote-debugging-port=0",
+         f"--user-data-dir={profile}", "about:blank"],
+        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    active = profile / "DevToolsActivePort"
+    try:
+        wait_until(lambda: process.poll() is not None or active.exists() and active.read_text(),
+                   "Chromium's DevTools port")
+        if process.poll() is not None:
+            raise RuntimeError(f"Chromium ended at once ({process.returncode})")
+        return process, int(active.read_text().split()[0])
+    except BaseException:
+        process.kill()
+        process.wait()
+        raise
+
+
+def lighthouse(page_file, desktop, folder, packed=True, throttling="devtools"):
     """Lighthouse's report of the page as a phone (or a desktop window)
     opens it from a server of its own, gzip-compressed (`packed`) or not:
     the performance and accessibility scores, the metrics, and the audits
     LEGIBLE and TARGETS. `throttling` is Lighthouse's way to slow the phone
     down: "devtools" slows the line and processor for real, "simulate"
-    computes from an unthrottled load what a slow one would take."""
-    program = lighthouse_program(page_file.parent.parent / "lighthouse")
-    flags = "--headless=new --disable-gpu" + (" --no-sandbox" if os.geteuid() == 0 else "")
-    with PageServer(page_file.parent, packed) as server, \
-            tempfile.TemporaryDirectory(prefix="zobira-lighthouse-") as folder:
-        report = Path(folder) / "report.json"
-        subprocess.run([str(program), server.url(page_file.name), "--quiet", "--output=json",
-                        f"--output-path={report}",
-                        "--only-categories=performance,accessibility,best-practices",
-                        f"--throttling-method={throttling}",
-                        f"--chrome-flags={flags} --user-data-dir={folder}/profile",
-                        *(["--preset=desktop"] if desktop else ["--form-factor=mobile"])],
-                       check=True, env={**os.environ, "CHROME_PATH": "/usr/bin/chromium"})
-        result = json.loads(report.read_text())
+    computes from an unthrottled load what a slow one would take.
+    Lighthouse (kept in `folder`) audits in a Chromium of our own."""
+    program = lighthouse_program(folder)
+    run = Path(tempfile.mkdtemp(prefix="run-", dir=folder))
+    temporary = tempfile.TemporaryDirectory(prefix="zobira-lighthouse-")
+    try:
+        with PageServer(page_file.parent, packed) as server:
+            browser, port = chromium(run / "chromium", temporary.name)
+            try:
+                report = run / "report.json"
+                subprocess.run([str(program), server.url(page_file.name), f"--port={port}",
+                                "--quiet", "--output=json", f"--output-path={report}",
+                                "--only-categories=performance,accessibility,best-practices",
+                                f"--throttling-method={throttling}",
+                                *(["--preset=desktop"] if desktop else ["--form-factor=mobile"])],
+                               check=True, env=private_environment(run / "lighthouse"))
+                result = json.loads(report.read_text())
+            finally:
+                browser.terminate()
+                browser.wait()
+    finally:
+        shutil.rmtree(run, ignore_errors=True)
+        temporary.cleanup()
     audits = result["audits"]
     failed = sorted(name for name, audit in audits.items()
                     if audit.get("scoreDisplayMode") == "binary" and audit.get("score") == 0)
@@ -494,9 +544,9 @@ def lighthouse(page_file, desktop, packed=True, throttling="devtools"):
     }
 
 
-def lighthouse_rows(page_file):
+def lighthouse_rows(page_file, folder):
     if not shutil.which("npm"):
-        return [("Lighthouse", "not measured: it needs npm (Node.js's package manager)", False, "")]
+        raise RuntimeError("Lighthouse not measured: it needs npm (Node.js's package manager)")
     rows = []
     for desktop, packed, throttling, goal in (
             (False, True, "devtools", 0.95), (False, False, "devtools", None),
@@ -505,11 +555,11 @@ def lighthouse_rows(page_file):
         how = ("gzip-compressed" if packed else "uncompressed") + (
             ", the line and processor throttled" if throttling == "devtools" else
             ", throttling simulated from an unthrottled load")
-        report = lighthouse(page_file, desktop, packed, throttling)
+        report = lighthouse(page_file, desktop, folder, packed, throttling)
         score = report["performance"]
         rows.append((f"Lighthouse performance score, {where}, served {how}",
                      f"{score * 100:.0f} of 100 ({report['metrics']})",
-                     goal is None or score >= goal - 1e-9,
+                     None if goal is None else score >= goal - 1e-9,
                      f"≥ {goal * 100:.0f}" if goal else "(orientation)"))
         if throttling == "simulate" or not packed:
             continue
@@ -524,7 +574,7 @@ def lighthouse_rows(page_file):
         rows += [
             (f"Lighthouse \"touch targets\", {where}",
              "passed" if report["targets"] else "failed", report["targets"], "passed"),
-            (f"Lighthouse checks failed besides, {where}", ", ".join(others) or "none", True, ""),
+            (f"Lighthouse checks failed besides, {where}", ", ".join(others) or "none", None, ""),
         ]
     return rows
 
@@ -540,6 +590,8 @@ def main():
                         help="leave out the paste, the large jobs and their memory")
     args = parser.parse_args()
     page_file = Path(args.page).resolve()
+    # Lighthouse and its caches stay in the build folder, beside the page's.
+    folder = page_file.parent.parent / "lighthouse"
 
     with Page(page_file.as_uri(), virtual_time=False, probe=PROBE) as page:
         shows, frames = load_times(page, args.loads)
@@ -547,7 +599,7 @@ def main():
 
     rows = size_rows(page_file) + [
         (f"load to the first screen handed to the page, median of {args.loads}",
-         f"{statistics.median(shows):.0f} ms (max {max(shows):.0f})", True, ""),
+         f"{statistics.median(shows):.0f} ms (max {max(shows):.0f})", None, ""),
         (f"load to the title's first frame painted, median of {args.loads}",
          f"{statistics.median(frames):.0f} ms (max {max(frames):.0f})",
          statistics.median(frames) <= 150, "≤ 150 ms"),
@@ -563,12 +615,15 @@ def main():
     if not args.no_work:
         rows += work_rows(page_file)
     if not args.no_lighthouse:
-        rows += lighthouse_rows(page_file)
-    print("| Figure | Measured | Goal |")
-    print("|---|---|---|")
+        rows += lighthouse_rows(page_file, folder)
+    print("| Figure | Measured | Goal | Met |")
+    print("|---|---|---|---|")
     for name, value, met, goal in rows:
-        print(f"| {name} | {value}{'' if met else ' (missed)'} | {goal} |")
-    return 0 if all(met for _, _, met, _ in rows) else 1
+        print(f"| {name} | {value} | {goal} | {'' if met is None else 'yes' if met else '**no**'} |")
+    goals = [met for _, _, met, _ in rows if met is not None]
+    print(f"\n{sum(goals)} of {len(goals)} goals met"
+          + ("" if all(goals) else f"; missed: {', '.join(n for n, _, m, _ in rows if m is False)}"))
+    return 0
 
 
 if __name__ == "__main__":

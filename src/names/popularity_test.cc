@@ -1,9 +1,11 @@
 #include "names/popularity.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string>
@@ -14,6 +16,7 @@
 #include "phases/name_list.h"
 #include "popularity_bytes.h"
 #include "posix/posix_system.h"
+#include "test_folder.h"
 
 namespace zobira {
 namespace {
@@ -124,6 +127,30 @@ TEST(PopularityTest, TellsWhichFileCannotBeReadAndWhy) {
   folder.system().fail({MemorySystem::Call::kRead, std::errc::io_error, 21, kPopularityFile});
   EXPECT_FALSE(read_popularity(folder.system(), folder.dir(), error));
   EXPECT_NE(std::string::npos, error.find("'/lists': Input/output error")) << error;
+
+  // Something in the table's place that is no file is told as what it is.
+  const struct {
+    const char* what;
+    void (*make)(const std::filesystem::path& path);
+  } kinds[] = {
+      {"a folder",
+       [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }},
+      {"a named pipe (FIFO)",
+       [](const std::filesystem::path& path) { ::mkfifo(path.c_str(), 0600); }},
+      {"a device",
+       [](const std::filesystem::path& path) {
+         std::filesystem::create_symlink("/dev/null", path);
+       }},
+  };
+  for (const auto& kind : kinds) {
+    const TestFolder lists;
+    kind.make(lists.path() / kPopularityFile);
+    PosixSystem system;
+    EXPECT_FALSE(read_popularity(system, lists.dir(), error));
+    EXPECT_EQ("can't read the popularity table 'popularity.dat' in the folder '" +
+                  lists.path().string() + "': it is " + kind.what + ", not a file",
+              error);
+  }
 
   MemoryFolder damaged;
   damaged.write(kPopularityFile, "ZOBIRA POPULARITY 1\n");

@@ -1,6 +1,5 @@
 // Zobira on the real terminal, printing through CUPS.
 #include <clocale>
-#include <cstdio>
 #include <new>
 
 #include "names/narrowing.h"
@@ -37,11 +36,16 @@ int narrowed_run(const zobira::Options& options) {
     }
     if (!emptied.empty()) zobira::complain(zobira::emptied_note(emptied));
   }
-  return zobira::run_session(
+  bool lists_missing = false;
+  const int status = zobira::run_session(
       [&](zobira::Console& console, zobira::Printer& printer, zobira::System& session) {
         zobira::NarrowedSystem narrowed(session, options.narrowing, facts);
-        return zobira::run(console, printer, narrowed, lists);
+        zobira::Outcome outcome = zobira::run(console, printer, narrowed, lists);
+        lists_missing = outcome.lists_missing;
+        return outcome;
       });
+  if (lists_missing) zobira::complain(zobira::lists_hint(zobira::shipped_lists_folders()));
+  return status;
 }
 
 }  // namespace
@@ -52,11 +56,9 @@ int main(int argc, char** argv) {
     const zobira::Options options = zobira::parse_options(argc, argv);
     switch (options.action) {
       case zobira::Options::Action::kHelp:
-        std::fputs(zobira::usage(), stdout);
-        return 0;
+        return zobira::write_output(zobira::usage()) ? 0 : 1;
       case zobira::Options::Action::kVersion:
-        std::printf("%s\n", zobira::version().c_str());
-        return 0;
+        return zobira::write_output(zobira::version() + "\n") ? 0 : 1;
       case zobira::Options::Action::kPopularity:
         return zobira::show_popularity(options.lists, options.names);
       case zobira::Options::Action::kCount:

@@ -5,6 +5,9 @@
 #include "phases/name_list.h"
 #include "phases/run.h"
 #include "posix/posix_system.h"
+#include "posix/waiting.h"
+#include "printing/cups_client.h"
+#include "printing/cups_printer.h"
 #include "program/popularity_report.h"
 #include "program/session.h"
 
@@ -39,6 +42,18 @@ std::string figure_line(const char* what, long long figure) {
   return line;
 }
 
+// What `sheets` pages of the listing take on the printer lp would use, as
+// the printer finds it before a run; nothing where none takes the job.
+std::vector<std::string> printer_paper(int sheets) {
+  Waiting waiting;
+  PosixSystem system(&waiting);
+  const CupsClient cups;
+  CupsPrinter printer(system, waiting, cups);
+  printer.prepare("Zobira");
+  printer.open();
+  return printer.paper_for(sheets);
+}
+
 }  // namespace
 
 std::string count_report(const choice& answers, const NarrowedCount& count, int first_whole,
@@ -65,6 +80,14 @@ std::string count_report(const choice& answers, const NarrowedCount& count, int 
   text += figure_line("combinations", count.extent.combinations);
   text += figure_line("screens", count.extent.screens);
   text += figure_line("sheets", count.extent.sheets);
+  return text;
+}
+
+std::string paper_report(const std::vector<std::string>& told) {
+  std::string text;
+  for (size_t i = 0; i < told.size(); ++i) {
+    text += std::string(i == 0 ? "  on paper       " : "                 ") + told[i] + "\n";
+  }
   return text;
 }
 
@@ -101,12 +124,15 @@ int show_count(const Options& options) {
     return 1;
   }
   const choice& answers = options.count;
-  std::fputs(
+  std::string report =
       count_report(answers, count, list_count(system, answers.firstinitial, answers.sex, directory),
-                   list_count(system, answers.middleinitial, answers.sex, directory))
-          .c_str(),
-      stdout);
-  return 0;
+                   list_count(system, answers.middleinitial, answers.sex, directory));
+  try {
+    report += paper_report(printer_paper(count.extent.sheets));
+  } catch (const SessionEnded& ended) {
+    return ended.exit_status();
+  }
+  return write_output(report) ? 0 : 1;
 }
 
 }  // namespace zobira

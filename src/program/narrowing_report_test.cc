@@ -78,5 +78,16 @@ TEST(NarrowingReportTest, TheListsLeftWithoutANameInOneLine) {
   for (const auto& c : cases) EXPECT_EQ(c.note, emptied_note(c.emptied));
 }
 
+// What the listing takes on the printer stands below the count, a line
+// each, or nothing without a printer.
+TEST(NarrowingReportTest, PaperStandsBelowTheCount) {
+  EXPECT_EQ("", paper_report({}));
+  EXPECT_EQ(
+      "  on paper       printer P has no A5 paper: the listing goes on A4\n"
+      "                 306 sheets of A4 on printer P\n",
+      paper_report(
+          {"printer P has no A5 paper: the listing goes on A4", "306 sheets of A4 on printer P"}));
+}
+
 }  // namespace
 }  // namespace zobira

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "console/ascii.h"
@@ -37,7 +39,8 @@ constexpr char kUsage[] =
     "                        list nothing: print how many first and middle names\n"
     "                        the settings leave for those initials (MIDDLE - or\n"
     "                        none for no middle name), and the combinations,\n"
-    "                        screens and sheets the listing would take, then exit\n"
+    "                        screens and sheets the listing would take, and on the\n"
+    "                        printer lp would use, then exit\n"
     "  --popularity NAME...  show each name's rank and births in the data's latest\n"
     "                        year, among boys and among girls, and a chart of its\n"
     "                        births a year by decade since 1880, then exit (status\n"
@@ -166,9 +169,11 @@ class Parser {
           return "'--count' needs a first initial, a middle initial or none, and boys or girls";
         }
       } else if (argument == "--popular-now") {
+        given(argument);
         if (!first_time(argument)) return "'--popular-now' given twice";
         options.narrowing.order = Narrowing::Order::kNow;
       } else if (argument == "--rising" || argument == "--falling") {
+        given(argument);
         if (options.narrowing.trend != Narrowing::Trend::kAny) {
           return "'--rising' and '--falling' are one setting: give one of them once";
         }
@@ -191,6 +196,10 @@ class Parser {
       options.action = Options::Action::kHelp;
     } else if (version_) {
       options.action = Options::Action::kVersion;
+    } else if (popularity_ && !setting_.empty()) {
+      // The report shows every name asked for, whatever the settings: a
+      // narrowing it would not make is refused rather than passed over.
+      return "'" + setting_ + "' is a setting of a listing, not of '--popularity'";
     } else if (popularity_) {
       options.action = Options::Action::kPopularity;
     } else if (counting_) {
@@ -204,6 +213,11 @@ class Parser {
 
   // Whether `option` comes for the first time.
   bool first_time(std::string_view option) { return given_.insert(std::string(option)).second; }
+
+  // Notes that the setting `option` was given.
+  void given(std::string_view option) {
+    if (setting_.empty()) setting_ = option;
+  }
 
   // Takes `argument` if it is one of the settings that take a number or a
   // RANGE: "" when taken, what is wrong with it, or kNotNumeric when it is
@@ -238,6 +252,7 @@ class Parser {
       }
       if (!taken) return name + " needs " + setting.needs;
       if (!first_time(setting.option)) return name + " given twice";
+      given(setting.option);
       return "";
     }
     return kNotNumeric;
@@ -267,6 +282,7 @@ class Parser {
   bool counting_ = false;
   bool lists_given_ = false;
   std::set<std::string> given_;  // the settings given so far
+  std::string setting_;          // the first setting given, "" for none
 };
 
 }  // namespace
@@ -280,5 +296,25 @@ Options parse_options(int argc, const char* const* argv) {
 const char* usage() { return kUsage; }
 
 std::string version() { return std::string("zobira ") + ZOBIRA_VERSION; }
+
+std::string lists_hint(const std::vector<std::string>& shipped) {
+  std::string hint = "name the folder of the name lists with --lists DIR";
+  for (const std::string& folder : shipped) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::path(folder) / "-name-m.dat", error)) {
+      return hint + "; the shipped lists are in '" + folder + "'";
+    }
+  }
+  return hint;
+}
+
+std::vector<std::string> shipped_lists_folders() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  std::vector<std::string> folders;
+  if (!error) folders.push_back(program.parent_path().parent_path().parent_path() / "share/zobira");
+  folders.emplace_back(ZOBIRA_SOURCE_LISTS);
+  return folders;
+}
 
 }  // namespace zobira

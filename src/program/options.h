@@ -24,7 +24,8 @@ struct Options {
 // Reads the arguments after the program's name. An argument that is not an
 // option the program knows refuses the whole command line, whatever else
 // it asks for; otherwise --help comes before --version, --version before
-// --popularity and --popularity before --count.
+// --popularity (which refuses the settings beside it) and --popularity
+// before --count.
 Options parse_options(int argc, const char* const* argv);
 
 // The text of --help, ending in a line end.
@@ -32,6 +33,16 @@ const char* usage();
 
 // The program's name and version, "zobira 1.1".
 std::string version();
+
+// The line told after a run that could not open its name lists: how to
+// name their folder, and the first folder of `shipped` that holds the
+// shipped lists, if any.
+std::string lists_hint(const std::vector<std::string>& shipped);
+
+// Where the shipped lists may be: the installation's share/zobira beside
+// the installed program (PREFIX/libexec/zobira/zobira), then data/ of the
+// sources the program was built from.
+std::vector<std::string> shipped_lists_folders();
 
 }  // namespace zobira
 

@@ -1,7 +1,6 @@
 #include "program/popularity_report.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 
 #include "console/outside_text.h"
@@ -121,12 +120,11 @@ int show_popularity(const std::string& directory, const std::vector<std::string>
     return 1;
   }
   const PopularityReport report = popularity_report(*table, names, locale_is_utf8());
-  std::fputs(report.text.c_str(), stdout);
-  std::fflush(stdout);
+  const bool written = write_output(report.text);
   for (const std::string& name : report.unknown) {
     complain("'" + name + "' is in none of the name lists");
   }
-  return report.unknown.empty() ? 0 : 1;
+  return written && report.unknown.empty() ? 0 : 1;
 }
 
 }  // namespace zobira

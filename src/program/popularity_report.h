@@ -28,7 +28,7 @@ PopularityReport popularity_report(const PopularityTable& table,
 // Reads the table beside the lists in `directory` and prints the report on
 // `names` for the locale's character set, each unknown name told on
 // standard error. Returns the exit status: 0, or 1 when the table could not
-// be read or a name is unknown.
+// be read, the report could not be written or a name is unknown.
 int show_popularity(const std::string& directory, const std::vector<std::string>& names);
 
 }  // namespace zobira
