@@ -170,7 +170,8 @@ class ProgramLoadTest(unittest.TestCase):
         ("no WebAssembly", "delete window.WebAssembly;", "WebAssembly"),
         ("out of memory",
          "WebAssembly.Module = function () { throw new RangeError('Out of memory'); };"
-         "WebAssembly.instantiate = () => Promise.reject(new RangeError('Out of memory'));",
+         "for (const way of ['compile', 'instantiate', 'compileStreaming', 'instantiateStreaming'])"
+         "  WebAssembly[way] = () => Promise.reject(new RangeError('Out of memory'));",
          "Out of memory"),
     ]
 

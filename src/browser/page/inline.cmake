@@ -1,9 +1,9 @@
 # Puts the page's style, its script (the page's modules bundled into one),
-# the short words of initial_words.cmake, the program (its script and its
-# WebAssembly in base64) and the popularity table (gzipped, in base64) into
-# the page template:
+# the short words of initial_words.cmake, the program (its script, and its
+# WebAssembly gzipped and in base64) and the popularity table (gzipped, in
+# base64) into the page template:
 #   cmake -DTEMPLATE=page.html -DSTYLE=page.css -DSCRIPT=page.js
-#         -DWORDS=initial_words.txt -DPROGRAM=zobira.js -DPROGRAM_CODE=zobira.wasm.base64
+#         -DWORDS=initial_words.txt -DPROGRAM=zobira.js -DPROGRAM_CODE=zobira.wasm.gz.base64
 #         -DTABLE=popularity.dat.gz.base64 -DOUTPUT=zobira.html -P inline.cmake
 foreach(part TEMPLATE STYLE SCRIPT WORDS PROGRAM PROGRAM_CODE TABLE)
   file(READ ${${part}} ${part}_TEXT)

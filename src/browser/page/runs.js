@@ -45,11 +45,14 @@ function afterNextFrame(window, f) {
 }
 
 // The program's WebAssembly, from its element of the page (#program-code,
-// in base64), instantiated with `imports`: compiled off the main thread.
+// gzipped and in base64), instantiated with `imports`: inflated by the
+// browser and compiled off the main thread as it comes.
 function instantiate(window, imports) {
   return Promise.resolve().then(() => {
-    const code = bytesOfBase64(window.document.getElementById('program-code').textContent);
-    return window.WebAssembly.instantiate(code, imports);
+    const packed = bytesOfBase64(window.document.getElementById('program-code').textContent);
+    const code = new window.Blob([packed]).stream().pipeThrough(new window.DecompressionStream('gzip'));
+    const response = new window.Response(code, { headers: { 'Content-Type': 'application/wasm' } });
+    return window.WebAssembly.instantiateStreaming(response, imports);
   });
 }
 
