@@ -196,6 +196,12 @@ class Page:
         self.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
         self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
+    def click_at(self, x, y):
+        """A click of the mouse at `x`, `y` of the window."""
+        for kind in ("mousePressed", "mouseReleased"):
+            self.cdp("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y,
+                                                  "button": "left", "clickCount": 1})
+
     def spoken(self):
         """What the page's live region says now."""
         return self.js("return document.getElementById('spoken').textContent").strip()
