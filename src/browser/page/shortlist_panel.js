@@ -7,7 +7,7 @@ import { ParentName } from './parent_name.js';
 import { Holdings } from './plugin.js';
 import { createRankRows } from './shortlist_ranks.js';
 import { ShortlistReader, oneLine, openedNote, savedName, shortlistText } from './shortlist_file.js';
-import { calledToYou, keepers, keptByTwo, nameList } from './shortlist_people.js';
+import { calledToYou, keepers, keptByTwo, nameList, noteTexts } from './shortlist_people.js';
 
 export const PER_SHEET = 40;   // combinations on one printed page
 
@@ -24,12 +24,13 @@ export const keptText = (item, me = null) =>
   `kept by ${nameList(keepers(item).map((name) => (name === null && me ? me : calledToYou(name))))}`;
 
 // The others' notes of `item`: "Ben: after my grandad".
-export const theirNotes = (item) => item.others.filter((o) => o.note).map((o) => `${calledToYou(o.name)}: ${o.note}`);
+export const theirNotes = (item) =>
+  item.others.flatMap((o) => noteTexts(o.note).map((text) => `${calledToYou(o.name)}: ${text}`));
 
 // The line of `item` on paper after its own text (`line`, with its ranks),
 // `me` your name.
 export function paperLine(item, line, me) {
-  const mine = item.note ? [`${me || 'you'}: ${item.note}`] : [];
+  const mine = noteTexts(item.note).map((text) => `${me || 'you'}: ${text}`);
   return [line, keptText(item, me || 'you'), ...mine, ...theirNotes(item)].join(' \u2014 ');
 }
 

@@ -48,10 +48,19 @@ function other(item, name) {
   return found;
 }
 
-// Whether a note written at `at` reads over one written at `before`: the
-// later one, or of two at once the one that sorts last, so that the same
-// notes give the same note whatever the order they come in.
-const later = (at, text, before, beforeText) => at > before || (at === before && text > beforeText);
+// The note that stands of a writer's `note`, written at `at`, and their
+// `text`, written at `textAt`: the later; of two written at once (two old
+// files' notes, both of the one unnamed person), both, each once, in order,
+// so that the same notes give the same note whatever the order they come in.
+// Texts of one note stand on lines of their own.
+function standing(note, at, text, textAt) {
+  if (textAt !== at) return textAt > at ? [text, textAt] : [note, at];
+  const texts = new Set([...note.split('\n'), text].filter(Boolean));
+  return [[...texts].sort().join('\n'), at];
+}
+
+// The texts of a note.
+export const noteTexts = (note) => note.split('\n').filter(Boolean);
 
 // Merges what `entry` ({ text, from, kept: [names], notes: [{ by, at, text }]
 // }, a file's or another copy's) says of its combination into `item`, `me`
@@ -66,13 +75,11 @@ export function mergeEntry(item, entry, me) {
     else other(item, name).kept = true;
   }
   for (const { by, at, text } of entry.notes) {
-    const writer = by === me ? null : other(item, by);
-    if (!writer && later(at, text, item.noteAt, item.note)) {
-      item.note = text;
-      item.noteAt = at;
-    } else if (writer && later(at, text, writer.at, writer.note)) {
-      writer.note = text;
-      writer.at = at;
+    if (by === me) {
+      [item.note, item.noteAt] = standing(item.note, item.noteAt, text, at);
+    } else {
+      const writer = other(item, by);
+      [writer.note, writer.at] = standing(writer.note, writer.at, text, at);
     }
   }
 }
@@ -105,10 +112,10 @@ export function itemEntry(item, me) {
   const entry = { text: item.text, from: item.from, kept: [], notes: [] };
   for (const field of NAME_FIELDS) if (item[field]) entry[field] = item[field];
   if (item.mine) entry.kept.push(me);
-  if (item.note) entry.notes.push({ by: me, at: item.noteAt, text: item.note });
+  for (const text of noteTexts(item.note)) entry.notes.push({ by: me, at: item.noteAt, text });
   for (const o of item.others) {
     if (o.kept) entry.kept.push(o.name);
-    if (o.note) entry.notes.push({ by: o.name, at: o.at, text: o.note });
+    for (const text of noteTexts(o.note)) entry.notes.push({ by: o.name, at: o.at, text });
   }
   return entry;
 }

@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { parseShortlist, shortlistText } from './shortlist_file.js';
-import { keepers, keptByTwo, mergeEntries, nameList, newItem } from './shortlist_people.js';
+import { keepers, keptByTwo, mergeEntries, nameList, newItem, noteTexts } from './shortlist_people.js';
 import { ShortlistStore } from './shortlist_store.js';
 
 // A browser of one parent: its own storage, a clock, and the parent's name.
@@ -28,8 +28,8 @@ function parent(name) {
     // Each combination with who keeps it (you as "you") and its notes.
     seen: () => store.items.map((item) => [item.text.split(' ')[0],
       keepers(item).map((k) => k ?? 'you').join('+'),
-      [...(item.note ? [`you: ${item.note}`] : []), ...item.others.filter((o) => o.note).map((o) => `${o.name}: ${o.note}`)]
-        .join(' / ')]),
+      [...noteTexts(item.note).map((t) => `you: ${t}`),
+       ...item.others.flatMap((o) => noteTexts(o.note).map((t) => `${o.name}: ${t}`))].join(' / ')]),
   };
 }
 
@@ -88,6 +88,25 @@ test('a third file (Grandma\'s) and one from before names: every person\'s marks
   [old, grandma.save(), dad.save(), old].forEach(other.open);
   assert.deepEqual(other.whoKeeps(), anna.whoKeeps());
   assert.deepEqual(other.save().split('\n').sort(), anna.save().split('\n').sort(), 'the same file');
+});
+
+test('two files from before names: one unnamed person, whose every note stays', () => {
+  const anna = parent('Anna');
+  anna.keep('Adam');
+  const dads = 'Adam SMITH\tlove it\n';
+  const grandmas = 'Adam SMITH\ttoo plain\nAbel SMITH\n';
+  assert.deepEqual(anna.open(dads), { added: 0, both: 1 });
+  assert.deepEqual(anna.open(grandmas), { added: 1, both: 0 });
+  assert.deepEqual(anna.seen(), [['Adam', 'you+', ': love it / : too plain'], ['Abel', '', '']]);
+  const other = parent('Anna');
+  other.keep('Adam');
+  [grandmas, dads, grandmas].forEach(other.open);
+  assert.deepEqual(other.seen(), anna.seen(), 'in any order, as often');
+  // Saved and opened by another, the same notes, each once.
+  const ben = parent('Ben');
+  ben.open(anna.save());
+  ben.open(anna.save());
+  assert.equal(ben.seen()[0][2], ': love it / : too plain');
 });
 
 test('keepers and the words for them', () => {
