@@ -16,6 +16,7 @@
 #include "browser/key_events.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "names/narrowing.h"
 #include "names/popularity.h"
 #include "phases/listing_extent.h"
 #include "phases/run.h"
@@ -47,6 +48,26 @@ std::string json_names(const std::vector<std::string>& names) {
   return out + "]";
 }
 
+// The lists a run or a measure of the page reads: the browser's files, each
+// lettered list cut to its first `top` names (0 for whole lists).
+class PageLists {
+ public:
+  explicit PageLists(int top) : narrowing_(cut_to(top)), system_(files_, narrowing_, facts_) {}
+  zobira::System& system() { return system_; }
+
+ private:
+  static zobira::Narrowing cut_to(int top) {
+    zobira::Narrowing narrowing;
+    narrowing.top = top < 0 ? 0 : top;
+    return narrowing;
+  }
+
+  zobira::BrowserSystem files_;
+  const zobira::Narrowing narrowing_;
+  const zobira::NameFacts facts_;
+  zobira::NarrowedSystem system_;
+};
+
 int encoded(const zobira::PageKey& key) {
   if (!key.for_program) return kForBrowser;
   if (!key.key) return kDropped;
@@ -63,10 +84,9 @@ EMSCRIPTEN_KEEPALIVE int zobira_run(const char* lists, int top) {
   zobira::BrowserTerminal terminal;
   zobira::Console console(terminal);
   zobira::BrowserPrinter printer;
-  zobira::BrowserSystem system;
   zobira::BrowserRunObserver observer(printer);
-  const int status =
-      zobira::run(console, printer, system, lists, &observer, top < 0 ? 0 : top).status;
+  PageLists system(top);
+  const int status = zobira::run(console, printer, system.system(), lists, &observer).status;
   console.present();
   printer.hand_to_page();
   return status;
@@ -113,8 +133,8 @@ EMSCRIPTEN_KEEPALIVE const char* zobira_measure_listing(const char* lists, int f
   std::string_view(lastname)
       .substr(0, sizeof answers.lastname - 1)
       .copy(answers.lastname, sizeof answers.lastname);
-  zobira::BrowserSystem system;
-  const auto extent = zobira::measure_listing(system, answers, lists, top < 0 ? 0 : top);
+  PageLists system(top);
+  const auto extent = zobira::measure_listing(system.system(), answers, lists);
   std::vector<std::string> unread;
   for (const auto& fault : extent.faults.unread) unread.push_back(fault.file);
   json = "{\"combinations\": " + std::to_string(extent.combinations) +
