@@ -27,6 +27,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/document_printer.h"
+#include "names/narrowing.h"
 #include "phases/run.h"
 #include "posix/posix_system.h"
 #include "scripted_terminal.h"
@@ -162,8 +163,12 @@ int screen_rows(int argc, char** argv) {
   EventLog events;
   bool complete = true;
   try {
-    PosixSystem system;
-    run(console, printer, system, data, &events, top);
+    PosixSystem files;
+    Narrowing narrowing;
+    narrowing.top = top;
+    const NameFacts facts;
+    NarrowedSystem system(files, narrowing, facts);
+    run(console, printer, system, data, &events);
     console.present();
   } catch (const ScriptExhausted&) {
     complete = false;
