@@ -11,6 +11,7 @@
 // plugin.js): the list below is the page. Once the program is ready each is
 // activated in this order, and the first run begins.
 import { LiveAnnouncer, liveRegion } from './announcer.js';
+import { FindAheadPanel } from './find_ahead.js';
 import { Bell, Keyboard } from './keys.js';
 import { NameCard } from './name_card.js';
 import { OwnLists } from './own_lists.js';
@@ -41,7 +42,7 @@ const module = startProgram(window, [
   // The controls below the screen first: the screen is fitted to the room
   // they leave.
   new OwnLists(document),
-  new TopSetting(document),
+  new TopSetting(document, window),
   screen,
   new Keyboard(document, window, say),
   new Bell(window),
@@ -53,7 +54,8 @@ const module = startProgram(window, [
   new ShortlistPanel(document, window, {
     shortlist, paper, save: (name, text) => download(document, name, text), openCard: card.open,
   }),
-  new ShownPanel(document, window, shortlist),
+  new ShownPanel(document, shortlist),
+  new FindAheadPanel(document, window),
   new SheetSearch(document, shortlist),
   card,
 ]);
