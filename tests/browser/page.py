@@ -27,6 +27,7 @@ from pathlib import Path
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
 
 SOURCE = Path(__file__).resolve().parents[2]
 PAGE = Path(os.environ.get("ZOBIRA_PAGE", SOURCE / "build" / "web" / "zobira.html")).resolve()
@@ -204,6 +205,28 @@ class Page:
         point = [{"x": x, "y": y}]
         self.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
         self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def click_at(self, x, y):
+        """A click of the mouse at `x`, `y` of the window."""
+        for kind in ("mousePressed", "mouseReleased"):
+            self.cdp("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y,
+                                                  "button": "left", "clickCount": 1})
+
+    def give_name(self, name):
+        """Answers the page's question of the parent's name (asked the
+        first time they save or open a shortlist)."""
+        is_open = "return document.getElementById('parent-name').open"
+        self.wait_for(lambda: self.js(is_open), "the question of your name")
+        self.driver.find_element("id", "parent-name-field").send_keys(name, Keys.ENTER)
+        self.wait_for(lambda: not self.js(is_open), "the name taken")
+
+    def open_shortlist(self, path, name=None):
+        """Opens the shortlist file `path` as the Open button's chooser
+        would; `name` answers the question of the parent's name, the
+        first time."""
+        self.driver.find_element("id", "shortlist-open").send_keys(str(path))
+        if name:
+            self.give_name(name)
 
     def spoken(self):
         """What the page's live region says now."""

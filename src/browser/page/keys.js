@@ -3,7 +3,7 @@
 // method) and the touch buttons, queued for the program's read_key. What a
 // key press means is the program's to say (`program.pageKey`).
 
-import { grouped } from './listing_extent.js';
+import { grouped } from './number_text.js';
 import { Holdings } from './plugin.js';
 import { FOR_BROWSER, MODIFIER_BITS } from './program_interface.js';
 

@@ -12,6 +12,7 @@
 // first list is activated in its order and the first run begins; the rest,
 // which the first frame does not need, once that frame is painted.
 import { LiveAnnouncer, liveRegion } from './announcer.js';
+import { FindAheadPanel } from './find_ahead.js';
 import { Bell, Keyboard } from './keys.js';
 import { NameCard } from './name_card.js';
 import { OwnLists } from './own_lists.js';
@@ -45,13 +46,14 @@ const card = new NameCard(document, window, words);
 screen.fit();
 
 const module = startProgram(window, [
-  // The controls below the screen first: the screen is fitted to the room
-  // they leave.
-  new OwnLists(document),
-  new TopSetting(document),
   screen,
   new Keyboard(document, window, say),
 ], [
+  // The preview below the screen has its room kept (zobira.css): the
+  // program counts it by running the listing, which the first frame does
+  // not wait for.
+  new TopSetting(document, window),
+  new OwnLists(document),
   new Bell(window),
   new LiveAnnouncer(say),
   new ScreenMarks(document, window, screen, shortlist),
@@ -61,7 +63,8 @@ const module = startProgram(window, [
   new ShortlistPanel(document, window, {
     shortlist, paper, save: (name, text) => download(document, name, text), openCard: card.open,
   }),
-  new ShownPanel(document, window, shortlist),
+  new ShownPanel(document, shortlist),
+  new FindAheadPanel(document, window),
   new SheetSearch(document, shortlist),
   card,
 ]);
