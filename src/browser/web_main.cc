@@ -130,7 +130,8 @@ EMSCRIPTEN_KEEPALIVE const char* zobira_colour(int colour) {
 // as the listing itself counts it: JSON, {"combinations": N, "screens": N,
 // "sheets": N, "print_bytes": N, "page_keeps": N, "missing": [file, ...],
 // "unread": [file, ...]}, print_bytes the size of its print job's document
-// and page_keeps the most the page keeps of one.
+// (counted up to page_keeps, the most the page keeps of one: a larger one
+// is only known to be larger).
 EMSCRIPTEN_KEEPALIVE const char* zobira_measure_listing(const char* lists, int first, int middle,
                                                         int sex, const char* lastname, int top) {
   static std::string json;
@@ -142,7 +143,8 @@ EMSCRIPTEN_KEEPALIVE const char* zobira_measure_listing(const char* lists, int f
       .substr(0, sizeof answers.lastname - 1)
       .copy(answers.lastname, sizeof answers.lastname);
   PageLists system(top);
-  const auto extent = zobira::measure_listing(system.system(), answers, lists);
+  const auto extent =
+      zobira::measure_listing(system.system(), answers, lists, zobira::kPageJobLimit);
   std::vector<std::string> unread;
   for (const auto& fault : extent.faults.unread) unread.push_back(fault.file);
   json = "{\"combinations\": " + std::to_string(extent.combinations) +

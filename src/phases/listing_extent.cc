@@ -19,12 +19,20 @@ class UnwatchedTerminal : public Terminal {
 };
 
 // A printer that takes the job and keeps none of it: it makes the
-// document only to count its bytes, and loses the job (the listing then
-// ends) once it has more than `stop_past`.
+// document only to count its bytes, up to `stop_past` of them; past that it
+// makes no more of it and, when the listing is to end there (`stop`), loses
+// the job.
 class MeasuringPrinter : public DocumentPrinter {
  public:
-  explicit MeasuringPrinter(uint64_t stop_past) : DocumentPrinter(0), stop_past_(stop_past) {}
-  std::string_view failure() const override { return size() > stop_past_ ? "measured" : ""; }
+  MeasuringPrinter(uint64_t stop_past, bool stop)
+      : DocumentPrinter(0), stop_past_(stop_past), stop_(stop) {}
+  void text(std::string_view bytes) override {
+    if (!past()) DocumentPrinter::text(bytes);
+  }
+  void layout(std::string_view bytes) override {
+    if (!past()) DocumentPrinter::layout(bytes);
+  }
+  std::string_view failure() const override { return stop_ && past() ? "measured" : ""; }
   // The document's bytes once the listing is over.
   uint64_t document_bytes() {
     finish();
@@ -32,7 +40,10 @@ class MeasuringPrinter : public DocumentPrinter {
   }
 
  private:
+  bool past() const { return size() > stop_past_; }
+
   const uint64_t stop_past_;
+  const bool stop_;
 };
 
 // Counts the combinations written and the last page that held one.
@@ -60,12 +71,13 @@ Tally tally(System& system, choice answers, char dest, const char* directory,
 
 }  // namespace
 
-ListingExtent measure_listing(System& system, const choice& answers, const char* directory) {
+ListingExtent measure_listing(System& system, const choice& answers, const char* directory,
+                              uint64_t print_stop) {
   ListingExtent extent;
-  MeasuringPrinter unused(UINT64_MAX);
+  MeasuringPrinter unused(0, false);
   const Tally screen = tally(system, answers, 'S', directory, unused, extent.faults);
   ListFaults paper_faults;
-  MeasuringPrinter printer(UINT64_MAX);
+  MeasuringPrinter printer(print_stop, false);
   const Tally paper = tally(system, answers, 'P', directory, printer, paper_faults);
   extent.combinations = screen.combinations;
   extent.screens = screen.last_page;
@@ -76,7 +88,7 @@ ListingExtent measure_listing(System& system, const choice& answers, const char*
 
 uint64_t measure_print_job(System& system, const choice& answers, const char* directory,
                            uint64_t stop_past) {
-  MeasuringPrinter printer(stop_past);
+  MeasuringPrinter printer(stop_past, true);
   ListFaults faults;
   tally(system, answers, 'P', directory, printer, faults);
   return printer.document_bytes();

@@ -26,7 +26,10 @@ struct ListingExtent {
 // measures the narrowed lists), by running it on a terminal that shows
 // nothing, waits for nothing and answers every prompt with a space, and on a
 // printer that keeps nothing. Reads both lists twice for every first name.
-ListingExtent measure_listing(System& system, const choice& answers, const char* directory);
+// The print job's bytes are counted up to `print_stop`: a print_bytes
+// larger than that is only known to be.
+ListingExtent measure_listing(System& system, const choice& answers, const char* directory,
+                              uint64_t print_stop = UINT64_MAX);
 
 // The size in bytes of the print job's document for `answers` (printed,
 // whatever their destination), measured in the same way on the paper alone;

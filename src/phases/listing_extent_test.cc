@@ -104,6 +104,12 @@ TEST(ListingExtentTest, ThePrintJobsSizeIsTheDocumentsTheListingMakes) {
     EXPECT_EQ(size, measure_listing(lists.system(), answers, lists.dir()).print_bytes) << c.name;
     EXPECT_EQ(size, measure_print_job(lists.system(), answers, lists.dir())) << c.name;
     EXPECT_EQ(size, measure_print_job(lists.system(), answers, lists.dir(), size)) << c.name;
+    // Counted only up to a stop, the rest of the extent as it is.
+    const ListingExtent whole = measure_listing(lists.system(), answers, lists.dir());
+    const ListingExtent stopped = measure_listing(lists.system(), answers, lists.dir(), 10);
+    EXPECT_EQ(whole.sheets, stopped.sheets) << c.name;
+    EXPECT_EQ(whole.combinations, stopped.combinations) << c.name;
+    EXPECT_EQ(size > 10, stopped.print_bytes > 10) << c.name;
   }
   MemoryFolder lists;
   lists.write("Jname-m.dat", "40\nJo\n");

@@ -32,8 +32,8 @@ export function extentText(extent, dest = '') {
   const sheets = plural(extent.sheets, 'sheet', 'sheets');
   // A print-out past what the page keeps is said before it is chosen.
   const kept = extent.print_bytes > extent.page_keeps
-    ? `; its print-out would be ${grouped(Math.ceil(extent.print_bytes / 1e6))} MB, more than this ` +
-      `page keeps (${grouped(extent.page_keeps / 1e6)} MB): fewer names, or the terminal edition`
+    ? `; its print-out would be over ${grouped(extent.page_keeps / 1e6)} MB, more than this page ` +
+      'keeps: fewer names, or the terminal edition'
     : '';
   if (dest === 'S') return `${combinations} on ${screens}`;
   if (dest === 'P') return `${combinations} on ${sheets} of paper${kept}`;
