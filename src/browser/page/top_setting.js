@@ -9,8 +9,11 @@
 // listing where nobody sees it.
 import { grouped } from './number_text.js';
 import { Holdings } from './plugin.js';
+import { SHIPPED_LISTS } from './run_model.js';
 import { MOST_TOP } from './runs.js';
 
+// The worked example; src/browser/example_extent.cc measures the same when
+// the page is built.
 export const EXAMPLE = { first: 'J', middle: 'A', lastname: 'SMITH', sex: 'M' };
 
 // The cut a typed value asks for: a whole number from 1, or 0 for none
@@ -98,6 +101,19 @@ export class TopSetting {
     this.held.dispose();
   }
 
+  // The worked example's figures as the page carries them (#example-extent,
+  // measured when the page was built by the same code), for the shipped
+  // lists whole: the page's start runs no listing for them.
+  carried(lists, top) {
+    if (lists !== SHIPPED_LISTS || top !== 0) return null;
+    const element = this.document.getElementById('example-extent');
+    try {
+      return element ? JSON.parse(element.textContent) : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
   show() {
     const { model } = this;
     const preview = this.document.getElementById('listing-preview');
@@ -105,7 +121,8 @@ export class TopSetting {
     const answers = model.listing ? model.listing.answers : EXAMPLE;
     const { lists, top } = underWay ? model.run : model.next;
     const { first, middle, sex, lastname } = answers;
-    const extent = this.program.measureListing({ lists, first, middle, sex, lastname, top });
+    const extent = (!model.listing && this.carried(lists, top)) ||
+      this.program.measureListing({ lists, first, middle, sex, lastname, top });
     const whole = extent.missing.length === 0 && extent.unread.length === 0;
     preview.textContent = previewText(extent, answers, { underWay, chosen: Boolean(model.listing), top });
     // For the tests, which compare the figures with what the run makes.
