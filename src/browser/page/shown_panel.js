@@ -5,6 +5,7 @@
 // gives the program the same key a person presses to turn a page.
 
 import { FindAhead } from './find_ahead.js';
+import { NEXT_PAGE } from './keys.js';
 import { Holdings } from './plugin.js';
 import { ShownList } from './shown_list.js';
 
@@ -14,9 +15,6 @@ const SCREEN_HINT = 'Every combination the listing has shown, page by page: ' +
   'click or tap one to keep it in the shortlist, again to let it go.';
 const PRINTER_HINT = 'This listing goes to the printer: its sheets, and a search over ' +
   'them, come below the screen when it is complete.';
-
-// The key a person presses to turn a listing page.
-export const NEXT_PAGE = 32;
 
 // `shortlist` is the ShortlistStore.
 export class ShownPanel {
