@@ -40,6 +40,14 @@ CHROMIUM_FLAGS = [
     "--window-size=1100,900",
 ]
 
+
+def sandbox_flags():
+    """Chromium's sandbox as these tests run it: sandboxed (with user
+    namespaces, or Debian's setuid sandbox where there are none, as in a
+    chroot), except as root, where Chromium runs only without it."""
+    return ["--no-sandbox"] if os.geteuid() == 0 else []
+
+
 # Runs in the page before its own scripts: keeps every screen the page draws.
 RECORDER = (Path(__file__).parent / "recorder.js").read_text()
 
@@ -97,8 +105,8 @@ class Page:
         for flag in CHROMIUM_FLAGS:
             options.add_argument(flag)
         options.add_argument(f"--user-data-dir={self.folder.name}/profile")
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
+        for flag in sandbox_flags():
+            options.add_argument(flag)
         options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
         service = Service("/usr/bin/chromedriver", log_output=subprocess.DEVNULL,
                           env=private_environment(self.folder.name))
@@ -137,15 +145,16 @@ class Page:
     def js_async(self, script, *args):
         return self.driver.execute_async_script(script, *args)
 
-    def print_with(self, button):
+    def print_with(self, button, paper=None):
         """Clicks the page's print button `button` (an id) and gives the PDF
-        the browser prints then. The browser's own print dialog is left
-        out: the click must ask for it, once."""
-        self.js("window.print = () => { window.__prints = (window.__prints || 0) + 1; }")
+        the browser prints then, on `paper` (Page.printToPDF's paperWidth,
+        paperHeight and landscape; Letter by default). The browser's own
+        print dialog is left out: the click must ask for it, once."""
+        self.js("window.__prints = 0; window.print = () => { window.__prints += 1; }")
         self.driver.find_element("id", button).click()
         if self.js("return window.__prints") != 1:
             raise AssertionError(f"{button} did not ask the browser to print")
-        return base64.b64decode(self.cdp("Page.printToPDF", {})["data"])
+        return base64.b64decode(self.cdp("Page.printToPDF", paper or {})["data"])
 
     def screen_text(self):
         return "\n".join(self.row(y) for y in range(1, 26))

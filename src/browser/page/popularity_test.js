@@ -80,7 +80,7 @@ test('the page inflates the shipped table when first asked, and once', async () 
   const read = await loading;
   assert.equal(looked, 1);
   assert.deepEqual(await inflate(gzipSync(shipped)), new Uint8Array(shipped));
-  assert.deepEqual([read.firstYear, read.lastYear, read.entries.length], [1880, 2024, 3185]);
+  assert.deepEqual([read.firstYear, read.lastYear, read.entries.length], [1880, 2024, 3276]);
   const joshua = read.find('joshua', 'M');
   assert.deepEqual([joshua.name, joshua.rank, joshua.births[1985 - 1880], joshua.births[2024 - 1880]],
                    ['Joshua', 57, 42198, 5244]);
