@@ -51,7 +51,7 @@ BOTH_KEPT = json.dumps({"version": 1, "items": [
      "theirNote": "love it"}]})
 
 # Keys a phone does not have, named on the page.
-KEYS_A_PHONE_LACKS = re.compile(r"\bCtrl\b|\bTab\b|\bESC\b|\bEsc\b|\bF\d+\b")
+KEYS_A_PHONE_LACKS = re.compile(r"\bCtrl\b|\bTab\b|\bESC\b|\bEsc\b|\bF\d+\b|\barrow keys\b")
 
 # The page's layout as the person meets it: the visible text outside the
 # screen with its size, the visible controls with theirs, and where the
@@ -143,6 +143,7 @@ class EveryWindowTest(ScreenTest):
                     layout = page.js(LAYOUT)
                     self.assert_rules(name, layout, width, touch)
                     self.keep_one(page, layout, touch)
+                    self.find_a_name(page, touch)
                     if touch:
                         tap_answer(page, "End the listing\u2026")
                         tap_answer(page, "Yes, end it")
@@ -198,6 +199,19 @@ class EveryWindowTest(ScreenTest):
             self.assertEqual([], needs_keys, "words of keys a touch screen lacks")
         if not touch or layout["width"] > layout["height"]:
             self.assertLessEqual(layout["screen"][3], layout["height"], "the whole screen in view")
+
+    def find_a_name(self, page, touch):
+        """The search of what was shown, one move from the screen; then the
+        screen takes the keys again (a click on it keeps nothing)."""
+        if touch:
+            tap_answer(page, "Find a name\u2026")
+        else:
+            page.driver.find_element(By.XPATH, "//div[@id='answers']//button[.='Find a name\u2026']").click()
+        found = page.js("""const r = document.getElementById('search').getBoundingClientRect();
+            return [document.activeElement.id, r.top >= 0 && r.bottom <= innerHeight];""")
+        self.assertEqual(["search", True], found, "the search, in view, takes the keys")
+        if not touch:
+            page.click_cell(80, 25)
 
     def keep_one(self, page, layout, touch):
         """Keeps the first combination: a tap in the larger view, or a tap or
@@ -454,16 +468,31 @@ class AxeTest(unittest.TestCase):
             ("print view", print_view),
         ]
 
-    def test_axe_finds_nothing_in_any_state_at_a_phones_size_and_a_desktops(self):
+    def test_every_state_is_clean_for_axe_and_a_phone_is_told_of_no_key_it_lacks(self):
         found = {}
         for size, width, height, zoom, touch in self.SIZES:
             with Page() as page:
                 page.window(width, height, touch, zoom)
                 for state, reach in self.states(page, touch):
                     reach()
-                    found[(size, state)] = page.axe()
+                    found[(size, state)] = page.axe() + (self.keys_named(page) if touch else [])
         self.assertEqual(16, len(found), "every state at each size")
         self.assertEqual({}, {where: rules for where, rules in found.items() if rules})
+
+    def keys_named(self, page):
+        """The page's own words in sight that name a key a phone lacks (the
+        screen and the larger view's lines are the program's words)."""
+        texts = page.js("""const out = [];
+            const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+            for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+              const el = n.parentElement;
+              const r = el.getBoundingClientRect();
+              if (r.width && r.height && !el.closest('#screen, #mirror, script, style, .unseen, #way-in')) {
+                out.push(n.textContent.trim());
+              }
+            }
+            return out;""")
+        return [["names a key a phone lacks", text] for text in texts if KEYS_A_PHONE_LACKS.search(text)]
 
 
 class PaperTest(unittest.TestCase):

@@ -194,7 +194,9 @@ export class NameCard {
       key.style.background = f.colour;
       legend.append(key, make(document, 'span', {}, f.label));
     }
-    legend.appendChild(make(document, 'span', { class: 'hint' }, 'Tap the chart, or use the arrow keys, for a year.'));
+    // The arrow keys only where there is a keyboard to have them (zobira.css).
+    const hint = legend.appendChild(make(document, 'span', { class: 'hint' }, 'Tap the chart for a year'));
+    hint.append(make(document, 'span', { class: 'with-keys' }, ', or pick one with the arrow keys'), '.');
     return legend;
   }
 
