@@ -116,13 +116,14 @@ export const jobTold = (job) =>
   (job && job.sheets ? `${pointerLabel(job.sheets).slice(0, -2)}, below the screen.` : '');
 
 // The announcer, a plug-in: the words of each screen the program waits on,
-// and of the run's end, said by `say(text)` (the page's live region); the
-// first question of the page's first run says how Tab works here too.
+// and of the run's end, said by `say(text)` (the page's live region); with
+// `keyboard` (a page that may have one: not a phone), the first question of
+// the page's first run says how Tab works here too.
 export class LiveAnnouncer {
-  constructor(say) {
+  constructor(say, { keyboard = true } = {}) {
     this.say = say;
     this.announcer = new Announcer();
-    this.tabTold = false;
+    this.tabTold = !keyboard;
   }
 
   activate(model) {

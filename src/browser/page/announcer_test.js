@@ -91,10 +91,12 @@ test('a run that made a print job ends with where its sheets are', () => {
   assert.equal(jobTold(null), '');
 });
 
-test('the first question of the page says how Tab works here, once', () => {
+test('the first question of the page says how Tab works here, once, where there may be a keyboard', () => {
   const model = new RunModel();
   const said = [];
+  const onPhone = [];
   new LiveAnnouncer((text) => said.push(text)).activate(model);
+  new LiveAnnouncer((text) => onPhone.push(text), { keyboard: false }).activate(model);
   const ask = (field, lines, cursor) => {
     model.questionAsked({ field, offered: '' });
     model.show(screen(lines).join('\n'), new Uint8Array(2000), ...cursor);
@@ -109,4 +111,5 @@ test('the first question of the page says how Tab works here, once', () => {
   ask('firstinitial', { 1: 'Another run', 15: FIRST }, [47, 15]);
   assert.deepEqual(said.map((text) => text.endsWith(TAB_TOLD)), [true, false, false, false]);
   assert.equal(said[0], `${FIRST.trim()} ${TAB_TOLD}`);
+  assert.deepEqual(onPhone.map((text) => text.endsWith(TAB_TOLD)), [false, false, false, false], 'a phone has no Tab');
 });

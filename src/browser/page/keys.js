@@ -12,6 +12,10 @@ export const ESC = 27;
 // The key a person presses to turn a listing page.
 export const NEXT_PAGE = 32;
 
+// A screen that is touched and has no pointer that hovers: a phone or a
+// tablet, with no keyboard to speak of (zobira.css hides the Tab toggle there).
+export const NO_KEYBOARD = '(hover: none) and (pointer: coarse)';
+
 // What a person at a keyboard needs to know first, said once as the first
 // question is asked (the way in, #way-in, says it on the page).
 export const TAB_TOLD = "Zobira's screen takes every key, Tab too; Ctrl+M lets Tab move through the " +

@@ -13,7 +13,7 @@
 // activated in this order, and the first run begins.
 import { AnswerButtons } from './answer_buttons.js';
 import { LiveAnnouncer, liveRegion } from './announcer.js';
-import { Bell, Keyboard } from './keys.js';
+import { Bell, Keyboard, NO_KEYBOARD } from './keys.js';
 import { NameCard } from './name_card.js';
 import { OwnLists } from './own_lists.js';
 import { Paper } from './paper.js';
@@ -47,7 +47,7 @@ const module = startProgram(window, [
   screen,
   new Keyboard(document, window, say),
   new Bell(window),
-  new LiveAnnouncer(say),
+  new LiveAnnouncer(say, { keyboard: !window.matchMedia(NO_KEYBOARD).matches }),
   new ScreenMarks(document, window, screen, shortlist),
   new LargerView(document, screen, shortlist),
   new AnswerButtons(document, window),
