@@ -122,7 +122,10 @@ export class AnswerButtons {
     });
     this.current = buttons;
     const drawn = JSON.stringify([hint, buttons.map((b) => b.label)]);
+    // For the style sheet: the question's field, and whether the answers
+    // offer anything but a touch screen's Enter.
     this.box.dataset.field = asking ? asking.field : '';
+    this.box.dataset.offers = buttons.some((b) => !b.touch) ? 'all' : buttons.length ? 'touch' : '';
     if (drawn === this.drawn) return;
     this.drawn = drawn;
     this.redrawn = true;
