@@ -8,7 +8,7 @@
 // lead to the search of what was shown. While a person answers, the
 // answers stay in sight, a phone's keyboard up or not.
 
-import { BACKSPACE, ENTER, ESC, NEXT_PAGE } from './keys.js';
+import { BACKSPACE, ENTER, ESC, NEXT_PAGE, NO_KEYBOARD } from './keys.js';
 import { Holdings } from './plugin.js';
 
 // The most characters an answer to a one-letter question holds (the
@@ -173,7 +173,9 @@ export class AnswerButtons {
 
   // While the screen takes the person's keys, the question and its answers
   // stand in the part of the window in sight (a phone's keyboard takes the
-  // rest): the window scrolls as little as brings them there.
+  // rest): the window scrolls as little as brings them there. With a
+  // keyboard at hand the answers are a convenience, and the screen's first
+  // row is never scrolled out of sight for them.
   keepInSight() {
     const { document, window } = this;
     if (document.activeElement !== document.getElementById('typing')) return;
@@ -181,6 +183,10 @@ export class AnswerButtons {
     const top = view ? view.offsetTop : 0;
     const bottom = top + (view ? view.height : window.innerHeight);
     const box = this.box.getBoundingClientRect();
-    if (box.bottom > bottom) window.scrollBy(0, box.bottom - bottom + 4);
+    let by = box.bottom - bottom + 4;
+    if (!window.matchMedia(NO_KEYBOARD).matches) {
+      by = Math.min(by, document.getElementById('cells').getBoundingClientRect().top - top);
+    }
+    if (by > 0) window.scrollBy(0, by);
   }
 }
