@@ -78,6 +78,10 @@ std::string json_letter(char letter) { return json_string(std::string(1, letter)
 // Every event of a run's observer, as the page's model names them.
 class EventLog : public RunObserver {
  public:
+  void question_asked(const char* field, std::string_view offered) override {
+    add("questionAsked",
+        json_object({{"field", json_string(field)}, {"offered", json_string(offered)}}));
+  }
   void listing_begins(const choice& a) override {
     add("listingBegins", json_object({{"first", json_letter(a.firstinitial)},
                                       {"middle", json_letter(a.middleinitial)},

@@ -20,6 +20,9 @@ EM_JS(void, page_show, (const char* rows, const uint8_t* attrs, int cells, int c
 EM_ASYNC_JS(int, page_read_key, (), { return await Module.page.readKey(); });
 EM_ASYNC_JS(void, page_sleep, (int ms), { await Module.page.sleep(ms); });
 EM_JS(void, page_bell, (), { Module.page.bell(); });
+EM_JS(void, page_question_asked, (const char* field, const char* offered), {
+  Module.page.questionAsked({ field: UTF8ToString(field), offered: UTF8ToString(offered) });
+});
 EM_JS(void, page_listing_begins, (char first, char middle, const char* lastname, char sex, char dest), {
   Module.page.listingBegins({
     first: String.fromCharCode(first),
@@ -88,6 +91,10 @@ Key BrowserTerminal::read_key() {
 void BrowserTerminal::sleep_ms(int ms) { page_sleep(ms); }
 
 void BrowserTerminal::bell() { page_bell(); }
+
+void BrowserRunObserver::question_asked(const char* field, std::string_view offered) {
+  page_question_asked(field, std::string(offered).c_str());
+}
 
 void BrowserRunObserver::listing_begins(const choice& answers) {
   if (on_listing_) on_listing_(answers);

@@ -129,28 +129,36 @@ class NameCardTest(unittest.TestCase):
             self.assertEqual("Joshua", card(page)["focus"])
             self.assertIn("Press ESC", page.screen_text())
 
-    def test_say_it_speaks_the_whole_name_where_there_is_a_voice(self):
+    def test_say_it_speaks_the_whole_name_with_a_voice_of_this_device_only(self):
+        voices = """speechSynthesis.getVoices = () => arguments[0];
+                    speechSynthesis.dispatchEvent(new Event('voiceschanged'));"""
+        far = {"name": "far", "lang": "en-US", "localService": False}
         with Page() as page:
             buttons = keep_first_combination(page, MILLER)
+            # The browser's voices and utterances as a page sees them (no
+            # voice can be made in a page).
             page.js("""window.__said = [];
-                speechSynthesis.getVoices = () => [];
-                speechSynthesis.speak = (u) => window.__said.push(u.text);
-                speechSynthesis.dispatchEvent(new Event('voiceschanged'));""")
+                window.SpeechSynthesisUtterance = class { constructor(text) { this.text = text; } };
+                speechSynthesis.speak = (u) => window.__said.push([u.text, u.voice.name]);""")
+            page.js(voices, [])
             buttons[1].click()
             page.wait_for(lambda: card(page)["open"] and card(page)["name"] == "Andrew", "Andrew's card")
             say = page.driver.find_element(By.ID, "card-say")
-            self.assertFalse(say.is_enabled(), "no voice: no button to press")
-            self.assertIn("no voice", page.driver.find_element(By.ID, "card-say-note").text)
+            # None, or only one that sends the name to a service elsewhere.
+            for offered in ([], [far]):
+                page.js(voices, offered)
+                self.assertFalse(say.is_enabled(), f"no voice of this device in {offered}")
+                self.assertIn("no voice on this device", page.driver.find_element(By.ID, "card-say-note").text)
 
-            page.js("""speechSynthesis.getVoices = () => [{ name: 'test', lang: 'en-US' }];
-                speechSynthesis.dispatchEvent(new Event('voiceschanged'));""")
+            page.js(voices, [far, {"name": "here", "lang": "en-GB", "localService": True}])
             self.assertTrue(say.is_enabled())
+            self.assertEqual("", page.driver.find_element(By.ID, "card-say-note").text)
             # By keyboard: from Close, back to Say it.
             self.assertEqual("card-close", card(page)["focus"])
             page.chord(Keys.SHIFT, Keys.TAB)
             self.assertEqual("card-say", card(page)["focus"])
             page.keys(Keys.ENTER)
-            self.assertEqual(["Joshua Andrew Miller"], page.js("return window.__said"))
+            self.assertEqual([["Joshua Andrew Miller", "here"]], page.js("return window.__said"))
 
     def test_the_card_is_drawn_labelled_and_readable_on_a_phone(self):
         stored = json.dumps({"version": 1, "items": [

@@ -22,7 +22,7 @@ from test_page import ANSWER_KEYS, ANSWERS
 MODEL_LOG = r"""
 (() => {
   window.__events = [];
-  const names = ['runBegins', 'listingBegins', 'pageBegins', 'combinationWritten', 'screenScrolled',
+  const names = ['runBegins', 'questionAsked', 'listingBegins', 'pageBegins', 'combinationWritten', 'screenScrolled',
                  'listingComplete', 'listingEnded', 'runEnds'];
   let module;
   Object.defineProperty(window, 'Module', {

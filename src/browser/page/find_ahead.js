@@ -5,11 +5,9 @@
 // FindAheadPanel plug-in is its button, beside the search of "Shown so
 // far"; the screen stays the program's.
 
+import { NEXT_PAGE } from './keys.js';
 import { Holdings } from './plugin.js';
 import { matches, searchWords } from './shown_list.js';
-
-// The key a person presses to turn a listing page.
-export const NEXT_PAGE = 32;
 
 // How long each page stands before the next key.
 export const PAGE_MS = 40;

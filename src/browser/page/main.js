@@ -4,16 +4,18 @@
 // most popular names and see how long a listing will be, and keeps a
 // shortlist beside the screen, each kept name with its rank, its births over
 // the years and a card of its own; it says in words what the screen asks,
-// shows it larger where the screen's text is small, and lists what the
-// listing has shown, with a search.
+// shows it larger where the screen's text is small, offers the answers to
+// its questions as buttons, and lists what the listing has shown, with a
+// search.
 //
 // Each of these is a plug-in over the one model of the run (run_model.js,
 // plugin.js): the lists below are the page. Once the program is ready the
 // first list is activated in its order and the first run begins; the rest,
 // which the first frame does not need, once that frame is painted.
+import { AnswerButtons } from './answer_buttons.js';
 import { LiveAnnouncer, liveRegion } from './announcer.js';
 import { FindAheadPanel } from './find_ahead.js';
-import { Bell, Keyboard } from './keys.js';
+import { Bell, Keyboard, NO_KEYBOARD } from './keys.js';
 import { NameCard } from './name_card.js';
 import { OwnLists } from './own_lists.js';
 import { Paper } from './paper.js';
@@ -49,15 +51,15 @@ const module = startProgram(window, [
   screen,
   new Keyboard(document, window, say),
 ], [
-  // The preview below the screen has its room kept (zobira.css): the
-  // program counts it by running the listing, which the first frame does
-  // not wait for.
+  // The preview below the screen has its room kept (zobira.css); its worked
+  // example is carried by the page, measured when the page was built.
   new TopSetting(document, window),
   new OwnLists(document),
   new Bell(window),
-  new LiveAnnouncer(say),
+  new LiveAnnouncer(say, { keyboard: !window.matchMedia(NO_KEYBOARD).matches }),
   new ScreenMarks(document, window, screen, shortlist),
   new LargerView(document, screen, shortlist),
+  new AnswerButtons(document, window),
   new RunControls(document),
   new PrintView(document, window, paper),
   new ShortlistPanel(document, window, {
