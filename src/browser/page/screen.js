@@ -109,6 +109,7 @@ export class ScreenView {
       rowCss: 0,
       small: false,
       below: 0,          // the room below the screen it was laid out with
+      width: 0,          // the monitor's width it was laid out with
     };
   }
 
@@ -206,12 +207,14 @@ export class ScreenView {
   // beside it. With a mouse, the answers stand at the screen's right where
   // the window is wide enough (body[data-answers="beside"]), else below it.
   // Needs nothing of the program: the page fits the frame before the
-  // program has arrived.
-  fit() {
+  // program has arrived. Fitted once more when fitting it took a scroll bar
+  // away (or brought one): the monitor is then of another width.
+  fit(again = true) {
     const { document, window, state } = this;
     const $ = (id) => document.getElementById(id);
     const ratio = window.devicePixelRatio || 1;
     const box = $('monitor').getBoundingClientRect();
+    state.width = $('monitor').offsetWidth;
     const room = Math.max(box.width, 160);
     const touch = window.matchMedia('(pointer: coarse)').matches;
     const sideways = window.innerWidth > window.innerHeight;
@@ -243,6 +246,7 @@ export class ScreenView {
     $('monitor').style.setProperty('--answers-left', `${left + frameWidth + 16}px`);
     $('monitor').style.setProperty('--answers-bottom', `${frame.offsetTop + frameHeight}px`);
     frame.style.setProperty('--print-zoom', `${Math.min(1, PAPER_PX / frameWidth)}`);
+    if (again && $('monitor').offsetWidth !== state.width) this.fit(false);
   }
 
   // The frame and the canvas, whole in CSS and in device pixels, or the
