@@ -3,7 +3,7 @@
 # the modules (../CMakeLists.txt); the tests run under node --test, and
 # every file is checked for syntax errors (CMakeLists.txt here).
 set(ZOBIRA_PAGE_MODULES
-    announcer.js cell_shapes.js chart.js find_ahead.js keys.js listing_extent.js main.js name_card.js
+    announcer.js cell_shapes.js chart.js find_ahead.js keys.js listbox.js listing_extent.js main.js name_card.js
     name_facts.js own_lists.js paper.js phone_view.js plugin.js popularity.js print_view.js
     program_interface.js program_load.js run_controls.js run_model.js runs.js screen.js
     screen_marks.js sheet_search.js shortlist_file.js shortlist_panel.js shortlist_ranks.js
