@@ -10,7 +10,7 @@ set(ZOBIRA_PAGE_MODULES
     shortlist_store.js shown_list.js shown_panel.js top_setting.js)
 set(ZOBIRA_PAGE_TESTS
     announcer_test.js chart_test.js find_ahead_test.js keys_test.js listing_extent_test.js
-    name_card_test.js name_facts_test.js own_lists_test.js paper_test.js phone_view_test.js
+    listbox_test.js name_card_test.js name_facts_test.js own_lists_test.js paper_test.js phone_view_test.js
     popularity_test.js print_view_test.js program_load_test.js run_model_test.js runs_test.js
     screen_test.js shortlist_ranks_test.js shortlist_store_test.js shown_list_test.js
     top_setting_test.js)
