@@ -196,6 +196,31 @@ class Page:
         self.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
         self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
+    def listed(self, list_id):
+        """Every option of the listbox `list_id` as [text, note] (its note
+        the page or sheet shown beside it), read as a person scrolls it
+        from top to bottom, and the most options the document held at
+        once meanwhile."""
+        return self.js("""
+            const list = document.getElementById(arguments[0]);
+            const seen = new Map();
+            let most = 0;
+            const look = () => {
+              list.dispatchEvent(new Event('scroll'));
+              const options = list.querySelectorAll('[role=option]');
+              most = Math.max(most, options.length);
+              for (const o of options) seen.set(Number(o.dataset.index), [o.dataset.text, o.dataset.note || '']);
+            };
+            const step = Math.max(1, list.clientHeight);
+            for (let top = 0; ; top += step) {
+              list.scrollTop = top;
+              look();
+              if (list.scrollTop + list.clientHeight >= list.scrollHeight) break;
+            }
+            list.scrollTop = 0;
+            look();
+            return [[...seen.keys()].sort((a, b) => a - b).map((k) => seen.get(k)), most];""", list_id)
+
     def spoken(self):
         """What the page's live region says now."""
         return self.js("return document.getElementById('spoken').textContent").strip()

@@ -70,7 +70,7 @@ return {
   question: question && visible(question) ? question.getBoundingClientRect().bottom : null,
   mirrored: document.body.dataset.smallText !== undefined,
   screenFont: parseFloat(getComputedStyle(document.getElementById('rows')).fontSize),
-  combinations: [...document.querySelectorAll('#mirror .mirror-combination')].map((b) => b.textContent),
+  combinations: [...document.querySelectorAll('#mirror [role=option]')].map((b) => b.textContent),
 };
 """
 
@@ -148,9 +148,9 @@ class EveryWindowTest(ScreenTest):
         if layout["mirrored"]:
             self.assertEqual(screen_combinations(page), layout["combinations"])
             if touch:
-                page.tap("#mirror .mirror-combination")
+                page.tap("#mirror [role=option]")
             else:
-                page.driver.find_element(By.CSS_SELECTOR, "#mirror .mirror-combination").click()
+                page.driver.find_element(By.CSS_SELECTOR, "#mirror [role=option]").click()
         else:
             page.click_cell(5, 1)
         self.assertIn("1 kept", page.driver.find_element(By.ID, "shortlist-count").text)

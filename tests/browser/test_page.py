@@ -103,12 +103,17 @@ class PrinterTest(unittest.TestCase):
         with Page(downloads=folder / "saved") as page:
             page.keys(*ANSWERS, "p", Keys.ENTER, "x")
             page.wait_for_run_end()
-            page.wait_for(lambda: page.js(
-                "return document.getElementById('print-view').dataset.laidOut") == "all",
-                "every sheet laid out")
-            sheets = page.driver.find_elements(By.CSS_SELECTOR, "#sheets .sheet")
-            self.assertEqual(text.count("\f"), len(sheets))
-            self.assertEqual(pages[0].replace("\r", ""), sheets[0].get_attribute("textContent"))
+            page.wait_for(lambda: page.js("return !!document.getElementById('sheet-1')"), "the sheets")
+            self.assertEqual(pages[0].replace("\r", ""), page.js(
+                "return document.getElementById('sheet-1').textContent"))
+            # Only the sheets in view are drawn; the last once scrolled to.
+            self.assertLess(len(page.driver.find_elements(By.CSS_SELECTOR, "#sheets .sheet")), 20)
+            page.js("window.scrollTo(0, document.documentElement.scrollHeight);"
+                    "window.dispatchEvent(new Event('scroll'));")
+            last = page.wait_for(lambda: page.js(
+                f"const s = document.getElementById('sheet-{len(pages)}'); return s && s.textContent"),
+                "the last sheet")
+            self.assertEqual(pages[-1].replace("\r", ""), last)
 
             page.driver.find_element(By.ID, "save").click()
             saved = page.wait_for(lambda: [f for f in (folder / "saved").glob("*.txt")],
@@ -118,7 +123,7 @@ class PrinterTest(unittest.TestCase):
 
             pdf = page.print_with("print")
         (folder / "print.pdf").write_bytes(pdf)
-        self.assertEqual(len(sheets), len(re.findall(rb"/Type\s*/Page\b(?!s)", pdf)))
+        self.assertEqual(len(pages), len(re.findall(rb"/Type\s*/Page\b(?!s)", pdf)), "every sheet printed")
         first = subprocess.run(["pdftotext", "-layout", "-f", "1", "-l", "1",
                                 str(folder / "print.pdf"), "-"],
                                check=True, capture_output=True, text=True).stdout
