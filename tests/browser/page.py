@@ -221,6 +221,34 @@ class Page:
             look();
             return [[...seen.keys()].sort((a, b) => a - b).map((k) => seen.get(k)), most];""", list_id)
 
+    def renderer_mib(self):
+        """The memory the page's renderer process holds of its own (its
+        private resident pages, from /proc/PID/smaps_rollup), in MiB: of
+        this browser's renderers, the largest."""
+        children = {}
+        for entry in Path("/proc").iterdir():
+            if entry.name.isdigit():
+                try:
+                    ppid = int((entry / "stat").read_text().rsplit(")", 1)[1].split()[1])
+                except (OSError, IndexError, ValueError):
+                    continue
+                children.setdefault(ppid, []).append(int(entry.name))
+        found, todo = [], [self.driver.service.process.pid]
+        while todo:
+            pid = todo.pop()
+            todo += children.get(pid, [])
+            try:
+                # Chromium rewrites its command line as one string.
+                command = Path(f"/proc/{pid}/cmdline").read_bytes()
+                rollup = Path(f"/proc/{pid}/smaps_rollup").read_text()
+            except OSError:
+                continue
+            if b"--type=renderer" in command and b"--extension-process" not in command:
+                kib = sum(int(line.split()[1]) for line in rollup.splitlines()
+                          if line.startswith(("Private_Clean:", "Private_Dirty:")))
+                found.append(kib / 1024)
+        return max(found, default=0.0)
+
     def spoken(self):
         """What the page's live region says now."""
         return self.js("return document.getElementById('spoken').textContent").strip()
@@ -249,8 +277,8 @@ class Page:
         return self.js("const row = document.querySelectorAll('#rows .row')[arguments[0]];"
                        "return row ? row.textContent : '';", y - 1)
 
-    def wait_for(self, condition, what="the page"):
-        deadline = time.monotonic() + TIMEOUT
+    def wait_for(self, condition, what="the page", timeout=TIMEOUT):
+        deadline = time.monotonic() + timeout
         pause = 0.02
         while True:
             result = condition()
