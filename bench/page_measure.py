@@ -153,7 +153,11 @@ def list_actions(page, program, turns):
     kept = timed(page, "keeps", lambda n: page.driver.find_element(By.CSS_SELECTOR, option).click(), turns)
     page.js("const box = document.getElementById('search'); box.value = '';"
             "box.dispatchEvent(new Event('input'));")
+    # What the renderer needs, not what it has not given back yet: its
+    # garbage collected and its caches let go, as under memory pressure.
     page.cdp("HeapProfiler.collectGarbage", {})
+    page.cdp("Memory.simulatePressureNotification", {"level": "critical"})
+    time.sleep(1)
     return turned, searched, kept, page.renderer_mib()
 
 

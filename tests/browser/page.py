@@ -77,6 +77,10 @@ def distinct(frames):
     return out
 
 
+# What the renderer holds of its own in /proc/PID/smaps_rollup.
+MEMORY_FIELDS = ("Private_Clean:", "Private_Dirty:")
+
+
 class Page:
     def __init__(self, url=None, virtual_time=True, downloads=None, probe=None):
         """`virtual_time` False leaves the page's clock real; `probe` is a
@@ -224,7 +228,9 @@ class Page:
     def renderer_mib(self):
         """The memory the page's renderer process holds of its own (its
         private resident pages, from /proc/PID/smaps_rollup), in MiB: of
-        this browser's renderers, the largest."""
+        this browser's renderers of pages (not its own user interface's), the
+        one that has worked the most (the others stand by for pages to
+        come)."""
         children = {}
         for entry in Path("/proc").iterdir():
             if entry.name.isdigit():
@@ -243,11 +249,13 @@ class Page:
                 rollup = Path(f"/proc/{pid}/smaps_rollup").read_text()
             except OSError:
                 continue
-            if b"--type=renderer" in command and b"--extension-process" not in command:
+            if b"--type=renderer" in command and not any(
+                    other in command for other in (b"--extension-process", b"--top-chrome-webui")):
+                stat = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
                 kib = sum(int(line.split()[1]) for line in rollup.splitlines()
-                          if line.startswith(("Private_Clean:", "Private_Dirty:")))
-                found.append(kib / 1024)
-        return max(found, default=0.0)
+                          if line.startswith(MEMORY_FIELDS))
+                found.append((int(stat[11]) + int(stat[12]), kib / 1024))
+        return max(found, default=(0, 0.0))[1]
 
     def spoken(self):
         """What the page's live region says now."""
