@@ -114,8 +114,7 @@ export class PrintView {
       runEnds: () => { if (this.printed && screenHasKeys(document)) $('paper-pointer').focus(); },
     });
     held.listen(window, 'beforeprint', () => {
-      this.layOutAll();
-      paper.beforePrint();
+      if (paper.beforePrint() === 'listing') this.layOutAll();
     });
     held.listen(window, 'afterprint', () => {
       paper.afterPrint();
