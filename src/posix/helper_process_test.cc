@@ -9,9 +9,11 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "test_folder.h"
+#include "wait_until.h"
 
 namespace zobira {
 namespace {
@@ -27,7 +29,9 @@ std::string answer_of(HelperProcess& helper) {
 
 // Waits until `name` in `folder` holds a pid, and returns it.
 pid_t pid_in(const TestFolder& folder, const char* name) {
-  while (folder.read(name).empty()) usleep(1000);
+  if (!wait_until([&] { return !folder.read(name).empty(); })) {
+    throw std::runtime_error(std::string("no pid in ") + name);
+  }
   return std::stoi(folder.read(name));
 }
 
@@ -73,13 +77,11 @@ TEST(HelperProcessTest, AttachedHelperEndsWithACallerKilledOutright) {
   waitpid(caller, nullptr, 0);
   // Orphaned, it would live on; ended, it is gone or a zombie of its new
   // parent for a moment.
-  bool ended = false;
-  for (int look = 0; look < 2000 && !ended; ++look, usleep(1000)) {
+  EXPECT_TRUE(wait_until([helper] {
     std::ifstream file("/proc/" + std::to_string(helper) + "/stat");
     const std::string stat((std::istreambuf_iterator<char>(file)), {});
-    ended = stat.empty() || stat.substr(stat.rfind(')') + 2, 1) == "Z";
-  }
-  EXPECT_TRUE(ended);
+    return stat.empty() || stat.substr(stat.rfind(')') + 2, 1) == "Z";
+  }));
 }
 
 // A detached helper is in a session of its own and no child of ours, so a
@@ -91,7 +93,7 @@ TEST(HelperProcessTest, DetachedHelperLivesOnInItsOwnSession) {
   {
     HelperProcess helper(HelperProcess::Bond::kDetached, [&folder, caller, caller_session] {
       folder.write("pid", std::to_string(getpid()));
-      while (!folder.exists("go")) usleep(1000);
+      wait_until([&folder] { return folder.exists("go"); });
       const bool own_session = getsid(0) != caller_session;
       folder.write("said", own_session && getppid() != caller ? "on its own" : "tied");
       return std::string();
@@ -100,7 +102,7 @@ TEST(HelperProcessTest, DetachedHelperLivesOnInItsOwnSession) {
   const pid_t pid = pid_in(folder, "pid");
   EXPECT_EQ(0, kill(pid, 0));
   folder.write("go", "");
-  while (folder.read("said").empty()) usleep(1000);
+  EXPECT_TRUE(wait_until([&folder] { return !folder.read("said").empty(); }));
   EXPECT_EQ("on its own", folder.read("said"));
 }
 

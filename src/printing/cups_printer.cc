@@ -6,9 +6,12 @@
 #include <syslog.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <utility>
+#include <vector>
 
 #include "console/outside_text.h"
 #include "posix/posix_files.h"
@@ -29,11 +32,38 @@ std::string screen_line(std::string_view text) {
   return printable(text.substr(0, kLineLimit), TextEncoding::kSingleByte);
 }
 
+constexpr char kField = '\n';
+constexpr char kLine = '\x1f';
+
 // The look-up's answer through the helper's pipe: whether the job can go,
-// then the problem.
+// how to count its sheets, the printer, its paper and what is told before
+// the listing, a field each, then the problem.
 std::string look_up_answer(const PrintService& service) {
   const DestinationCheck check = service.check_destination();
-  return (check.takes_job ? kTakesJob : kRefusesJob) + check.problem;
+  const SheetModel& model = check.model;
+  std::string answer = (check.takes_job ? kTakesJob : kRefusesJob) + std::to_string(model.columns) +
+                       ' ' + std::to_string(model.lines) + ' ' + std::to_string(model.number_up) +
+                       ' ' + (model.two_sided ? '2' : '1') + kField + check.printer + kField +
+                       check.paper + kField;
+  for (size_t i = 0; i < check.before.size(); ++i) {
+    answer += (i > 0 ? std::string(1, kLine) : "") + check.before[i];
+  }
+  return answer + kField + check.problem;
+}
+
+// The next field of `answer` from `at` on, or the rest for the last.
+std::string field(std::string_view answer, size_t& at, bool last = false) {
+  const size_t end = last ? std::string_view::npos : answer.find(kField, at);
+  const std::string_view value =
+      answer.substr(std::min(at, answer.size()), end - std::min(at, end));
+  at = end == std::string_view::npos ? answer.size() : end + 1;
+  return std::string(value);
+}
+
+// "306 sheets of A4 on printer PDF".
+std::string sheets_on(int count, const std::string& paper, const std::string& printer) {
+  return std::to_string(count) + (count == 1 ? " sheet" : " sheets") + " of " + paper +
+         " on printer " + printer;
 }
 
 // How long the sender keeps trying: ZOBIRA_PRINT_PATIENCE seconds when it
@@ -120,14 +150,51 @@ Printer::Opening CupsPrinter::open() {
   } else if (answer.empty()) {
     problem_ = "the print server does not answer";
   } else {
-    problem_ = screen_line(std::string_view(answer).substr(1));
+    read_look_up(answer);
   }
   if (answer.empty() || answer[0] != kTakesJob) {
+    before_.clear();
     fail("can't print: " + problem_);
   } else {
     open_file();
   }
-  return {state_ == State::kWriting, problem_};
+  std::string told = problem_;
+  for (const std::string& line : before_) told += (told.empty() ? "" : "\n") + line;
+  return {state_ == State::kWriting, told};
+}
+
+// Takes what the look-up found from its answer.
+void CupsPrinter::read_look_up(std::string_view answer) {
+  size_t at = 1;
+  SheetModel model;
+  int two_sided = 1;
+  const std::string counting = field(answer, at);
+  const bool counted = std::sscanf(counting.c_str(), "%d %d %d %d", &model.columns, &model.lines,
+                                   &model.number_up, &two_sided) == 4;
+  model.two_sided = two_sided == 2;
+  printer_ = field(answer, at);
+  paper_ = field(answer, at);
+  const std::string before = field(answer, at);
+  for (size_t from = 0; from < before.size();) {
+    const size_t end = std::min(before.find(kLine, from), before.size());
+    before_.push_back(screen_line(before.substr(from, end - from)));
+    from = end + 1;
+  }
+  problem_ = screen_line(field(answer, at, true));
+  if (counted && !printer_.empty() && countable(model)) {
+    model_ = model;
+    sheets_.emplace(model);
+  }
+}
+
+std::vector<std::string> CupsPrinter::paper_for(int pages) const {
+  if (state_ != State::kWriting || printer_.empty()) return {};
+  std::vector<std::string> told = before_;
+  if (!sheets_) return told;
+  // Where a page of the listing takes more than one, the last may take fewer.
+  told.push_back((pages_a_page(model_) == 1 ? "" : "up to ") +
+                 sheets_on(listing_sheets(model_, pages), paper_, printer_));
+  return told;
 }
 
 // The look-up's answer, or nothing when it has not come in time.
@@ -199,6 +266,7 @@ void CupsPrinter::job_complete() {
 
 // Writes what the document has ready to the file.
 void CupsPrinter::flush() {
+  if (sheets_) sheets_->add(document_.ready());
   if (const std::error_code error = file_->write(document_.ready())) {
     lose_job("can't write the job: " + error.message());
     return;
@@ -240,13 +308,21 @@ std::optional<CupsPrinter::Report> CupsPrinter::finish(milliseconds patience) {
         failure_ = "printing failed: " + answer.substr(1);
       }
     }
+    sent_ = failure_.empty();
     state_ = State::kDone;
   }
   if (!failure_.empty()) return Report{failure_, true};
-  std::string told = problem_;
-  if (!notice_.empty()) told += (told.empty() ? "" : "; ") + notice_;
-  if (!told.empty()) return Report{"printing: " + told, false};
-  return std::nullopt;
+  std::vector<std::string> told;
+  if (!problem_.empty()) told.push_back(problem_);
+  told.insert(told.end(), before_.begin(), before_.end());
+  if (sent_ && sheets_) {
+    told.push_back(sheets_on(sheets_->sheets(), paper_, printer_));
+  }
+  if (!notice_.empty()) told.push_back(notice_);
+  if (told.empty()) return std::nullopt;
+  std::string line = "printing: " + told.front();
+  for (size_t i = 1; i < told.size(); ++i) line += "; " + told[i];
+  return Report{line, false};
 }
 
 }  // namespace zobira

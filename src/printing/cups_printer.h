@@ -24,12 +24,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/print_document.h"
 #include "console/printer.h"
 #include "console/system.h"
 #include "posix/waiting.h"
 #include "printing/print_service.h"
+#include "printing/sheet_count.h"
 
 namespace zobira {
 
@@ -64,6 +66,16 @@ class CupsPrinter : public Printer {
   void job_complete() override;
   std::string_view failure() const override { return lost_; }
 
+  // Once open() has found a destination that takes the job: what a listing
+  // of `pages` pages would take there, in the words of the report after a
+  // run ("306 sheets of A4 on printer PDF"; "up to" where a page of the
+  // listing takes more than one sheet, since its last page may take fewer
+  // than the others), after what open() told of the
+  // paper and the settings, a line each; for a count of the listing before
+  // it runs (`pages` as measure_listing() gives its sheets). Nothing before
+  // then, or where no destination takes the job.
+  std::vector<std::string> paper_for(int pages) const;
+
   // What became of the job, in one line for standard error.
   struct Report {
     std::string line;
@@ -71,15 +83,17 @@ class CupsPrinter : public Printer {
   };
   // Waits for the server's answer at most `patience`: a failed report when
   // the job could not be printed or had not been taken by then (it is then
-  // left to go on its own); a report that has not failed when it was taken
-  // into a paused queue or printed at a layout chosen for its paper;
-  // nothing when it was taken as it was or there was nothing to print.
+  // left to go on its own); a report that has not failed when it was taken:
+  // how many sheets of which paper on which printer, and what stood in the
+  // way or was chosen for the paper; nothing when there was nothing to
+  // print.
   std::optional<Report> finish(milliseconds patience = kPatience);
 
  private:
   enum class State { kIdle, kLookingUp, kWriting, kSending, kDone, kFailed };
 
   std::string wait_for_look_up();
+  void read_look_up(std::string_view answer);
   void open_file();
   void flush();
   void fail(std::string why);
@@ -94,11 +108,17 @@ class CupsPrinter : public Printer {
   std::unique_ptr<Helper> helper_;  // the look-up, then the job's sending
   std::error_code helper_error_;    // why the look-up could not start
   PrintDocument document_;
-  std::unique_ptr<JobFile> file_;  // the document so far
-  std::string problem_;            // what open() told, if anything
-  std::string lost_;               // why the job was lost after open(), for the screen
-  std::string failure_;            // why the job was not printed
-  std::string notice_;             // what was chosen for the paper
+  std::unique_ptr<JobFile> file_;       // the document so far
+  std::string problem_;                 // what open() told, if anything
+  std::string lost_;                    // why the job was lost after open(), for the screen
+  std::string failure_;                 // why the job was not printed
+  std::string notice_;                  // what was chosen for the paper
+  std::vector<std::string> before_;     // what open() told of the paper and settings
+  std::string printer_;                 // the destination's name, once found
+  std::string paper_;                   // its paper, as a person says it
+  SheetModel model_;                    // how the job's sheets are counted
+  std::optional<SheetCounter> sheets_;  // the job's sheets, where they can be counted
+  bool sent_ = false;                   // whether the server took the job
 };
 
 }  // namespace zobira

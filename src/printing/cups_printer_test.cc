@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "console/terminal.h"
 #include "posix/posix_system.h"
@@ -100,49 +101,88 @@ TEST_F(CupsPrinterTest, ACompleteJobGoesAsItsDocumentWithItsTitle) {
 }
 
 // What the look-up finds is told before the listing; a job goes to the
-// server when the destination takes it, and the report says how it went.
+// server when the destination takes it, and the report says how it went:
+// its sheets, counted as the document is written, and what was told.
 TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
+  const std::vector<std::string> no_a5 = {"printer P has no A5 paper: the listing goes on A4"};
+  const SheetModel two_lines = {80, 2};  // the listing's two lines on a page each
   struct Case {
     const char* what;
-    bool takes_job;
-    const char* check_problem;  // what the look-up finds
-    std::string refusal;        // what the server says to the job
-    std::string notice;         // what it tells of a job it took
-    const char* problem;        // as open() tells it
+    DestinationCheck check;  // what the look-up finds
+    std::string refusal;     // what the server says to the job
+    std::string notice;      // what it tells of a job it took
+    const char* problem;     // as open() tells it
     const char* report;
     bool failed;
   } cases[] = {
-      {"not accepting", false, "printer P is not accepting jobs", "", "",
-       "printer P is not accepting jobs", "can't print: printer P is not accepting jobs", true},
-      {"paused", true, "printer P is paused", "", "", "printer P is paused",
-       "printing: printer P is paused", false},
-      {"printed at a layout chosen for the paper", true, "", "", "printed at 8 lines to the inch",
-       "", "printing: printed at 8 lines to the inch", false},
-      {"paused, and a layout chosen", true, "printer P is paused", "",
-       "printed at 8 lines to the inch", "printer P is paused",
-       "printing: printer P is paused; printed at 8 lines to the inch", false},
-      {"refused when sent", true, "", "Unsupported document-format", "", "",
-       "printing failed: Unsupported document-format", true},
-      {"control bytes in the server's words", false, "printer \x1b[2J\tP", "", "", "printer ?[2J?P",
-       "can't print: printer ?[2J?P", true},
+      {"not accepting",
+       {false, "printer P is not accepting jobs", {}, "", "", {}},
+       "",
+       "",
+       "printer P is not accepting jobs",
+       "can't print: printer P is not accepting jobs",
+       true},
+      {"taken",
+       {true, "", {}, "P", "A4", {}},
+       "",
+       "",
+       "",
+       "printing: 1 sheet of A4 on printer P",
+       false},
+      {"paused",
+       {true, "printer P is paused", {}, "P", "A4", {}},
+       "",
+       "",
+       "printer P is paused",
+       "printing: printer P is paused; 1 sheet of A4 on printer P",
+       false},
+      {"printed at a layout chosen for the paper",
+       {true, "", {}, "P", "A5", two_lines},
+       "",
+       "printed at 8 lines to the inch",
+       "",
+       "printing: 2 sheets of A5 on printer P; printed at 8 lines to the inch",
+       false},
+      {"paused, and what the printer lacks",
+       {true, "printer P is paused", no_a5, "P", "A4", {}},
+       "",
+       "",
+       "printer P is paused\nprinter P has no A5 paper: the listing goes on A4",
+       "printing: printer P is paused; printer P has no A5 paper: the listing goes on A4; 1 sheet "
+       "of A4 on printer P",
+       false},
+      {"refused when sent",
+       {true, "", no_a5, "P", "A4", {}},
+       "Unsupported document-format",
+       "",
+       "printer P has no A5 paper: the listing goes on A4",
+       "printing failed: Unsupported document-format",
+       true},
+      {"control bytes in the server's words",
+       {false, "printer \x1b[2J\tP", {}, "", "", {}},
+       "",
+       "",
+       "printer ?[2J?P",
+       "can't print: printer ?[2J?P",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     KeepingServer server;
-    server.check = {c.takes_job, c.check_problem};
+    server.check = c.check;
     server.refusal = c.refusal;
     server.notice = c.notice;
     CupsPrinter printer(system_, waiting_, server);
     printer.prepare("Zobira A B SMITH boys");
     const Printer::Opening opening = printer.open();
-    EXPECT_EQ(c.takes_job, opening.takes_job);
+    EXPECT_EQ(c.check.takes_job, opening.takes_job);
     EXPECT_EQ(c.problem, opening.problem);
     write_listing(printer);
     const std::optional<CupsPrinter::Report> report = printer.finish();
     ASSERT_TRUE(report.has_value());
     EXPECT_EQ(c.report, report->line);
     EXPECT_EQ(c.failed, report->failed);
-    EXPECT_EQ(c.takes_job, server.folder.exists("job"));
+    EXPECT_EQ(c.check.takes_job, server.folder.exists("job"));
     // A job the sender could not print is noted where it can be read later.
     const std::string noted = folder_.read("zobira/printing.log");
     if (c.refusal.empty()) {
@@ -154,6 +194,35 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
           << noted;
     }
     std::filesystem::remove(folder_.path() / "zobira/printing.log");
+  }
+}
+
+// Before a run, the sheets a listing of so many pages takes where it would
+// be printed, as the report after it tells them.
+TEST_F(CupsPrinterTest, TheSheetsOfAListingBeforeItRuns) {
+  const std::vector<std::string> wraps = {"your cpi=10 can't hold 80 columns on A4: rows wrap"};
+  const struct {
+    const char* what;
+    DestinationCheck check;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"both sides",
+       {true, "", {}, "P", "A4", {87, 62, 1, true}},
+       {"153 sheets of A4 on printer P"}},
+      {"rows that wrap",
+       {true, "", wraps, "P", "A4", {77, 62}},
+       {wraps[0], "up to 612 sheets of A4 on printer P"}},
+      {"sheets that cannot be counted", {true, "", wraps, "P", "A4", {0, 62}}, wraps},
+      {"no printer", {false, "no default printer", {}, "", "", {}}, {}},
+  };
+  for (const auto& c : cases) {
+    KeepingServer server;
+    server.check = c.check;
+    CupsPrinter printer(system_, waiting_, server);
+    EXPECT_EQ(std::vector<std::string>{}, printer.paper_for(306)) << c.what << ", before open()";
+    printer.prepare("Zobira J A SMITH boys");
+    printer.open();
+    EXPECT_EQ(c.told, printer.paper_for(306)) << c.what;
   }
 }
 

@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "console/system.h"
+#include "printing/sheet_count.h"
 
 namespace zobira {
 
@@ -16,9 +18,18 @@ namespace zobira {
 // short line a person can read (the printer's name and the server's words
 // in it are not yet made printable), empty when nothing does. A paused
 // destination has a problem but still takes the job into its queue.
+//
+// Of a destination that takes the job, what the job will be: `before` what
+// the printer cannot do as asked and what the person's settings cannot hold
+// (see job_options.h), a line each; `printer` its name, `paper` its paper
+// as a person says it, and `model` how to count its sheets.
 struct DestinationCheck {
   bool takes_job = true;
   std::string problem;
+  std::vector<std::string> before;
+  std::string printer;
+  std::string paper;
+  SheetModel model;
 };
 
 // How a job went: `failure` says what went wrong, empty when the server

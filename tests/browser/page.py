@@ -27,6 +27,7 @@ from pathlib import Path
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
 
 SOURCE = Path(__file__).resolve().parents[2]
 PAGE = Path(os.environ.get("ZOBIRA_PAGE", SOURCE / "build" / "web" / "zobira.html")).resolve()
@@ -38,6 +39,14 @@ CHROMIUM_FLAGS = [
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--window-size=1100,900",
 ]
+
+
+def sandbox_flags():
+    """Chromium's sandbox as these tests run it: sandboxed (with user
+    namespaces, or Debian's setuid sandbox where there are none, as in a
+    chroot), except as root, where Chromium runs only without it."""
+    return ["--no-sandbox"] if os.geteuid() == 0 else []
+
 
 # Runs in the page before its own scripts: keeps every screen the page draws.
 RECORDER = (Path(__file__).parent / "recorder.js").read_text()
@@ -100,8 +109,8 @@ class Page:
         for flag in CHROMIUM_FLAGS:
             options.add_argument(flag)
         options.add_argument(f"--user-data-dir={self.folder.name}/profile")
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
+        for flag in sandbox_flags():
+            options.add_argument(flag)
         options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
         service = Service("/usr/bin/chromedriver", log_output=subprocess.DEVNULL,
                           env=private_environment(self.folder.name))
@@ -140,15 +149,16 @@ class Page:
     def js_async(self, script, *args):
         return self.driver.execute_async_script(script, *args)
 
-    def print_with(self, button):
+    def print_with(self, button, paper=None):
         """Clicks the page's print button `button` (an id) and gives the PDF
-        the browser prints then. The browser's own print dialog is left
-        out: the click must ask for it, once."""
-        self.js("window.print = () => { window.__prints = (window.__prints || 0) + 1; }")
+        the browser prints then, on `paper` (Page.printToPDF's paperWidth,
+        paperHeight and landscape; Letter by default). The browser's own
+        print dialog is left out: the click must ask for it, once."""
+        self.js("window.__prints = 0; window.print = () => { window.__prints += 1; }")
         self.driver.find_element("id", button).click()
         if self.js("return window.__prints") != 1:
             raise AssertionError(f"{button} did not ask the browser to print")
-        return base64.b64decode(self.cdp("Page.printToPDF", {})["data"])
+        return base64.b64decode(self.cdp("Page.printToPDF", paper or {})["data"])
 
     def screen_text(self):
         return "\n".join(self.row(y) for y in range(1, 26))
@@ -256,6 +266,28 @@ class Page:
                           if line.startswith(MEMORY_FIELDS))
                 found.append((int(stat[11]) + int(stat[12]), kib / 1024))
         return max(found, default=(0, 0.0))[1]
+
+    def click_at(self, x, y):
+        """A click of the mouse at `x`, `y` of the window."""
+        for kind in ("mousePressed", "mouseReleased"):
+            self.cdp("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y,
+                                                  "button": "left", "clickCount": 1})
+
+    def give_name(self, name):
+        """Answers the page's question of the parent's name (asked the
+        first time they save or open a shortlist)."""
+        is_open = "return document.getElementById('parent-name').open"
+        self.wait_for(lambda: self.js(is_open), "the question of your name")
+        self.driver.find_element("id", "parent-name-field").send_keys(name, Keys.ENTER)
+        self.wait_for(lambda: not self.js(is_open), "the name taken")
+
+    def open_shortlist(self, path, name=None):
+        """Opens the shortlist file `path` as the Open button's chooser
+        would; `name` answers the question of the parent's name, the
+        first time."""
+        self.driver.find_element("id", "shortlist-open").send_keys(str(path))
+        if name:
+            self.give_name(name)
 
     def spoken(self):
         """What the page's live region says now."""

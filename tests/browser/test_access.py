@@ -206,8 +206,13 @@ class KeyboardTest(unittest.TestCase):
             # A file picker is a button: Enter opens its chooser.
             page.js("""document.getElementById('shortlist-open').addEventListener('click', (e) => {
                          e.preventDefault(); window.__chooser = true; });""")
+            # Enter opens its chooser, once the page has the parent's name,
+            # asked the first time.
             page.keys(Keys.ENTER)
-            self.assertTrue(page.js("return window.__chooser === true"), "the file chooser")
+            self.assertEqual("parent-name-field", self.focused(page))
+            page.keys("Anna", Keys.ENTER)
+            page.wait_for(lambda: page.js("return window.__chooser === true"), "the file chooser")
+            self.assertEqual("shortlist-open-button", self.focused(page), "the focus back where it was")
             # The toggle works from anywhere on the page; the focus ring shows.
             page.chord(Keys.CONTROL, "m")
             self.assertEqual("false", toggle.get_attribute("aria-pressed"))
@@ -436,7 +441,7 @@ class PaperTest(unittest.TestCase):
             # The shortlist's Print once, then the browser's own: the job.
             kept = self.folder / "kept.txt"
             kept.write_text("Joshua Andrew SMITH\n")
-            page.driver.find_element(By.ID, "shortlist-open").send_keys(str(kept))
+            page.open_shortlist(kept, name="Anna")
             page.wait_for(lambda: "1 kept" in page.driver.find_element(By.ID, "shortlist-count").text,
                           "the shortlist")
             page.print_with("shortlist-print")
@@ -470,7 +475,7 @@ class KeepingTest(unittest.TestCase):
         names.write_text("".join(f"Name{n} Middle SMITH\n" for n in range(1, 51)))
         with Page() as page:
             page.window(1366, 768, False)
-            page.driver.find_element(By.ID, "shortlist-open").send_keys(str(names))
+            page.open_shortlist(names, name="Anna")
             page.wait_for(lambda: "50 kept" in page.driver.find_element(By.ID, "shortlist-count").text,
                           "the opened file")
             notes = page.driver.find_elements(By.CSS_SELECTOR, "#shortlist-items .note")

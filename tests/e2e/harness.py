@@ -16,18 +16,22 @@ standard error.
         status = term.wait_exit()
 
 Waits poll the screen until what they wait for is there, up to TIMEOUT
-seconds; none sleeps a fixed time. A wait looks often at first and less
+seconds; none sleeps a fixed time. wait_until is the one wait that every
+test uses, for the screen and for anything else. A wait looks often at first and less
 often the longer it lasts, so that many tests side by side, each waiting
 through the program's pauses, leave the machine to the programs.
 """
 
+import fcntl
 import os
 import re
 import shlex
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
+import termios
 import time
 from dataclasses import dataclass
 from pathlib import Path
@@ -176,6 +180,24 @@ class Terminal:
         """Sends `data` to the program's terminal as it is, in one piece."""
         self._tmux("send-keys", "-t", "e2e", "-H", *[f"{b:02x}" for b in data])
 
+    def paste(self, data):
+        """Sends `data` to the program's terminal as a paste without its
+        marks, in one go: tmux holds what the terminal's queue cannot."""
+        path = self.dir / "paste"
+        path.write_bytes(data)
+        self._tmux("load-buffer", "-b", "paste", str(path))
+        self._tmux("paste-buffer", "-d", "-b", "paste", "-t", "e2e")
+
+    def unread(self):
+        """How many bytes typed wait in the terminal's queue, read by no one
+        yet (in canonical mode: those of whole lines)."""
+        tty = self._tmux("display", "-p", "-t", "e2e", "#{pane_tty}").strip()
+        fd = os.open(tty, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            return struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4))[0]
+        finally:
+            os.close(fd)
+
     def resize(self, width, height):
         self._tmux("resize-window", "-t", "e2e", "-x", str(width), "-y", str(height))
 
@@ -232,21 +254,26 @@ class Terminal:
                                f"cursor at column {x}, row {y}", timeout)
 
     def wait_until(self, predicate, what, timeout=TIMEOUT, poll=0.02, max_poll=0.25):
-        """Waits until predicate(rows) holds; returns the rows. It looks every
-        `poll` seconds at first, then every tenth of the time waited so far,
-        at most every `max_poll` seconds."""
-        start = time.monotonic()
-        while True:
-            rows = self.rows()
-            if predicate(rows):
-                return rows
-            waited = time.monotonic() - start
-            if waited > timeout:
-                raise AssertionError(f"no {what} after {timeout} s; the screen:\n"
-                                     + "\n".join(rows) + "\nstandard error:\n" + self.stderr())
-            time.sleep(max(poll, min(max_poll, waited / 10)))
+        """Waits until predicate(rows) holds; returns the rows."""
+        seen = []
+
+        def holds():
+            seen[:] = [self.rows()]
+            return seen[0] if predicate(seen[0]) else None
+
+        return wait_until(holds, what, timeout, poll, max_poll,
+                          lambda: "the screen:\n" + "\n".join(seen[0] if seen else [])
+                          + "\nstandard error:\n" + self.stderr())
 
     # How it ended.
+
+    def memory_kb(self, field="VmHWM"):
+        """A figure of the program's memory from /proc, in kB: by default the
+        most it has held in RAM so far."""
+        for line in Path(f"/proc/{self.pid()}/status").read_text().splitlines():
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+        raise AssertionError(f"no {field} in /proc/{self.pid()}/status")
 
     def pid(self):
         path = self.dir / "pid"
@@ -301,11 +328,26 @@ class Terminal:
 
     def _wait_for_file(self, path, what, timeout=TIMEOUT, size=0):
         """Waits until `path` exists and holds at least `size` bytes."""
-        deadline = time.monotonic() + timeout
-        while not path.exists() or path.stat().st_size < size:
-            if time.monotonic() > deadline:
-                raise AssertionError(f"no {what} after {timeout} s; the screen:\n" + self.text())
-            time.sleep(0.01)
+        wait_until(lambda: path.exists() and path.stat().st_size >= size, what, timeout,
+                   describe=lambda: "the screen:\n" + self.text())
+
+
+def wait_until(condition, what, timeout=TIMEOUT, poll=0.02, max_poll=0.25, describe=None):
+    """The one wait of the tests: waits until condition() gives something
+    true, and returns that. It looks every `poll` seconds at first, then
+    every tenth of the time waited so far, at most every `max_poll` seconds.
+    After `timeout` seconds it fails with "no `what`", and what describe()
+    says of the state of things, if given."""
+    start = time.monotonic()
+    while True:
+        result = condition()
+        if result:
+            return result
+        waited = time.monotonic() - start
+        if waited > timeout:
+            told = f"; {describe()}" if describe else ""
+            raise AssertionError(f"no {what} after {timeout} s{told}")
+        time.sleep(max(poll, min(max_poll, waited / 10)))
 
 
 def text_of(cells):

@@ -5,15 +5,19 @@ foreground, for the tests of stopping and going on:
 
 The job gets a process group of its own and the terminal. When it stops,
 the terminal comes back to this shell and the file `stopped` appears in
-$ZOBIRA_E2E; when the test then makes the file `fg` there, the job gets the
-terminal again and SIGCONT, as `fg` does. The job's pid replaces the one in
+$ZOBIRA_E2E; what waits in the terminal's queue meanwhile the shell reads,
+as a shell reads its next command, and adds to `read-by-the-shell` there.
+When the test then makes the file `fg` there, the job gets the terminal
+again and SIGCONT, as `fg` does. The job's pid replaces the one in
 $ZOBIRA_E2E/pid; its exit status becomes this one's (128 + N for signal N).
 """
 
 import os
+import select
 import signal
 import sys
-import time
+
+from harness import wait_until
 
 home = os.environ["ZOBIRA_E2E"]
 tty = os.open("/dev/tty", os.O_RDWR)
@@ -38,8 +42,15 @@ while True:
                  else 128 + os.WTERMSIG(status))
     os.tcsetpgrp(tty, os.getpgrp())
     open(home + "/stopped", "w").close()
-    while not os.path.exists(home + "/fg"):
-        time.sleep(0.02)
+
+    def read_by_the_shell():
+        # A shell reads the terminal while its job is stopped.
+        if select.select([tty], [], [], 0)[0]:
+            with open(home + "/read-by-the-shell", "ab") as f:
+                f.write(os.read(tty, 4096))
+        return os.path.exists(home + "/fg")
+
+    wait_until(read_by_the_shell, "fg from the test")
     os.remove(home + "/fg")
     os.remove(home + "/stopped")
     os.tcsetpgrp(tty, job)

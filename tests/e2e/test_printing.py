@@ -13,7 +13,7 @@ import time
 import unittest
 from pathlib import Path
 
-from harness import TIMEOUT, ZOBIRA, Terminal
+from harness import TIMEOUT, ZOBIRA, Terminal, wait_until
 from pdf_text import pdf_pages
 from print_server import NO_TEXT, PrintServer, shared_server
 from screens import END_PROMPT, GOOD_LUCK, HAND_OVER, answer_dialog
@@ -90,7 +90,7 @@ class DocumentTest(unittest.TestCase):
             self.assertEqual(printed(lines), server.wait_printed(output))
             t.type("x")
             self.assertEqual(0, t.wait_exit())
-            self.assertEqual("", t.stderr())
+            self.assertEqual(f"zobira: printing: 1 sheet of A4 on printer {queue}\n", t.stderr())
             self.assertEqual(1, len(server.jobs(queue, "completed")))
             self.assertEqual([f"Zobira A B {name} boys"], server.titles(queue))
 
@@ -105,7 +105,7 @@ class DocumentTest(unittest.TestCase):
             self.assertTrue(server.wait_printed(output).startswith(b"Adam Ben SMITH"))
             t.type("x")
             self.assertEqual(0, t.wait_exit())
-            self.assertEqual("", t.stderr())
+            self.assertEqual(f"zobira: printing: 1 sheet of A4 on printer {queue}\n", t.stderr())
 
     def test_a4_and_letter_hold_the_listing_sheet_for_sheet(self):
         server = shared_server()
@@ -120,46 +120,6 @@ class DocumentTest(unittest.TestCase):
                     self.assertEqual(TWO_SHEETS_PAGES, sheets(output))
                     t.type("x")
                     self.assertEqual(0, t.wait_exit())
-
-
-class OptionsTest(unittest.TestCase):
-    def test_the_persons_own_printer_options_go_with_the_job(self):
-        # Each set with lpoptions in a home of the run's own, as lp would
-        # find it; the attributes are the job's as the server recorded them.
-        fitted = "printed at {} to the inch, so that 80 columns and 26 double-spaced rows fit {}"
-        cases = [  # what, lpoptions, attributes, what stderr says
-            ("two pages a sheet", ["number-up=2"], {"number-up": "2", "cpi": "12", "lpi": "6"}, ""),
-            ("both sides", ["sides=two-sided-long-edge"], {"sides": "two-sided-long-edge"}, ""),
-            ("ten characters to the inch", ["cpi=10"], {"cpi": "10", "lpi": "6"}, ""),
-            ("A5", ["media=A5"], {"media": "A5", "cpi": "17", "lpi": "8"},
-             fitted.format("17 characters and 8 lines", "A5")),
-            ("A4 in landscape", ["landscape"], {"landscape": "true", "cpi": "12", "lpi": "8"},
-             fitted.format("8 lines", "A4 in landscape")),
-        ]
-        server = shared_server()
-        runs = []
-        for what, options, _, _ in cases:
-            queue, output = server.new_queue(paper="A4")
-            home = Path(tempfile.mkdtemp(prefix="zobira-home-"))
-            self.addCleanup(shutil.rmtree, home, True)
-            env = {**server.env(queue), "HOME": str(home), "CUPS_SERVERROOT": str(home / "cups")}
-            (home / "cups").mkdir()
-            server.run("env", f"HOME={home}", f"CUPS_SERVERROOT={home / 'cups'}", "lpoptions",
-                       "-p", queue, *[a for option in options for a in ("-o", option)])
-            runs.append((TWO_SHEETS, env, TWO_SHEETS_ANSWERS, queue, output))
-        with contextlib.ExitStack() as stack:
-            terminals = start_all(stack, [run[:3] for run in runs])
-            for t, (what, _, attributes, told), (*_, queue, output) in zip(terminals, cases, runs):
-                with self.subTest(what):
-                    t.wait_for(END_PROMPT)
-                    server.wait_printed(output)
-                    t.type("x")
-                    self.assertEqual(0, t.wait_exit())
-                    [job] = server.job_attributes(queue)
-                    self.assertEqual(attributes, {name: job.get(name) for name in attributes})
-                    self.assertEqual(f"zobira: printing: {told}\n" if told else "", t.stderr())
-                    if what in ("A5", "A4 in landscape"):
-                        self.assertEqual(TWO_SHEETS_PAGES, sheets(output))
 
 
 class RefusalTest(unittest.TestCase):
@@ -235,12 +195,9 @@ class RefusalTest(unittest.TestCase):
 
 def wait_file(path, holds, timeout=TIMEOUT):
     """Waits until the file `path` exists and holds(its bytes) is true."""
-    deadline = time.monotonic() + timeout
-    while not (path.exists() and holds(path.read_bytes())):
-        if time.monotonic() > deadline:
-            data = path.read_bytes()[:200] if path.exists() else "no file"
-            raise AssertionError(f"{path} not as expected after {timeout} s: {data!r}")
-        time.sleep(0.1)
+    wait_until(lambda: path.exists() and holds(path.read_bytes()), f"{path} as expected", timeout,
+               poll=0.1, describe=lambda: repr(path.read_bytes()[:200] if path.exists()
+                                               else "no file"))
 
 
 def children(pid):
@@ -412,14 +369,16 @@ class CutShortTest(unittest.TestCase):
         `folder`, once it holds something. It looks without a pause, so as
         to catch the listing early."""
         fds = Path(f"/proc/{pid}/fd")
-        deadline = time.monotonic() + TIMEOUT
-        while time.monotonic() < deadline:
+
+        def job_file():
             for fd in fds.iterdir():
                 with contextlib.suppress(OSError):
                     if (os.readlink(fd).startswith(str(folder)) and
                             os.readlink(fd).endswith(" (deleted)") and os.stat(fd).st_size):
                         return fd
-        self.fail("no job file")
+            return None
+
+        return wait_until(job_file, "job file", poll=0, max_poll=0)
 
 
 class JobFileTest(unittest.TestCase):

@@ -13,7 +13,7 @@ import termios
 import time
 import unittest
 
-from harness import PROBE, UTF8, ZOBIRA, Cell, Terminal
+from harness import PROBE, UTF8, ZOBIRA, Cell, Terminal, wait_until
 from screens import END_PROMPT, FAREWELL, GOOD_LUCK, answer_dialog
 
 CONTROL_GLYPHS = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
@@ -184,12 +184,14 @@ class SessionEndTest(unittest.TestCase):
                                    stderr=subprocess.DEVNULL, env=env, start_new_session=True)
         self.addCleanup(program.kill)
         os.close(slave)
-        shown = b""
-        deadline = time.monotonic() + 30
-        while b"READY" not in shown and time.monotonic() < deadline:
-            if select.select([master], [], [], 1)[0]:
-                shown += os.read(master, 65536)
-        self.assertIn(b"READY", shown)
+        shown = bytearray()
+
+        def ready():
+            if select.select([master], [], [], 0)[0]:
+                shown.extend(os.read(master, 65536))
+            return b"READY" in shown
+
+        wait_until(ready, "READY on the terminal", describe=lambda: repr(bytes(shown)))
         os.close(master)
         self.assertEqual(1, program.wait(timeout=5))
 
@@ -211,6 +213,29 @@ class SessionEndTest(unittest.TestCase):
         self.assertEqual((1, b"", b"zobira: needs an interactive terminal\n"),
                          (piped.returncode, piped.stdout, piped.stderr))
 
+
+    def test_keys_typed_during_the_closing_pause_are_left_for_the_shell(self):
+        # The program reads no key in its pauses: what is typed during the
+        # last one waits in the terminal's queue, unread, and the shell that
+        # started the program reads it once the program has ended.
+        lists = {"Jname-m.dat": "1\nJames\n", "-name-m.dat": "1\n\n"}
+        shell = ('"$0"; echo "zobira ended: $?"; IFS= read -r line; '
+                 'echo "the shell read [$line]"; read end')
+        with Terminal("/bin/sh", "-c", shell, ZOBIRA, files=lists) as t:
+            answer_dialog(t, "j", " ", "smith", "m", "y", "s")
+            t.wait_for(END_PROMPT)
+            t.type("x")
+            t.wait_for(GOOD_LUCK)
+            typed = "left for the shell"
+            t.type(typed)
+            # Counted whole while the terminal is still in the program's
+            # raw mode: typed before the end, and read by no one.
+            t.wait_until(lambda rows: t.unread() == len(typed), "the keys in the queue")
+            t.wait_for("zobira ended: 0")
+            t.press("Enter")
+            t.wait_for(f"the shell read [{typed}]")
+            t.press("Enter")
+            self.assertEqual(0, t.wait_exit())
 
     def test_without_an_alternate_screen_the_closing_screen_stays_whole(self):
         # The closing screen is still on such a terminal after the end: it

@@ -45,7 +45,7 @@ const module = startProgram(window, [
   // The controls below the screen first: the screen is fitted to the room
   // they leave.
   new OwnLists(document),
-  new TopSetting(document),
+  new TopSetting(document, window),
   screen,
   new Keyboard(document, window, say),
   new Bell(window),

@@ -4,8 +4,10 @@
 // births and rank in the latest year, how it went over the last ten years,
 // the combination's initials with the last name and whether they spell a
 // word, and a button that says the whole name with the browser's voice.
-// Esc or Close closes it, and the focus goes back where it was.
+// It is modal (modal.js): no key reaches the program while it is open. Esc,
+// Close or a tap beside it closes it, and the focus goes back where it was.
 import { birthsChart } from './chart.js';
+import { holdModal } from './modal.js';
 import { Holdings } from './plugin.js';
 import {
   asWritten, count, createWordCheck, initialsOf, peakOf, rankText, trendOf, trendText,
@@ -72,6 +74,7 @@ export class NameCard {
     const held = new Holdings();
     this.held = held;
     const dialog = held.insert(document.body, this.build());
+    holdModal(dialog, document, held);
     const speech = window.speechSynthesis;
     if (speech) held.listen(speech, 'voiceschanged', () => this.showVoice());
     held.listen(this.parts.say, 'click', () => this.sayName());
@@ -103,9 +106,13 @@ export class NameCard {
       close: make(document, 'button', { type: 'button', id: 'card-close' }, 'Close'),
     };
     const { heading, chart, year, figures, initials, say, sayNote, close } = this.parts;
+    // The card's body scrolls where the window is low; its buttons stay in
+    // sight below it.
+    const body = make(document, 'div', { class: 'card-body' });
+    body.append(heading, chart, year, figures, initials);
     const buttons = make(document, 'p', { class: 'card-buttons' });
     buttons.append(say, sayNote, close);
-    dialog.append(heading, chart, year, figures, initials, buttons);
+    dialog.append(body, buttons);
     this.dialog = dialog;
     return dialog;
   }
