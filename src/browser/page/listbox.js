@@ -76,8 +76,11 @@ export class Listbox {
       }],
     ];
     if (virtual) {
+      // The view's height as it is when it scrolls (the observer below
+      // tells it before the next frame otherwise).
       listeners.push(['scroll', () => {
         this.top = element.scrollTop;
+        this.height = element.clientHeight;
         this.draw();
       }]);
       const { ResizeObserver } = this.document.defaultView;
