@@ -194,7 +194,9 @@ export class Listbox {
       note.className = 'note';
       note.setAttribute('aria-hidden', 'true');
       note.textContent = option.note;
-      node.appendChild(note);
+      // A space between, for what reads the text (the layout leaves it out):
+      // the option's name holds its visible words.
+      node.append(' ', note);
     } else {
       delete node.dataset.note;
     }

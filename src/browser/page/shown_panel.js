@@ -12,8 +12,9 @@ import { Holdings } from './plugin.js';
 import { ShownList } from './shown_list.js';
 
 const SCREEN_HINT = 'Every combination the listing has shown, page by page: ' +
-  'click or tap one to keep it in the shortlist, again to let it go (in the list, ' +
-  'the arrow keys move and Space keeps).';
+  'click or tap one to keep it in the shortlist, again to let it go';
+// Only where there is a keyboard to have them (zobira.css hides .with-keys).
+const SCREEN_KEYS = ' (in the list, the arrow keys move and Space keeps)';
 const PRINTER_HINT = 'This listing goes to the printer: its sheets, and a search over ' +
   'them, come below the screen when it is complete.';
 
@@ -130,7 +131,15 @@ export class ShownPanel {
     this.say('');
     this.list.reset();
     this.showCount();
-    $('shown-hint').textContent = answers.dest === 'S' ? SCREEN_HINT : PRINTER_HINT;
+    const hint = $('shown-hint');
+    if (answers.dest === 'S') {
+      const keys = this.document.createElement('span');
+      keys.className = 'with-keys';
+      keys.textContent = SCREEN_KEYS;
+      hint.replaceChildren(SCREEN_HINT, keys, '.');
+    } else {
+      hint.textContent = PRINTER_HINT;
+    }
   }
 
   // The listing showed more: the list and the search take it in.
