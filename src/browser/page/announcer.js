@@ -52,18 +52,20 @@ export function pageSummary(combinations) {
 }
 
 // What the live region says of listing page `page` with `combinations`
-// ({ first, middle }) at the prompt `prompt`; `hint` tells where the
-// combinations are read one by one.
-export function pageWords(page, combinations, prompt, hint = false) {
+// ({ first, middle }) at the prompt `prompt`; `hint`, when given, tells
+// where the combinations are read one by one.
+export function pageWords(page, combinations, prompt, hint = '') {
   if (combinations.length === 0) return words(prompt);
   const count = `${combinations.length} combination${combinations.length === 1 ? '' : 's'}`;
-  const where = hint ? `; ${LISTED_HINT}` : '';
+  const where = hint ? `; ${hint}` : '';
   return `Page ${page}: ${pageSummary(combinations)}, ${count}${where}. ${words(prompt)}`.trim();
 }
 
 // Where a listing page's combinations are, one by one: the first Tab stop
-// after the screen, the larger view's list.
+// after the screen, the larger view's list; on a phone, which has no Tab,
+// that list as it stands after the screen.
 export const LISTED_HINT = 'Tab from the screen goes to them once Ctrl+M lets Tab move the focus';
+export const LISTED_BY_TOUCH = 'the larger view after the screen lists them one by one';
 
 // The page's polite live region `element` as say(text): words said again
 // are news again (a space of difference, which a screen reader does not
@@ -77,7 +79,9 @@ export function liveRegion(element) {
 }
 
 export class Announcer {
-  constructor() {
+  // `keyboard`: the page may have one (not a phone).
+  constructor({ keyboard = true } = {}) {
+    this.listed = keyboard ? LISTED_HINT : LISTED_BY_TOUCH;
     this.reset();
   }
 
@@ -117,7 +121,7 @@ export class Announcer {
     if (listing) {
       const hint = !this.hinted && listing.combinations.length > 0;
       if (hint) this.hinted = true;
-      return pageWords(listing.page, listing.combinations, question.prompt, hint);
+      return pageWords(listing.page, listing.combinations, question.prompt, hint ? this.listed : '');
     }
     return [...above.map(words), words(question.prompt)].filter(Boolean).join(' ');
   }
@@ -153,12 +157,13 @@ export const jobTold = (job) =>
 // and of the run's end, said by `say(text)` (the page's live region); none
 // for a page that `finder` (the PageFinder) turned while it looks ahead.
 // With `keyboard` (a page that may have one: not a phone), the first
-// question of the page's first run says how Tab works here too.
+// question of the page's first run says how Tab works here too; without
+// it, nothing names Tab.
 export class LiveAnnouncer {
   constructor(say, finder, { keyboard = true } = {}) {
     this.say = say;
     this.finder = finder;
-    this.announcer = new Announcer();
+    this.announcer = new Announcer({ keyboard });
     this.tabTold = !keyboard;
   }
 

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { Announcer, LISTED_HINT, LiveAnnouncer, jobTold, pageSummary, words } from './announcer.js';
+import { Announcer, LISTED_BY_TOUCH, LISTED_HINT, LiveAnnouncer, jobTold, pageSummary, words } from './announcer.js';
 import { TAB_TOLD } from './keys.js';
 import { RunModel } from './run_model.js';
 
@@ -14,8 +14,8 @@ function screen(lines) {
 
 // The announcer told each screen as the page tells it: the model shown the
 // screen, waiting for a key, its question and last key handed on.
-function announcing() {
-  const a = new Announcer();
+function announcing(options) {
+  const a = new Announcer(options);
   const model = new RunModel();
   const atKey = (rows, cursor, { lastKey = 0, listing = null } = {}) => {
     model.lastKey = lastKey;
@@ -93,6 +93,11 @@ test('listing pages numbered as the listing numbers them; where to hear them sai
   a.listingBegins();
   assert.ok(atKey(page(), [44, 24], { listing: { page: 1, combinations: first } }).includes(LISTED_HINT),
             'told again in the next listing');
+  // A phone is told where they are without a key it lacks.
+  const phone = announcing({ keyboard: false });
+  phone.a.listingBegins();
+  assert.equal(phone.atKey(page(), [44, 24], { listing: { page: 1, combinations: first } }),
+               `Page 1: Ann with Bo to Di, 3 combinations; ${LISTED_BY_TOUCH}. ${prompt}`);
 });
 
 test('the closing says what was not said before; pictures say nothing', () => {
