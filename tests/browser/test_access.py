@@ -62,7 +62,9 @@ const visible = (el) => {
   const r = el.getBoundingClientRect();
   return r.width > 0 && r.height > 0 && getComputedStyle(el).visibility !== 'hidden';
 };
-const outside = (el) => !el.closest('#screen, #print-view, #shortlist-sheets, .unseen, #way-in');
+// (The larger view is out of sight too where the screen's text is large.)
+const outside = (el) => !el.closest('#screen, #print-view, #shortlist-sheets, .unseen, #way-in, ' +
+                                    'body:not([data-small-text]) #mirror');
 const texts = [];
 const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
 for (let n = walker.nextNode(); n; n = walker.nextNode()) {
@@ -71,7 +73,7 @@ for (let n = walker.nextNode(); n; n = walker.nextNode()) {
   texts.push([n.textContent.trim().slice(0, 40), parseFloat(getComputedStyle(el).fontSize),
               !el.closest('#mirror')]);
 }
-const targets = [...document.querySelectorAll('button, input, select, a[href]')]
+const targets = [...document.querySelectorAll('button, input, select, a[href], [role=option]')]
   .filter((el) => outside(el) && visible(el) && el.id !== 'typing')
   .map((el) => {
     const r = el.getBoundingClientRect();
@@ -84,7 +86,8 @@ const box = (el) => {
 };
 const $ = (id) => document.getElementById(id);
 const question = document.querySelector('#mirror .mirror-question');
-const hint = document.querySelector('#mirror .mirror-hint') || $('answers-hint');
+const mirrored = document.body.dataset.smallText !== undefined;
+const hint = (mirrored && document.querySelector('#mirror .mirror-hint')) || $('answers-hint');
 return {
   texts, targets,
   scrollWidth: document.documentElement.scrollWidth,
@@ -95,9 +98,13 @@ return {
   hintBeforeFirst: Boolean(question && hint && hint.nextElementSibling &&
                            hint.nextElementSibling.matches('[role=listbox]')),
   question: question && visible(question) ? question.getBoundingClientRect().bottom : null,
-  mirrored: document.body.dataset.smallText !== undefined,
+  mirrored,
   screenFont: parseFloat(getComputedStyle($('rows')).fontSize),
   combinations: [...document.querySelectorAll('#mirror [role=option]')].map((b) => b.textContent),
+  // What was shown so far, as its virtual list lays its rows: where each
+  // stands, its height, its index.
+  shownRows: [...document.querySelectorAll('#shown-list [role=option]')]
+    .map((o) => [o.offsetTop, o.offsetHeight, Number(o.dataset.index)]),
 };
 """
 
@@ -205,6 +212,12 @@ class EveryWindowTest(ScreenTest):
         # The page prompt's answers, beside the screen and in view.
         self.assertEqual(["Next page", "Find a name\u2026", "End the listing\u2026"], layout["answered"])
         self.assertLessEqual(layout["answers"][3], layout["height"], "the answers in view")
+        # The virtual list's rows one under the other at the height the
+        # style sheet gives them (44 px on a touch screen): no gap, no
+        # overlap.
+        self.assertTrue(layout["shownRows"], "rows of what was shown")
+        self.assertEqual([], [row for row in layout["shownRows"] if row[0] != row[2] * row[1]],
+                         "rows out of place")
         narrow = [target for target in layout["targets"]
                   if target[1] < TARGET_PX or target[2] < TARGET_PX]
         self.assertEqual([], narrow, "controls smaller than 24 x 24 px")
