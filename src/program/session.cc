@@ -6,12 +6,14 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "console/outside_text.h"
 #include "posix/posix_system.h"
 #include "posix/waiting.h"
 #include "printing/cups_client.h"
 #include "printing/cups_printer.h"
+#include "printing/posix_print_system.h"
 #include "terminal/curses_terminal.h"
 
 namespace zobira {
@@ -60,8 +62,9 @@ int run_session(const SessionBody& body) {
   }
   Console console(*terminal);
   PosixSystem system(&waiting);
+  PosixPrintSystem print_system(waiting);
   const CupsClient cups;
-  CupsPrinter printer(system, waiting, cups);
+  CupsPrinter printer(print_system, waiting, cups);
   return play_session(
       body, console, printer, system, [&terminal] { terminal->restore(); }, complain);
 }
@@ -83,9 +86,9 @@ int play_session(const SessionBody& body, Console& console, CupsPrinter& printer
   // An ending signal during the last wait for the print server ends it
   // the same way: the job goes on by itself.
   try {
-    if (const std::optional<CupsPrinter::Report> report = printer.finish()) {
-      tell(report->line);
-      if (report->failed && status == 0) status = kFailure;
+    for (const CupsPrinter::Report& report : printer.finish()) {
+      tell(report.line);
+      if (report.failed && status == 0) status = kFailure;
     }
   } catch (const SessionEnded& ended) {
     return ended.exit_status();
