@@ -19,7 +19,7 @@ constexpr char kTakesJobPaused = 'P';
 constexpr char kRefusesJob = '-';
 constexpr char kPatienceVariable[] = "ZOBIRA_PRINT_PATIENCE";
 // How long a sender that took no more of the job is given to say why.
-constexpr std::chrono::seconds kWhyPatience{2};
+constexpr std::chrono::seconds kWhyPatience{5};
 
 // What the server said, for a line of the screen: the screen shows code
 // page 437, so only ASCII is shown as it is.
