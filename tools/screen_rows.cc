@@ -5,18 +5,22 @@
 // colours. The browser edition's
 // tests compare the page with it, key for key.
 //
-//   screen_rows DATA_DIR [--document FILE] KEY...
+//   screen_rows DATA_DIR [--document FILE] [--events FILE] KEY...
 //
 // A KEY is text typed as it is, <Name> for a named key (<Enter>, <Esc>,
 // <Left>, <F1>, ...) or <0:SCAN> for the extended key with scan code SCAN.
 // --document writes the print job's document (what a print server gets) to
-// FILE. The output ends with "complete": false when the program read a key
-// that the script did not hold.
+// FILE; --events writes what the run told its observer there, one event a
+// line as a JSON array (["pageBegins", 1], ["combinationWritten", {...}]),
+// named as the page's model names them. The output ends with "complete":
+// false when the program read a key that the script did not hold.
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/colours.h"
 #include "console/console.h"
@@ -49,11 +53,68 @@ std::string json_string(std::string_view text) {
   return out + "\"";
 }
 
-std::string glyphs(const Screen& screen, int y) {
+std::string glyphs(std::string_view bytes) {
   std::string out;
-  append_cp437_utf8(out, screen.row_bytes(y));
+  append_cp437_utf8(out, bytes);
   return out;
 }
+
+// A JSON object of `fields`, each value already JSON.
+std::string json_object(std::initializer_list<std::pair<const char*, std::string>> fields) {
+  std::string out = "{";
+  for (const auto& [name, value] : fields) {
+    if (out.size() > 1) out += ", ";
+    out += json_string(name);
+    out += ": ";
+    out += value;
+  }
+  return out + "}";
+}
+
+std::string json_letter(char letter) { return json_string(std::string(1, letter)); }
+
+// Every event of a run's observer, as the page's model names them.
+class EventLog : public RunObserver {
+ public:
+  void listing_begins(const choice& a) override {
+    add("listingBegins", json_object({{"first", json_letter(a.firstinitial)},
+                                      {"middle", json_letter(a.middleinitial)},
+                                      {"lastname", json_string(glyphs(a.lastname))},
+                                      {"sex", json_letter(a.sex)},
+                                      {"dest", json_letter(a.dest)}}));
+  }
+  void page_begins(int page) override { add("pageBegins", std::to_string(page)); }
+  void combination_written(const WrittenCombination& c) override {
+    add("combinationWritten", json_object({{"first", json_string(glyphs(c.first))},
+                                           {"middle", json_string(glyphs(c.middle))},
+                                           {"lastname", json_string(glyphs(c.lastname))},
+                                           {"text", json_string(glyphs(c.shown))},
+                                           {"page", std::to_string(c.page)},
+                                           {"row", std::to_string(c.row)},
+                                           {"column", std::to_string(c.column)},
+                                           {"width", std::to_string(c.width)}}));
+  }
+  void screen_scrolled() override { add("screenScrolled"); }
+  void listing_complete() override { add("listingComplete"); }
+  void listing_ended() override { add("listingEnded"); }
+
+  const std::string& lines() const { return lines_; }
+
+ private:
+  void add(const char* name, const std::string& detail = "") {
+    lines_ += '[';
+    lines_ += json_string(name);
+    if (!detail.empty()) {
+      lines_ += ", ";
+      lines_ += detail;
+    }
+    lines_ += "]\n";
+  }
+
+  std::string lines_;
+};
+
+std::string glyphs(const Screen& screen, int y) { return glyphs(screen.row_bytes(y)); }
 
 std::string hex_attrs(const Screen& screen, int y) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -81,20 +142,24 @@ void print_frame(const ScriptedTerminal::Frame& frame, bool first) {
 int screen_rows(int argc, char** argv) {
   const char* data = argv[1];
   const char* document_file = nullptr;
+  const char* events_file = nullptr;
   ScriptedTerminal terminal;
   for (int i = 2; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--document" && i + 1 < argc) {
       document_file = argv[++i];
+    } else if (std::string_view(argv[i]) == "--events" && i + 1 < argc) {
+      events_file = argv[++i];
     } else {
       queue(terminal, argv[i]);
     }
   }
   Console console(terminal);
   DocumentPrinter printer;
+  EventLog events;
   bool complete = true;
   try {
     PosixSystem system;
-    run(console, printer, system, data);
+    run(console, printer, system, data, &events);
     console.present();
   } catch (const ScriptExhausted&) {
     complete = false;
@@ -110,6 +175,7 @@ int screen_rows(int argc, char** argv) {
   if (document_file) {
     std::ofstream(document_file, std::ios::binary) << printer.finish();
   }
+  if (events_file) std::ofstream(events_file, std::ios::binary) << events.lines();
   return 0;
 }
 

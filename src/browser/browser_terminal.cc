@@ -20,8 +20,8 @@ EM_JS(void, page_show, (const char* rows, const uint8_t* attrs, int cursor_x, in
 EM_ASYNC_JS(int, page_read_key, (), { return await Module.page.readKey(); });
 EM_ASYNC_JS(void, page_sleep, (int ms), { await Module.page.sleep(ms); });
 EM_JS(void, page_bell, (), { Module.page.bell(); });
-EM_JS(void, page_listing, (char first, char middle, const char* lastname, char sex, char dest), {
-  Module.page.listing({
+EM_JS(void, page_listing_begins, (char first, char middle, const char* lastname, char sex, char dest), {
+  Module.page.listingBegins({
     first: String.fromCharCode(first),
     middle: String.fromCharCode(middle),
     lastname: UTF8ToString(lastname),
@@ -29,12 +29,12 @@ EM_JS(void, page_listing, (char first, char middle, const char* lastname, char s
     dest: String.fromCharCode(dest),
   });
 });
-EM_JS(void, page_listing_page, (int page), { Module.page.listingPage(page); });
-EM_JS(void, page_combination,
+EM_JS(void, page_page_begins, (int page), { Module.page.pageBegins(page); });
+EM_JS(void, page_combination_written,
       (const char* first, const char* middle, const char* lastname, const char* shown, int page,
        int row, int column, int width),
       {
-        Module.page.combination({
+        Module.page.combinationWritten({
           first: UTF8ToString(first),
           middle: UTF8ToString(middle),
           lastname: UTF8ToString(lastname),
@@ -45,7 +45,7 @@ EM_JS(void, page_combination,
           width,
         });
       });
-EM_JS(void, page_listing_scrolled, (), { Module.page.listingScrolled(); });
+EM_JS(void, page_screen_scrolled, (), { Module.page.screenScrolled(); });
 EM_JS(void, page_listing_complete, (), { Module.page.listingComplete(); });
 // On paper: a name the first time it is written, and each combination as
 // the numbers of its two names and its sheet.
@@ -88,12 +88,12 @@ void BrowserRunObserver::listing_begins(const choice& answers) {
   append_cp437_utf8(lastname, answers.lastname);
   on_screen_ = answers.dest == 'S';
   name_ids_.clear();
-  page_listing(answers.firstinitial, answers.middleinitial, lastname.c_str(), answers.sex,
-               answers.dest);
+  page_listing_begins(answers.firstinitial, answers.middleinitial, lastname.c_str(), answers.sex,
+                      answers.dest);
 }
 
 void BrowserRunObserver::page_begins(int page) {
-  if (on_screen_) page_listing_page(page);
+  if (on_screen_) page_page_begins(page);
 }
 
 void BrowserRunObserver::combination_written(const WrittenCombination& combination) {
@@ -103,12 +103,13 @@ void BrowserRunObserver::combination_written(const WrittenCombination& combinati
   append_cp437_utf8(names[1], combination.middle);
   append_cp437_utf8(names[2], combination.lastname);
   append_cp437_utf8(names[3], combination.shown);
-  page_combination(names[0].c_str(), names[1].c_str(), names[2].c_str(), names[3].c_str(),
-                   combination.page, combination.row, combination.column, combination.width);
+  page_combination_written(names[0].c_str(), names[1].c_str(), names[2].c_str(), names[3].c_str(),
+                           combination.page, combination.row, combination.column,
+                           combination.width);
 }
 
 void BrowserRunObserver::screen_scrolled() {
-  if (on_screen_) page_listing_scrolled();
+  if (on_screen_) page_screen_scrolled();
 }
 
 // A million combinations and more go to paper: each is three numbers, and

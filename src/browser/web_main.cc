@@ -10,6 +10,7 @@
 #include "browser/key_events.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "names/narrowing.h"
 #include "phases/run.h"
 
 namespace {
@@ -35,8 +36,11 @@ EMSCRIPTEN_KEEPALIVE int zobira_run(const char* lists, int top) {
   zobira::BrowserPrinter printer;
   zobira::BrowserSystem system;
   zobira::BrowserRunObserver observer(printer);
-  const int status =
-      zobira::run(console, printer, system, lists, &observer, top < 0 ? 0 : top).status;
+  zobira::Narrowing narrowing;
+  narrowing.top = top < 0 ? 0 : top;
+  const zobira::NameFacts facts;
+  zobira::NarrowedSystem narrowed(system, narrowing, facts);
+  const int status = zobira::run(console, printer, narrowed, lists, &observer).status;
   console.present();
   printer.hand_to_page();
   return status;

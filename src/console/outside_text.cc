@@ -1,7 +1,9 @@
 #include "console/outside_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cwchar>
+#include <iterator>
 
 namespace zobira {
 namespace {
@@ -37,6 +39,28 @@ size_t utf8_character(std::string_view text, char32_t& ch) {
 
 bool control(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
 
+// The characters that change how the text around them reads: Unicode's
+// format characters (the bidirectional controls that turn a line round,
+// zero-width spaces and joiners, tags, the marks that take in the digits
+// after them) and the line and paragraph separators. Sorted, the first and
+// last of each range.
+constexpr struct {
+  char32_t first, last;
+} kInvisible[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+    {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+bool invisible(char32_t ch) {
+  const auto* range = std::lower_bound(std::begin(kInvisible), std::end(kInvisible), ch,
+                                       [](const auto& r, char32_t c) { return r.last < c; });
+  return range != std::end(kInvisible) && range->first <= ch;
+}
+
 }  // namespace
 
 std::string printable(std::string_view text, TextEncoding encoding) {
@@ -50,7 +74,7 @@ std::string printable(std::string_view text, TextEncoding encoding) {
       length = utf8_character(text, ch);
       if (length == 0) length = 1, ch = byte;  // a stray byte, replaced
     }
-    const bool keep = !control(ch) && (ch < 0x80 || length > 1);
+    const bool keep = !control(ch) && (ch < 0x80 || length > 1) && !invisible(ch);
     if (keep) {
       out.append(text.substr(0, length));
     } else {

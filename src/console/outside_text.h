@@ -19,7 +19,10 @@ enum class TextEncoding {
 // `text` with every control character and every byte that is no character
 // replaced by '?': C0 controls (line ends and tabs too), DEL and the C1
 // controls; in UTF-8 also bytes that do not form a valid character (a
-// sequence that is cut short, overlong or a surrogate), one '?' each. In a
+// sequence that is cut short, overlong or a surrogate), one '?' each, and
+// the characters that change how the line around them reads (Unicode's
+// format characters: the bidirectional controls such as U+202E, zero-width
+// spaces and joiners; the line and paragraph separators). In a
 // single-byte encoding every byte from 0x80 up is replaced, since what it
 // shows depends on the terminal's character set.
 std::string printable(std::string_view text, TextEncoding encoding);

@@ -34,6 +34,15 @@ TEST(OutsideTextTest, ControlsAndStrayBytesAreReplaced) {
       {"\xED\xA0\x80", kUtf8, "???"},            // a surrogate
       {"\xF4\x90\x80\x80", kUtf8, "????"},       // beyond U+10FFFF
       {"\xE2\x96", kUtf8, "??"},                 // cut short at the end
+      // Characters that would turn the line round or hide what stands in
+      // it: U+202E, U+2066, U+061C, U+200B, U+200D, U+FEFF, U+2028, the tag
+      // U+E0041; U+2027 and U+202F either side of a range stay.
+      {"evil\xE2\x80\xAEtxt.exe", kUtf8, "evil?txt.exe"},
+      {"\xE2\x81\xA6"
+       "a\xD8\x9C\xE2\x80\x8B\xE2\x80\x8D\xEF\xBB\xBF",
+       kUtf8, "?a????"},
+      {"\xE2\x80\xA7\xE2\x80\xA8\xE2\x80\xAF \xF3\xA0\x81\x81", kUtf8,
+       "\xE2\x80\xA7?\xE2\x80\xAF ?"},
       {"Jos\xE9 \x9B"
        "1m\xC3\xA9",
        kSingleByte, "Jos? ?1m??"},

@@ -8,9 +8,11 @@
 // environment, its log) is the printing layer's own (printing/print_system.h).
 //
 // A call that fails says why as a std::error_code of the generic category
-// (std::errc). A call that an ending signal cuts short ends the session: it
-// throws SessionEnded (console/terminal.h). A call cut short by any other
-// signal is made again, so that no caller ever sees std::errc::interrupted.
+// (std::errc), or, for a name that is no regular file, as one whose message
+// says what it is. A call that an ending signal cuts short ends the
+// session: it throws SessionEnded (console/terminal.h). A call cut short by
+// any other signal is made again, so that no caller ever sees
+// std::errc::interrupted.
 #ifndef ZOBIRA_CONSOLE_SYSTEM_H_
 #define ZOBIRA_CONSOLE_SYSTEM_H_
 

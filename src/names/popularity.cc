@@ -1,11 +1,10 @@
 #include "names/popularity.h"
 
+#include <algorithm>
 #include <limits>
-#include <memory>
-#include <system_error>
 
 #include "console/ascii.h"
-#include "phases/name_list.h"
+#include "names/data_file.h"
 
 namespace zobira {
 namespace {
@@ -14,7 +13,6 @@ constexpr std::string_view kMagic = "ZOBIRA POPULARITY 1\n";
 constexpr int kMostNameLetters = 18;
 constexpr uint32_t kMostYears = 1000;
 constexpr uint32_t kLastPossibleYear = 9999;
-constexpr size_t kMostBytes = 64 << 20;  // far above the shipped table's half megabyte
 
 std::string lower_case(std::string_view name) {
   std::string lower(name);
@@ -169,29 +167,34 @@ int32_t PopularityTable::births(const NameHistory& entry, int year) const {
   return entry.births[static_cast<size_t>(year - first_year_)];
 }
 
+int64_t PopularityTable::births(const NameHistory& entry, int from, int to) const {
+  int64_t sum = 0;
+  for (int year = from; year <= to; ++year) sum += births(entry, year);
+  return sum;
+}
+
+Trend trend_of(const PopularityTable& table, const NameHistory& entry) {
+  constexpr double kSteady = 0.05;  // a change of at most 5% either way is none
+  Trend trend;
+  trend.to_year = table.last_year();
+  trend.from_year = std::max(table.first_year(), trend.to_year - kTrendYears);
+  trend.from = table.births(entry, trend.from_year);
+  trend.to = table.births(entry, trend.to_year);
+  if (trend.from == 0) {
+    trend.way = trend.to > 0 ? Trend::Way::kNew : Trend::Way::kNone;
+  } else {
+    const double change = (static_cast<double>(trend.to) - trend.from) / trend.from;
+    trend.way = change > kSteady    ? Trend::Way::kRose
+                : change < -kSteady ? Trend::Way::kFell
+                                    : Trend::Way::kSteady;
+  }
+  return trend;
+}
+
 std::optional<PopularityTable> read_popularity(System& system, const std::string& directory,
                                                std::string& error) {
-  const std::string where = "the popularity table '" + std::string(kPopularityFile) +
-                            "' in the folder '" + full_path(directory) + "'";
-  std::error_code failure;
-  const std::unique_ptr<SequentialFile> file =
-      system.open_file(directory, kPopularityFile, failure);
-  std::string bytes;
-  while (file && !failure) {
-    char chunk[16384];
-    const SequentialFile::Read got = file->read(chunk, sizeof chunk);
-    failure = got.error;
-    if (got.size == 0) break;
-    bytes.append(chunk, got.size);
-    if (bytes.size() > kMostBytes) failure = std::make_error_code(std::errc::file_too_large);
-  }
-  if (failure) {
-    error = "can't read " + where + ": " + failure.message();
-    return std::nullopt;
-  }
-  std::optional<PopularityTable> table = PopularityTable::parse(bytes, error);
-  if (!table) error = where + " is damaged: " + error;
-  return table;
+  return read_data<PopularityTable>(system, directory, kPopularityFile, "the popularity table",
+                                    error);
 }
 
 }  // namespace zobira

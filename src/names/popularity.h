@@ -42,6 +42,8 @@ class PopularityTable {
 
   // Births of `entry` in `year`; 0 outside the table's years.
   int32_t births(const NameHistory& entry, int year) const;
+  // Births of `entry` from `from` to `to`, both years included.
+  int64_t births(const NameHistory& entry, int from, int to) const;
 
  private:
   int first_year_ = 0;
@@ -49,6 +51,21 @@ class PopularityTable {
   std::vector<NameHistory> entries_;
   std::map<std::pair<std::string, char>, size_t> index_;  // lower-case name, sex
 };
+
+// How a name went over the table's last ten years, from the births of the
+// year ten before its last year to those of its last: rose or fell by more
+// than 5%, or about the same; new when it had none in that first year;
+// none when it had none in either.
+struct Trend {
+  enum class Way { kRose, kFell, kSteady, kNew, kNone };
+  Way way = Way::kNone;
+  int from_year = 0;
+  int to_year = 0;
+  int32_t from = 0;
+  int32_t to = 0;
+};
+constexpr int kTrendYears = 10;
+Trend trend_of(const PopularityTable& table, const NameHistory& entry);
 
 // Reads the table file in the folder `directory` of `system`. Gives none,
 // with a line that names the file, the folder and what is wrong in `error`,

@@ -1,42 +1,25 @@
 #include "names/popularity.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "memory_system.h"
 #include "phases/name_list.h"
+#include "popularity_bytes.h"
 #include "posix/posix_system.h"
+#include "test_folder.h"
 
 namespace zobira {
 namespace {
-
-// Table bytes written out the way tools/make-name-lists writes them.
-std::string number(uint64_t value) {
-  std::string out;
-  for (; value >= 0x80; value >>= 7) out += static_cast<char>((value & 0x7F) | 0x80);
-  return out + static_cast<char>(value);
-}
-
-std::string entry(char sex, const std::string& name, int rank,
-                  std::initializer_list<int64_t> births) {
-  std::string out = std::string(1, sex) + static_cast<char>(name.size()) + name + number(rank);
-  int64_t before = 0;
-  for (int64_t count : births) {
-    const int64_t change = count - before;
-    out += number(change >= 0 ? 2 * change : -2 * change - 1);
-    before = count;
-  }
-  return out;
-}
-
-std::string table(uint64_t first_year, int years, int count, const std::string& entries) {
-  return "ZOBIRA POPULARITY 1\n" + number(first_year) + number(years) + number(count) + entries;
-}
 
 TEST(PopularityTest, ReadsEntriesAndFindsThemWhateverTheLetterCase) {
   const std::string bytes =
@@ -59,6 +42,37 @@ TEST(PopularityTest, ReadsEntriesAndFindsThemWhateverTheLetterCase) {
   EXPECT_EQ((std::vector<int32_t>{9, 8, 0}), boys->births);
   EXPECT_EQ(nullptr, popularity->find("Anne", 'F'));
   EXPECT_EQ(nullptr, popularity->find("An", 'F'));
+}
+
+// The last ten years' trend, the same rule for the name card and the
+// settings: from the year ten before the last to the last.
+TEST(PopularityTest, TrendFromTenYearsBeforeTheLastYear) {
+  using Way = Trend::Way;
+  const struct {
+    const char* what;
+    std::initializer_list<int64_t> births;  // 2013 to 2024
+    Way way;
+  } cases[] = {
+      {"rose over 5%", {0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 106}, Way::kRose},
+      {"5% up is about the same", {0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 105}, Way::kSteady},
+      {"5% down is about the same", {0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 95}, Way::kSteady},
+      {"fell over 5%", {0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 94}, Way::kFell},
+      {"given no more", {0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, Way::kFell},
+      {"new: none in 2014", {900, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5}, Way::kNew},
+      {"none in either year", {900, 0, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}, Way::kNone},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto popularity =
+        PopularityTable::parse(table(2013, 12, 1, entry('F', "Ann", 1, c.births)), error);
+    ASSERT_TRUE(popularity) << error;
+    const Trend trend = trend_of(*popularity, popularity->entries()[0]);
+    EXPECT_EQ(c.way, trend.way) << c.what;
+    EXPECT_EQ(2014, trend.from_year) << c.what;
+    EXPECT_EQ(2024, trend.to_year) << c.what;
+    EXPECT_EQ(*(c.births.begin() + 1), trend.from) << c.what;
+    EXPECT_EQ(*(c.births.end() - 1), trend.to) << c.what;
+  }
 }
 
 TEST(PopularityTest, RefusesDamagedTables) {
@@ -113,6 +127,30 @@ TEST(PopularityTest, TellsWhichFileCannotBeReadAndWhy) {
   folder.system().fail({MemorySystem::Call::kRead, std::errc::io_error, 21, kPopularityFile});
   EXPECT_FALSE(read_popularity(folder.system(), folder.dir(), error));
   EXPECT_NE(std::string::npos, error.find("'/lists': Input/output error")) << error;
+
+  // Something in the table's place that is no file is told as what it is.
+  const struct {
+    const char* what;
+    void (*make)(const std::filesystem::path& path);
+  } kinds[] = {
+      {"a folder",
+       [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }},
+      {"a named pipe (FIFO)",
+       [](const std::filesystem::path& path) { ::mkfifo(path.c_str(), 0600); }},
+      {"a device",
+       [](const std::filesystem::path& path) {
+         std::filesystem::create_symlink("/dev/null", path);
+       }},
+  };
+  for (const auto& kind : kinds) {
+    const TestFolder lists;
+    kind.make(lists.path() / kPopularityFile);
+    PosixSystem system;
+    EXPECT_FALSE(read_popularity(system, lists.dir(), error));
+    EXPECT_EQ("can't read the popularity table 'popularity.dat' in the folder '" +
+                  lists.path().string() + "': it is " + kind.what + ", not a file",
+              error);
+  }
 
   MemoryFolder damaged;
   damaged.write(kPopularityFile, "ZOBIRA POPULARITY 1\n");
@@ -190,6 +228,107 @@ TEST(PopularityTest, ShippedTableFollowsTheLists) {
   std::vector<std::string> held;
   for (const NameHistory& e : popularity->entries()) held.push_back(e.name + " " + e.sex);
   EXPECT_EQ(listed, held);
+}
+
+// The names of list `initial` of `sex` in data/, in their order.
+std::vector<std::string> shipped_list(char initial, char sex) {
+  file_name file;
+  list_file_name(initial, sex, file);
+  std::ifstream in(std::string("data/") + file);
+  std::vector<std::string> names;
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) names.push_back(line);
+  return names;
+}
+
+// The lists that the floor filled, name by name with their births from 1975
+// to 2024, against figures read once from the package's database: where
+// fewer than 20 names reach 1,000 births, every one that does and no other.
+TEST(PopularityTest, ShippedListsHoldTheFloorOfTheData) {
+  std::string error;
+  PosixSystem system;
+  const auto popularity = read_popularity(system, "data", error);
+  ASSERT_TRUE(popularity) << error;
+  const struct {
+    char initial;
+    char sex;
+    std::vector<std::pair<std::string, int>> names;
+  } lists[] = {
+      {'Q',
+       'F',
+       {{"Quinn", 49609},
+        {"Quincy", 4511},
+        {"Quiana", 3912},
+        {"Queen", 3879},
+        {"Qiana", 2511},
+        {"Quanisha", 1535}}},
+      {'U', 'F', {{"Unique", 7528}, {"Ursula", 3860}, {"Uma", 1818}, {"Una", 1324}}},
+      {'U',
+       'M',
+       {{"Uriel", 19901},
+        {"Ulises", 11491},
+        {"Uriah", 11037},
+        {"Ulysses", 8140},
+        {"Urijah", 3648},
+        {"Umar", 2961},
+        {"Uziel", 2372},
+        {"Usman", 1622},
+        {"Ubaldo", 1600},
+        {"Ulices", 1542},
+        {"Ulisses", 1286},
+        {"Usher", 1173},
+        {"Uri", 1105},
+        {"Uzziah", 1068}}},
+      {'X',
+       'M',
+       {{"Xavier", 152107},
+        {"Xander", 38928},
+        {"Xzavier", 8302},
+        {"Xavion", 2641},
+        {"Xavi", 2372},
+        {"Xavian", 1862},
+        {"Xaiden", 1369},
+        {"Xavior", 1341},
+        {"Xavien", 1302},
+        {"Xzavion", 1147},
+        {"Xaiver", 1124}}},
+      {'X',
+       'F',
+       {{"Ximena", 37925},
+        {"Xiomara", 11259},
+        {"Xochitl", 5572},
+        {"Xena", 3331},
+        {"Xitlali", 2773},
+        {"Xenia", 2430},
+        {"Xyla", 1987},
+        {"Xitlaly", 1896},
+        {"Xochilt", 1391}}},
+  };
+  for (const auto& list : lists) {
+    std::vector<std::pair<std::string, int>> shipped;
+    for (const std::string& name : shipped_list(list.initial, list.sex)) {
+      const NameHistory* found = popularity->find(name, list.sex);
+      ASSERT_NE(nullptr, found) << name;
+      int births = 0;
+      for (int year = 1975; year <= 2024; ++year) births += popularity->births(*found, year);
+      shipped.emplace_back(name, births);
+    }
+    EXPECT_EQ(list.names, shipped) << list.initial << " " << list.sex;
+  }
+  // Every other list holds at least 20 names, none of them a word the data
+  // holds for a baby without a name.
+  for (char sex : {'M', 'F'}) {
+    for (char initial = 'A'; initial <= 'Z'; ++initial) {
+      const std::vector<std::string> names = shipped_list(initial, sex);
+      if (initial != 'Q' && initial != 'U' && initial != 'X') {
+        EXPECT_LE(20u, names.size()) << initial << " " << sex;
+      }
+      for (const char* placeholder : {"Baby", "Infant", "Unknown", "Unnamed", "Male", "Girl"}) {
+        EXPECT_EQ(names.end(), std::find(names.begin(), names.end(), placeholder));
+      }
+    }
+  }
 }
 
 }  // namespace

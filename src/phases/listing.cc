@@ -39,14 +39,13 @@ bool same_column(const column& a, const column& b) {
 class Listing {
  public:
   Listing(Console& console, Printer& printer, System& system, const choice& answers,
-          const char* directory, ListingObserver* observer, int top)
+          const char* directory, ListingObserver* observer)
       : console_(console),
         printer_(printer),
         system_(system),
         answers_(answers),
         directory_(directory),
         observer_(observer),
-        top_(top),
         to_printer_(answers.dest == 'P') {
     std::memcpy(lastname_, answers.lastname, sizeof answers.lastname);
   }
@@ -89,16 +88,13 @@ class Listing {
     list_file_name(answers_.middleinitial, answers_.sex, secondfile);
     FILEPOINTER1 = open_list(system_, firstfile, directory_);
     if (FILEPOINTER1) {
-      limit_entries(*FILEPOINTER1, top_);
       f1size = read_count(*FILEPOINTER1, buffer);
     } else {
       console_.standard_output("Can't open file 1\n");
       faults_.missing.push_back(firstfile);
     }
     FILEPOINTER2 = open_list(system_, secondfile, directory_);
-    if (FILEPOINTER2) {
-      limit_entries(*FILEPOINTER2, top_);
-    } else {
+    if (!FILEPOINTER2) {
       console_.standard_output("Can't open file 2\n");
       faults_.missing.push_back(secondfile);
     }
@@ -295,7 +291,6 @@ class Listing {
   const choice& answers_;
   const char* directory_;
   ListingObserver* const observer_;
-  const int top_;  // entries taken from each list; 0 for all
   const bool to_printer_;
   ListFaults faults_;
   int page_ = 0;                                     // the page being written, 1 for the first
@@ -323,8 +318,8 @@ class Listing {
 }  // namespace
 
 ListFaults listing(Console& console, Printer& printer, System& system, const choice& answers,
-                   const char* directory, ListingObserver* observer, int top) {
-  Listing work(console, printer, system, answers, directory, observer, top);
+                   const char* directory, ListingObserver* observer) {
+  Listing work(console, printer, system, answers, directory, observer);
   work.run();
   return work.faults();
 }

@@ -62,14 +62,12 @@ class ListingObserver {
 };
 
 // Lists the combinations for `answers` to the destination it names, with
-// the name lists looked for in `directory` of `system` and each cut to its
-// first `top` entries (0 for whole lists: the lists are in order of
-// popularity, so these are the most popular names); returns at the end of
+// the name lists looked for in `directory` of `system`; returns at the end of
 // the lists, after ESC at a page prompt or once the printer has lost the
 // job, with what went wrong with the lists (nothing when they were read
 // whole). Tells `observer` (if any) of every page and combination it writes.
 ListFaults listing(Console& console, Printer& printer, System& system, const choice& answers,
-                   const char* directory, ListingObserver* observer = nullptr, int top = 0);
+                   const char* directory, ListingObserver* observer = nullptr);
 
 }  // namespace zobira
 

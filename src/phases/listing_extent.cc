@@ -37,25 +37,23 @@ class Tally : public ListingObserver {
 };
 
 // Runs the listing of `answers` to `dest` and tallies what it wrote.
-Tally tally(System& system, choice answers, char dest, const char* directory, int top,
-            ListFaults& faults) {
+Tally tally(System& system, choice answers, char dest, const char* directory, ListFaults& faults) {
   UnwatchedTerminal terminal;
   Console console(terminal);
   DiscardingPrinter printer;
   Tally written;
   answers.dest = dest;
-  faults = listing(console, printer, system, answers, directory, &written, top);
+  faults = listing(console, printer, system, answers, directory, &written);
   return written;
 }
 
 }  // namespace
 
-ListingExtent measure_listing(System& system, const choice& answers, const char* directory,
-                              int top) {
+ListingExtent measure_listing(System& system, const choice& answers, const char* directory) {
   ListingExtent extent;
-  const Tally screen = tally(system, answers, 'S', directory, top, extent.faults);
+  const Tally screen = tally(system, answers, 'S', directory, extent.faults);
   ListFaults paper_faults;
-  const Tally paper = tally(system, answers, 'P', directory, top, paper_faults);
+  const Tally paper = tally(system, answers, 'P', directory, paper_faults);
   extent.combinations = screen.combinations;
   extent.screens = screen.last_page;
   extent.sheets = paper.last_page;

@@ -19,12 +19,11 @@ struct ListingExtent {
 };
 
 // Measures the listing for `answers` (its destination is not used: both are
-// measured) with the lists of `directory` in `system`, each cut to its first
-// `top` entries (0 for all), by running it on a terminal that shows nothing,
-// waits for nothing and answers every prompt with a space, and on a printer
-// that keeps nothing. Reads both lists twice for every first name.
-ListingExtent measure_listing(System& system, const choice& answers, const char* directory,
-                              int top = 0);
+// measured) with the lists of `directory` in `system` (a NarrowedSystem
+// measures the narrowed lists), by running it on a terminal that shows
+// nothing, waits for nothing and answers every prompt with a space, and on a
+// printer that keeps nothing. Reads both lists twice for every first name.
+ListingExtent measure_listing(System& system, const choice& answers, const char* directory);
 
 }  // namespace zobira
 

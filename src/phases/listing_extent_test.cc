@@ -28,7 +28,7 @@ std::string numbered(int n) {
   return bytes;
 }
 
-// Each case: the two lists' bytes, the cut, and what the listing makes of
+// Each case: the two lists' bytes and what the listing makes of
 // them. An entry of 19 characters or more is read as two; a right column
 // equal to the left is left out and takes a row of its own on the screen; a
 // screen page holds 23 rows and a sheet 26, and a page with no combination
@@ -38,29 +38,26 @@ TEST(ListingExtentTest, CountsWhatTheListingWrites) {
     const char* name;
     std::string first;
     std::string middle;
-    int top;
     long long combinations;
     int screens;
     int sheets;
   } cases[] = {
-      {"one of each", "1\nJo\n", "1\nAl\n", 0, 1, 1, 1},
-      {"a long entry read as two", "1\nJo\n", "3\nMary-Elizabeth-Josephine\nAnn\nBea\n", 0, 4, 1,
-       1},
-      {"equal neighbours in one column", "1\nJo\n", "2\nAl\nal\n", 0, 1, 1, 1},
-      {"an empty middle list", "2\nJo\nJim\n", "0\n", 0, 0, 0, 0},
-      {"a count larger than the list", "3\nJo\n", "2\nAl\nBo\n", 0, 6, 1, 1},
-      {"23 rows: one screen", "1\nJo\n", numbered(46), 0, 46, 1, 1},
-      {"24 rows: two screens", "1\nJo\n", numbered(48), 0, 48, 2, 1},
-      {"26 rows: one sheet", "1\nJo\n", numbered(52), 0, 52, 2, 1},
-      {"27 rows: two sheets", "1\nJo\n", numbered(54), 0, 54, 2, 2},
-      {"cut to the first 3", numbered(5), numbered(7), 3, 9, 1, 1},
+      {"one of each", "1\nJo\n", "1\nAl\n", 1, 1, 1},
+      {"a long entry read as two", "1\nJo\n", "3\nMary-Elizabeth-Josephine\nAnn\nBea\n", 4, 1, 1},
+      {"equal neighbours in one column", "1\nJo\n", "2\nAl\nal\n", 1, 1, 1},
+      {"an empty middle list", "2\nJo\nJim\n", "0\n", 0, 0, 0},
+      {"a count larger than the list", "3\nJo\n", "2\nAl\nBo\n", 6, 1, 1},
+      {"23 rows: one screen", "1\nJo\n", numbered(46), 46, 1, 1},
+      {"24 rows: two screens", "1\nJo\n", numbered(48), 48, 2, 1},
+      {"26 rows: one sheet", "1\nJo\n", numbered(52), 52, 2, 1},
+      {"27 rows: two sheets", "1\nJo\n", numbered(54), 54, 2, 2},
   };
   for (const auto& c : cases) {
     MemoryFolder lists;
     lists.write("Jname-m.dat", c.first);
     lists.write("Aname-m.dat", c.middle);
     const ListingExtent extent =
-        measure_listing(lists.system(), answers_for('J', 'A', "SMITH"), lists.dir(), c.top);
+        measure_listing(lists.system(), answers_for('J', 'A', "SMITH"), lists.dir());
     EXPECT_EQ(extent.combinations, c.combinations) << c.name;
     EXPECT_EQ(extent.screens, c.screens) << c.name;
     EXPECT_EQ(extent.sheets, c.sheets) << c.name;
@@ -84,8 +81,7 @@ TEST(ListingExtentTest, TheShippedListsForTheWorkedExample) {
   EXPECT_TRUE(all.faults.empty()) << (all.faults.missing.empty() ? "" : all.faults.missing[0]);
   EXPECT_EQ(all.screens, 352);
   EXPECT_EQ(all.sheets, 306);
-  const ListingExtent top = measure_listing(system, answers_for('J', 'A', "SMITH"), "data", 10);
-  EXPECT_EQ(top.combinations, 100);
+  EXPECT_EQ(all.combinations, 15755);
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -73,11 +71,10 @@ struct World {
     // How many printer bytes had been written whenever a key is read.
     terminal.on_key_read([this] { printed_at_key.push_back(printer.bytes().size()); });
   }
-  // Runs the listing for `answers` with `keys` typed beforehand, each list
-  // cut to its first `top` entries (0 for all).
-  void list(const choice& answers, std::string_view keys = "x", int top = 0) {
+  // Runs the listing for `answers` with `keys` typed beforehand.
+  void list(const choice& answers, std::string_view keys = "x") {
     terminal.type(keys);
-    missing = listing(console, printer, lists.system(), answers, lists.dir(), nullptr, top).missing;
+    missing = listing(console, printer, lists.system(), answers, lists.dir()).missing;
     if (answers.dest == 'S') {
       EXPECT_EQ("", printer.bytes()) << "a printer byte in a screen run";
     }
@@ -603,61 +600,6 @@ TEST_F(ListingTest, TheObserverHearsTheListingIsCompleteBeforeTheEndPrompt) {
     listing(w.console, w.printer, w.lists.system(), answers(c.dest), w.lists.dir(), &told);
     EXPECT_EQ(c.told_at_keys, at_keys) << c.what;
     EXPECT_EQ(c.told_at_keys.back(), told.complete) << c.what;
-  }
-}
-
-std::string file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A list file cut to its first `n` entries: the count line at most `n`, then
-// the first `n` lines after it.
-std::string cut_list(const std::string& bytes, int n) {
-  size_t end = bytes.find('\n');
-  const int count = std::stoi(bytes.substr(0, end));
-  for (int i = 0; i < n && end != std::string::npos; ++i) end = bytes.find('\n', end + 1);
-  const std::string entries = bytes.substr(bytes.find('\n') + 1, end - bytes.find('\n'));
-  return std::to_string(std::min(count, n)) + "\n" + entries;
-}
-
-// A listing of the lists' first N entries is the listing of lists that hold
-// only those, to the screen (every frame) and to the printer (every byte).
-TEST(TopListingTest, EqualsTheListingOfListsCutToTheirFirstEntries) {
-  const std::string shipped_j = file_bytes("data/Jname-m.dat");
-  const std::string shipped_a = file_bytes("data/Aname-m.dat");
-  const struct {
-    const char* what;
-    std::string first, middle;
-    int top;
-  } cases[] = {
-      {"shipped J and A, the most popular name of each", shipped_j, shipped_a, 1},
-      {"shipped J and A, the first 20 of each", shipped_j, shipped_a, 20},
-      {"shipped J and A, an odd cut", shipped_j, shipped_a, 7},
-      {"more than the lists hold: the whole shipped Q and V", file_bytes("data/Qname-m.dat"),
-       file_bytes("data/Vname-m.dat"), 999},
-      {"middle count above its entries", "2\nAdam\nAlan\n", "6\nBen\nBill\nBob\n", 2},
-      {"counts below the cut", "1\nAdam\nAlan\n", "1\nBen\nBill\nBob\n", 3},
-  };
-  for (const auto& c : cases) {
-    for (char dest : {'S', 'P'}) {
-      const std::string keys(40, 'x');  // more than the pages
-      World top;
-      top.lists.write("Aname-m.dat", c.first);
-      top.lists.write("Bname-m.dat", c.middle);
-      top.list(answers(dest), keys, c.top);
-      World cut;
-      cut.lists.write("Aname-m.dat", cut_list(c.first, c.top));
-      cut.lists.write("Bname-m.dat", cut_list(c.middle, c.top));
-      cut.list(answers(dest), keys);
-      EXPECT_EQ(cut.printer.bytes(), top.printer.bytes()) << c.what << " " << dest;
-      const auto& shown = top.terminal.frames();
-      ASSERT_EQ(cut.terminal.frames().size(), shown.size()) << c.what << " " << dest;
-      for (size_t i = 0; i < shown.size(); ++i) {
-        EXPECT_EQ(cut.terminal.frames()[i].time_ms, shown[i].time_ms) << c.what << " " << i;
-        EXPECT_TRUE(cut.terminal.frames()[i].screen == shown[i].screen) << c.what << " " << i;
-      }
-    }
   }
 }
 

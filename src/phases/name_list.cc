@@ -118,20 +118,12 @@ std::unique_ptr<name_list> open_list(System& system, const char* file, const cha
 
 int16_t read_count(name_list& list, list_text& buffer) {
   if (list.read_line(buffer, kCountLimit) > 0) list.gave_count_ = true;
-  const int16_t count = list.gave_count_ ? count_value(buffer) : 0;
-  return list.entry_limit_ > 0 && count > list.entry_limit_
-             ? static_cast<int16_t>(list.entry_limit_)
-             : count;
+  return list.gave_count_ ? count_value(buffer) : 0;
 }
 
 bool read_entry(name_list& list, list_text& entry) {
-  if (list.entry_limit_ > 0 && list.entries_read_ >= list.entry_limit_) {
-    list.at_end_ = true;  // as the file's end would
-    return false;
-  }
   const int taken = list.read_line(entry, kEntryLimit);
   if (taken > 0 && entry[taken - 1] == kLineFeed) entry[taken - 1] = '\0';
-  if (taken > 0) ++list.entries_read_;
   return taken > 0;
 }
 
@@ -146,10 +138,7 @@ void rewind_list(name_list& list) {
   list.size_ = 0;
   list.at_end_ = false;
   list.marked_end_ = false;
-  list.entries_read_ = 0;
 }
-
-void limit_entries(name_list& list, int limit) { list.entry_limit_ = limit; }
 
 void close_list(std::unique_ptr<name_list>& list) { list.reset(); }
 

@@ -47,7 +47,6 @@ class name_list {
   friend bool at_end(const name_list&);
   friend void rewind_list(name_list&);
   friend std::error_code read_error(const name_list&);
-  friend void limit_entries(name_list&, int);
 
   std::unique_ptr<SequentialFile> file_;
   std::error_code error_;  // the first read of the file that failed
@@ -57,8 +56,6 @@ class name_list {
   bool at_end_ = false;      // a read asked for a character and found none
   bool marked_end_ = false;  // a Ctrl-Z was met since the last rewind
   bool gave_count_ = false;  // a count read has taken a line since opening
-  int entry_limit_ = 0;      // entries readable after each rewind; 0 for all
-  int entries_read_ = 0;     // entry reads that took a line since the last rewind
 };
 
 // Joins initial, "name-", "m" or "f" for `sex` 'M' or 'F', and ".dat":
@@ -95,11 +92,6 @@ std::error_code read_error(const name_list& list);
 // Back to the first byte, end indicator clear, a Ctrl-Z met forgotten. The
 // list is read from the file again, so that it is never held in memory.
 void rewind_list(name_list& list);
-
-// Cuts the list to its first `limit` entries (0 for no cut): it reads from
-// then on as a file whose count line is at most `limit` and whose data ends
-// after the `limit`-th entry read since the last rewind.
-void limit_entries(name_list& list, int limit);
 
 // Releases the file; `list` is none afterwards.
 void close_list(std::unique_ptr<name_list>& list);

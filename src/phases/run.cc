@@ -15,9 +15,8 @@ namespace {
 
 constexpr int kListFault = 1;
 
-// "can't open the name list 'X' in the folder 'D'", or both lists' names;
-// "can't read the name list 'X' in the folder 'D': why" for each list whose
-// reading failed.
+}  // namespace
+
 std::string list_faults(const ListFaults& faults, const char* directory) {
   const std::string folder = " in the folder '" + full_path(directory) + "'";
   std::string told;
@@ -35,17 +34,14 @@ std::string list_faults(const ListFaults& faults, const char* directory) {
   return told;
 }
 
-}  // namespace
-
 Outcome run(Console& console, Printer& printer, System& system, const char* lists_directory,
-            RunObserver* observer, int top) {
+            RunObserver* observer) {
   choice answers;
   title_screen(console);
   intro_screen(console);
   choice_dialog(console, answers);
   if (observer) observer->listing_begins(answers);
-  const ListFaults faults =
-      listing(console, printer, system, answers, lists_directory, observer, top);
+  const ListFaults faults = listing(console, printer, system, answers, lists_directory, observer);
   if (observer) observer->listing_ended();
   closing_screen(console);
   if (faults.empty()) return {};

@@ -30,13 +30,18 @@ class RunObserver : public ListingObserver {
   virtual void listing_ended() = 0;
 };
 
+// "can't open the name list 'X' in the folder 'D'", or both lists' names;
+// "can't read the name list 'X' in the folder 'D': why" for each list whose
+// reading failed, with the lists looked for in `directory`.
+std::string list_faults(const ListFaults& faults, const char* directory);
+
 // Runs the whole program on `console` and `printer`, with the name lists
-// looked for in `lists_directory` of `system` and cut to their first `top`
-// entries (0 for whole lists), telling `observer` (if any) of the listing.
+// looked for in `lists_directory` of `system`, telling `observer` (if any)
+// of the listing.
 // Ends with status 0, or 1 with a line naming the lists and the folder when
 // a name list could not be opened or read whole.
 Outcome run(Console& console, Printer& printer, System& system, const char* lists_directory = ".",
-            RunObserver* observer = nullptr, int top = 0);
+            RunObserver* observer = nullptr);
 
 }  // namespace zobira
 

@@ -6,12 +6,35 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <utility>
 
 namespace zobira {
 namespace {
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
+
+// What a name is when it is no file, told in the words of the program's
+// messages, as the values of not_a_file()'s errors.
+class NotAFileCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "not a file"; }
+  std::string message(int kind) const override {
+    switch (kind) {
+      case S_IFDIR:
+        return "it is a folder, not a file";
+      case S_IFIFO:
+        return "it is a named pipe (FIFO), not a file";
+      case S_IFCHR:
+      case S_IFBLK:
+        return "it is a device, not a file";
+      case S_IFSOCK:
+        return "it is a socket, not a file";
+      default:
+        return "it is not a regular file";
+    }
+  }
+};
 
 }  // namespace
 
@@ -55,7 +78,7 @@ std::unique_ptr<SequentialFile> open_regular_file(const std::string& directory,
   if (::fstat(fd, &status) != 0) {
     error = last_error();
   } else if (!S_ISREG(status.st_mode)) {
-    error = std::make_error_code(std::errc::invalid_argument);
+    error = not_a_file(status.st_mode);
   } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     error = last_error();
   } else {
@@ -66,6 +89,11 @@ std::unique_ptr<SequentialFile> open_regular_file(const std::string& directory,
     return nullptr;
   }
   return std::make_unique<PosixFile>(fd, read);
+}
+
+std::error_code not_a_file(unsigned mode) {
+  static const NotAFileCategory category;
+  return {static_cast<int>(mode & S_IFMT), category};
 }
 
 std::vector<std::string> folder_names(const std::string& directory) {

@@ -45,10 +45,17 @@ class PosixFile : public SequentialFile {
 
 // Opens the regular file `name` in `directory` as System::open_file does.
 // It opens without waiting, so that a FIFO in the file's place cannot hold
-// the program up, and reads with waiting once it knows it has a file.
+// the program up, and reads with waiting once it knows it has a file. Where
+// the name is no regular file, `error` says what it is instead
+// (not_a_file()).
 std::unique_ptr<SequentialFile> open_regular_file(const std::string& directory,
                                                   const std::string& name, const ReadCall& read,
                                                   std::error_code& error);
+
+// The error for a name that is a folder, a FIFO, a device or a socket of
+// the kind in `mode` (stat's st_mode) where a file was wanted, which says
+// what it is: "it is a named pipe (FIFO), not a file".
+std::error_code not_a_file(unsigned mode);
 
 // The names in `directory`, as System::file_names gives them.
 std::vector<std::string> folder_names(const std::string& directory);

@@ -34,6 +34,7 @@ constexpr char kLibrary[] = "libcups.so.2";
   X(cupsCreateDestJob)       \
   X(cupsDoRequest)           \
   X(cupsEncryption)          \
+  X(cupsFindDestSupported)   \
   X(cupsFinishDestDocument)  \
   X(cupsFreeDestInfo)        \
   X(cupsFreeDests)           \
@@ -59,6 +60,7 @@ constexpr char kLibrary[] = "libcups.so.2";
   X(ippGetCount)             \
   X(ippGetInteger)           \
   X(ippGetString)            \
+  X(ippGetValueTag)          \
   X(ippNewRequest)           \
   X(ippPort)                 \
   X(pwgMediaForLegacy)       \
@@ -208,38 +210,122 @@ PrintResult failed(std::string why) { return {std::move(why), "", {}}; }
 
 double points(int hundredths_of_mm) { return hundredths_of_mm / 2540.0 * 72.0; }
 
-// Paper of the size given with the margins a text printer's driver leaves
-// where the server tells of none: a quarter of an inch at the sides, half an
-// inch at the top and the foot.
-Paper with_text_margins(std::string name, double width, double length) {
-  return {std::move(name), width, length, 18, 18, 36, 36};
-}
-
-// The paper the job prints on: the one its options name, otherwise the
-// printer's default, with the margins the printer gives it; A4 where the
-// server tells of neither.
-Paper job_paper(http_t* http, cups_dest_t& dest, cups_dinfo_t& info) {
-  std::string name = dest_option(dest, "media");
-  if (name.empty()) name = dest_option(dest, "PageSize");
-  const bool named = !name.empty();
-  if (!named) name = printer_attribute(http, dest, "media-default", IPP_TAG_KEYWORD);
+// The print server's media for a name as lp takes it: a PWG name
+// ("iso_a5_148x210mm"), a legacy one ("a5") or a PPD's ("A5").
+pwg_media_t* media_named(const std::string& name) {
   pwg_media_t* media = lib->pwgMediaForPWG(name.c_str());
   if (media == nullptr) media = lib->pwgMediaForLegacy(name.c_str());
   if (media == nullptr) media = lib->pwgMediaForPPD(name.c_str());
-  if (media == nullptr) return with_text_margins("A4", 595, 842);
-  const std::string shown = named ? name : media->ppd != nullptr ? media->ppd : media->pwg;
+  return media;
+}
+
+// The paper of `media` as the printer takes it, named as a person says it
+// ("A5"), with the margins the printer gives it, or where the server tells
+// of none those a text printer's driver leaves: a quarter of an inch at the
+// sides, half an inch at the top and the foot.
+Paper paper_of(http_t* http, cups_dest_t& dest, cups_dinfo_t& info, const pwg_media_t& media) {
+  Paper paper{media.ppd != nullptr ? media.ppd : media.pwg,
+              media.pwg,
+              points(media.width),
+              points(media.length),
+              18,
+              18,
+              36,
+              36};
   cups_size_t size{};
-  if (lib->cupsGetDestMediaByName(http, &dest, &info, media->pwg, 0, &size) && size.width > 0 &&
+  if (lib->cupsGetDestMediaByName(http, &dest, &info, media.pwg, 0, &size) && size.width > 0 &&
       size.length > 0) {
-    return {shown,
-            points(size.width),
-            points(size.length),
-            points(size.left),
-            points(size.right),
-            points(size.bottom),
-            points(size.top)};
+    paper.width = points(size.width);
+    paper.length = points(size.length);
+    paper.left = points(size.left);
+    paper.right = points(size.right);
+    paper.bottom = points(size.bottom);
+    paper.top = points(size.top);
   }
-  return with_text_margins(shown, points(media->width), points(media->length));
+  return paper;
+}
+
+// The values of the printer's attribute `name` (its "-supported" one), as
+// text; empty when it tells of none.
+std::vector<std::string> supported(http_t* http, cups_dest_t& dest, cups_dinfo_t& info,
+                                   const char* name) {
+  std::vector<std::string> values;
+  ipp_attribute_t* attribute = lib->cupsFindDestSupported(http, &dest, &info, name);
+  const int count = attribute != nullptr ? lib->ippGetCount(attribute) : 0;
+  for (int i = 0; i < count; ++i) {
+    switch (lib->ippGetValueTag(attribute)) {
+      case IPP_TAG_INTEGER:
+      case IPP_TAG_ENUM:
+        values.push_back(std::to_string(lib->ippGetInteger(attribute, i)));
+        break;
+      case IPP_TAG_KEYWORD:
+      case IPP_TAG_NAME:
+        if (const char* value = lib->ippGetString(attribute, i, nullptr)) values.push_back(value);
+        break;
+      default:
+        return {};  // a range or a kind that lists no values: any value may do
+    }
+  }
+  return values;
+}
+
+// Whether the printer's media include paper of the size of `media`.
+bool has_media(const std::vector<std::string>& list, const pwg_media_t& media) {
+  constexpr int kTolerance = 100;  // hundredths of a millimetre: borderless sizes differ so
+  for (const std::string& name : list) {
+    const pwg_media_t* other = lib->pwgMediaForPWG(name.c_str());
+    if (other != nullptr && std::abs(other->width - media.width) <= kTolerance &&
+        std::abs(other->length - media.length) <= kTolerance) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What the job is planned from: the destination's options, the paper they
+// name (else the printer's default; A4 where the server tells of neither)
+// and whether the printer has it, else what it has instead (its default,
+// else A4 or Letter, else its first), and what the printer can do.
+JobRequest job_request(http_t* http, cups_dest_t& dest, cups_dinfo_t& info,
+                       std::span<const JobOption> options) {
+  JobRequest request;
+  request.printer = dest.name;
+  request.destination = options;
+  std::string name = dest_option(dest, "media");
+  if (name.empty()) name = dest_option(dest, "PageSize");
+  const std::string fallback = printer_attribute(http, dest, "media-default", IPP_TAG_KEYWORD);
+  if (name.empty()) name = fallback;
+  const pwg_media_t* media = media_named(name);
+  if (media == nullptr) media = lib->pwgMediaForPWG("iso_a4_210x297mm");
+  request.paper = paper_of(http, dest, info, *media);
+  const std::vector<std::string> list = supported(http, dest, info, "media");
+  request.paper_available = list.empty() || has_media(list, *media);
+  if (!request.paper_available) {
+    const pwg_media_t* instead = nullptr;
+    for (const std::string& candidate : {fallback, std::string("iso_a4_210x297mm"),
+                                         std::string("na_letter_8.5x11in"), list.front()}) {
+      const pwg_media_t* found = media_named(candidate);
+      if (found != nullptr && has_media(list, *found)) {
+        instead = found;
+        break;
+      }
+    }
+    if (instead != nullptr) {
+      request.fallback = paper_of(http, dest, info, *instead);
+    } else {
+      request.paper_available = true;  // nothing better to offer: the server decides
+    }
+  }
+  for (const char* option : {"sides", "number-up", "orientation-requested"}) {
+    request.limits.supported.emplace_back(option, supported(http, dest, info, option));
+  }
+  return request;
+}
+
+// The job's plan on `http` for `dest`, whose information `info` holds.
+JobPlan plan_for(http_t* http, cups_dest_t& dest, cups_dinfo_t& info) {
+  const std::vector<JobOption> options = destination_options(dest);
+  return plan_job(job_request(http, dest, info, options));
 }
 
 }  // namespace
@@ -261,10 +347,21 @@ DestinationCheck CupsClient::check_destination() const {
   if (dest_option(*dest, "printer-is-accepting-jobs") == "false") {
     check.takes_job = false;
     check.problem = with_state_message(*dest, "printer " + name + " is not accepting jobs");
-  } else if (dest_option(*dest, "printer-state") == std::to_string(IPP_PSTATE_STOPPED)) {
+    return check;
+  }
+  if (dest_option(*dest, "printer-state") == std::to_string(IPP_PSTATE_STOPPED)) {
     check.paused = true;
     check.problem =
         with_state_message(*dest, "printer " + name + " is paused, the listing waits in its queue");
+  }
+  const std::unique_ptr<cups_dinfo_t, InfoFree> info(
+      lib->cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+  if (info) {
+    const JobPlan plan = plan_for(CUPS_HTTP_DEFAULT, *dest, *info);
+    check.before = plan.before;
+    check.printer = name;
+    check.paper = plan.paper;
+    check.model = plan.model;
   }
   return check;
 }
@@ -333,8 +430,7 @@ Attempt send(http_t* http, cups_dest_t& dest, JobStream& document, const std::st
   cups_dest_t* const destination = &dest;
   const std::unique_ptr<cups_dinfo_t, InfoFree> info(lib->cupsCopyDestInfo(http, destination));
   if (!info) return trouble("");
-  const JobOptions settings =
-      job_options(destination_options(*destination), job_paper(http, *destination, *info));
+  const JobPlan settings = plan_for(http, *destination, *info);
   int num_options = 0;
   cups_option_t* options = nullptr;
   for (const auto& [name, value] : settings.options) {

@@ -1,7 +1,9 @@
 #include "printing/cups_printer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "console/ascii.h"
 #include "console/outside_text.h"
@@ -27,11 +29,38 @@ std::string screen_line(std::string_view text) {
   return printable(text.substr(0, kLineLimit), TextEncoding::kSingleByte);
 }
 
-// The look-up's answer: whether the job can go, then the problem.
+constexpr char kField = '\n';
+constexpr char kLine = '\x1f';
+
+// The look-up's answer: whether the job can go (into a paused queue or
+// not), how to count its sheets, the printer, its paper and what is told
+// before the listing, a field each, then the problem.
 void tell_look_up(const PrintService& service, HelperChannel& channel) {
   const DestinationCheck check = service.check_destination();
+  const SheetModel& model = check.model;
   const char takes = check.takes_job ? (check.paused ? kTakesJobPaused : kTakesJob) : kRefusesJob;
-  channel.tell(takes + check.problem);
+  std::string answer = takes + std::to_string(model.columns) + ' ' + std::to_string(model.lines) +
+                       ' ' + std::to_string(model.number_up) + ' ' + (model.two_sided ? '2' : '1') +
+                       kField + check.printer + kField + check.paper + kField;
+  for (size_t i = 0; i < check.before.size(); ++i) {
+    answer += (i > 0 ? std::string(1, kLine) : "") + check.before[i];
+  }
+  channel.tell(answer + kField + check.problem);
+}
+
+// The next field of `answer` from `at` on, or the rest for the last.
+std::string field(std::string_view answer, size_t& at, bool last = false) {
+  const size_t end = last ? std::string_view::npos : answer.find(kField, at);
+  const std::string_view value =
+      answer.substr(std::min(at, answer.size()), end - std::min(at, end));
+  at = end == std::string_view::npos ? answer.size() : end + 1;
+  return std::string(value);
+}
+
+// "306 sheets of A4 on printer PDF".
+std::string sheets_on(int count, const std::string& paper, const std::string& printer) {
+  return std::to_string(count) + (count == 1 ? " sheet" : " sheets") + " of " + paper +
+         " on printer " + printer;
 }
 
 // A duration for a person: "5 s", "0.3 s".
@@ -63,7 +92,19 @@ void CupsPrinter::prepare(std::string_view title) {
 
 Printer::Opening CupsPrinter::open() {
   if (state_ == State::kIdle) prepare("");  // a job nobody named
-  if (state_ != State::kLookingUp) return {};
+  if (state_ == State::kLookingUp) look_up();
+  if (state_ == State::kFound) {
+    start_sender();
+  } else if (state_ != State::kFailed) {
+    return {};  // opened before
+  }
+  std::string told = problem_;
+  for (const std::string& line : before_) told += (told.empty() ? "" : "\n") + line;
+  return {state_ == State::kWriting, told};
+}
+
+bool CupsPrinter::look_up() {
+  if (state_ != State::kLookingUp) return state_ == State::kFound;
   const std::string answer = helper_ ? wait_for_look_up() : "";
   helper_.reset();
   if (helper_error_) {
@@ -71,15 +112,50 @@ Printer::Opening CupsPrinter::open() {
   } else if (answer.empty()) {
     problem_ = "the print server does not answer";
   } else {
-    problem_ = screen_line(std::string_view(answer).substr(1));
+    read_look_up(answer);
   }
   if (answer.empty() || (answer[0] != kTakesJob && answer[0] != kTakesJobPaused)) {
+    before_.clear();
     fail("can't print: " + problem_);
-  } else {
-    paused_ = answer[0] == kTakesJobPaused;
-    start_sender();
+    return false;
   }
-  return {state_ == State::kWriting, problem_};
+  paused_ = answer[0] == kTakesJobPaused;
+  state_ = State::kFound;
+  return true;
+}
+
+// Takes what the look-up found from its answer.
+void CupsPrinter::read_look_up(std::string_view answer) {
+  size_t at = 1;
+  SheetModel model;
+  int two_sided = 1;
+  const std::string counting = field(answer, at);
+  const bool counted = std::sscanf(counting.c_str(), "%d %d %d %d", &model.columns, &model.lines,
+                                   &model.number_up, &two_sided) == 4;
+  model.two_sided = two_sided == 2;
+  printer_ = field(answer, at);
+  paper_ = field(answer, at);
+  const std::string before = field(answer, at);
+  for (size_t from = 0; from < before.size();) {
+    const size_t end = std::min(before.find(kLine, from), before.size());
+    before_.push_back(screen_line(before.substr(from, end - from)));
+    from = end + 1;
+  }
+  problem_ = screen_line(field(answer, at, true));
+  if (counted && !printer_.empty() && countable(model)) {
+    model_ = model;
+    sheets_.emplace(model);
+  }
+}
+
+std::vector<std::string> CupsPrinter::paper_for(int pages) const {
+  if ((state_ != State::kFound && state_ != State::kWriting) || printer_.empty()) return {};
+  std::vector<std::string> told = before_;
+  if (!sheets_) return told;
+  // Where a page of the listing takes more than one, the last may take fewer.
+  told.push_back((pages_a_page(model_) == 1 ? "" : "up to ") +
+                 sheets_on(listing_sheets(model_, pages), paper_, printer_));
+  return told;
 }
 
 // The look-up's answer, or nothing when it has not come in time.
@@ -165,6 +241,7 @@ void CupsPrinter::job_complete() {
 // Gives the sender what the document has ready.
 void CupsPrinter::flush() {
   if (document_.ready().empty()) return;
+  if (sheets_) sheets_->add(document_.ready());
   if (const std::error_code error = helper_->write(document_.ready())) {
     lose_job(why_sender_stopped(error));
     return;
@@ -192,9 +269,15 @@ std::vector<CupsPrinter::Report> CupsPrinter::finish() {
     reports.push_back({failure_, true});
     return reports;
   }
-  std::string told = problem_;
-  if (!notice_.empty()) told += (told.empty() ? "" : "; ") + notice_;
-  if (!told.empty()) reports.push_back({"printing: " + told, false});
+  std::vector<std::string> told;
+  if (!problem_.empty()) told.push_back(problem_);
+  told.insert(told.end(), before_.begin(), before_.end());
+  if (sent_ && sheets_) told.push_back(sheets_on(sheets_->sheets(), paper_, printer_));
+  if (!notice_.empty()) told.push_back(notice_);
+  if (told.empty()) return reports;
+  std::string line = "printing: " + told.front();
+  for (size_t i = 1; i < told.size(); ++i) line += "; " + told[i];
+  reports.push_back({line, false});
   return reports;
 }
 
@@ -209,6 +292,7 @@ void CupsPrinter::wait_for_end() {
     said = read_sender_answer(helper_->answer());
   }
   state_ = State::kDone;
+  sent_ = said.printed == true || said.taken;
   const std::string noted =
       "a failure is noted " +
       (said.noted.empty() ? "where it can be (the printing log, the system log)" : said.noted);

@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "printing/job_spool.h"
 #include "printing/print_service.h"
 #include "printing/print_system.h"
+#include "printing/sheet_count.h"
 
 namespace zobira {
 
@@ -69,6 +71,22 @@ class CupsPrinter : public Printer {
   void job_complete() override;
   std::string_view failure() const override { return lost_; }
 
+  // Waits for the look-up that prepare() started, as open() does, but
+  // opens nothing: for paper_for() before a run. Whether the destination
+  // takes the job.
+  bool look_up();
+
+  // Once look_up() or open() has found a destination that takes the job:
+  // what a listing
+  // of `pages` pages would take there, in the words of the report after a
+  // run ("306 sheets of A4 on printer PDF"; "up to" where a page of the
+  // listing takes more than one sheet, since its last page may take fewer
+  // than the others), after what open() told of the
+  // paper and the settings, a line each; for a count of the listing before
+  // it runs (`pages` as measure_listing() gives its sheets). Nothing before
+  // then, or where no destination takes the job.
+  std::vector<std::string> paper_for(int pages) const;
+
   // What became of the job, a line for standard error each.
   struct Report {
     std::string line;
@@ -76,17 +94,18 @@ class CupsPrinter : public Printer {
   };
   // Waits for what became of the job at most as long as the patience says:
   // a failed report when it was not printed or had not been taken by then
-  // (it is then left to go on its own); a report that has not failed for a
-  // job taken into a paused queue, printed at a layout chosen for its
-  // paper, or still printing, and for a ZOBIRA_PRINT_PATIENCE it could not
-  // read; none when the job printed as it was or there was nothing to
-  // print.
+  // (it is then left to go on its own); a report that has not failed when
+  // the server took it: how many sheets of which paper on which printer,
+  // what stood in the way, was chosen for the paper, or that it was still
+  // printing; and one for a ZOBIRA_PRINT_PATIENCE it could not read; none
+  // when there was nothing to print.
   std::vector<Report> finish();
 
  private:
-  enum class State { kIdle, kLookingUp, kWriting, kSending, kDone, kFailed };
+  enum class State { kIdle, kLookingUp, kFound, kWriting, kSending, kDone, kFailed };
 
   std::string wait_for_look_up();
+  void read_look_up(std::string_view answer);
   void start_sender();
   std::chrono::seconds sender_patience();
   void flush();
@@ -105,12 +124,18 @@ class CupsPrinter : public Printer {
   std::error_code helper_error_;    // why the look-up could not start
   PrintDocument document_;
   std::chrono::seconds sender_patience_ = kSenderPatience;
-  std::string patience_problem_;  // why ZOBIRA_PRINT_PATIENCE was not taken
-  std::string problem_;           // what open() told, if anything
-  bool paused_ = false;           // the queue takes the job but does not print for now
-  std::string lost_;              // why the job was lost after open(), for the screen
-  std::string failure_;           // why the job was not printed
-  std::string notice_;            // what was chosen for the paper, and how the job stands
+  std::string patience_problem_;        // why ZOBIRA_PRINT_PATIENCE was not taken
+  std::string problem_;                 // what open() told, if anything
+  bool paused_ = false;                 // the queue takes the job but does not print for now
+  std::string lost_;                    // why the job was lost after open(), for the screen
+  std::string failure_;                 // why the job was not printed
+  std::string notice_;                  // what was chosen for the paper, and how the job stands
+  std::vector<std::string> before_;     // what open() told of the paper and settings
+  std::string printer_;                 // the destination's name, once found
+  std::string paper_;                   // its paper, as a person says it
+  SheetModel model_;                    // how the job's sheets are counted
+  std::optional<SheetCounter> sheets_;  // the job's sheets, where they can be counted
+  bool sent_ = false;                   // whether the server took the job
 };
 
 }  // namespace zobira

@@ -91,57 +91,109 @@ TEST_F(CupsPrinterTest, ACompleteJobGoesAsItsDocumentWithItsTitle) {
 
 // What the look-up finds is told before the listing; a job goes to the
 // server when the destination takes it, and the report says how it went,
-// to its end; a job that was not printed is noted where it can be read
-// later.
+// to its end: its sheets, counted as the document is written, and what was
+// told; a job that was not printed is noted where it can be read later.
 TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
+  const std::vector<std::string> no_a5 = {"printer P has no A5 paper: the listing goes on A4"};
+  const SheetModel two_lines = {80, 2};  // the listing's two lines on a page each
   struct Case {
     const char* what;
-    bool takes_job;
-    bool paused;
-    const char* check_problem;  // what the look-up finds
-    const char* refusal;        // what the server says to the job
-    const char* notice;         // what it tells of a job it took
-    const char* end;            // what became of the job it took: empty when it printed
-    const char* problem;        // as open() tells it
+    DestinationCheck check;  // what the look-up finds
+    std::string refusal;     // what the server says to the job
+    std::string notice;      // what it tells of a job it took
+    std::string end;         // what became of the job it took: empty when it printed
+    const char* problem;     // as open() tells it
     const char* report;
     bool failed;
   } cases[] = {
-      {"not accepting", false, false, "printer P is not accepting jobs", "", "", "",
-       "printer P is not accepting jobs", "can't print: printer P is not accepting jobs", true},
-      {"paused", true, true, "printer P is paused", "", "", "", "printer P is paused",
-       "printing: printer P is paused", false},
-      {"printed at a layout chosen for the paper", true, false, "", "",
-       "printed at 8 lines to the inch", "", "", "printing: printed at 8 lines to the inch", false},
-      {"refused when sent", true, false, "", "Unsupported document-format", "", "", "",
-       "printing failed: Unsupported document-format", true},
-      {"stopped after it was taken", true, false, "", "", "",
-       "the print server stopped the job (x)", "",
-       "printing failed: the print server stopped the job (x)", true},
-      {"control bytes in the server's words", false, false, "printer \x1b[2J\tP", "", "", "",
-       "printer ?[2J?P", "can't print: printer ?[2J?P", true},
+      {"not accepting",
+       {false, "printer P is not accepting jobs", {}, "", "", {}},
+       "",
+       "",
+       "",
+       "printer P is not accepting jobs",
+       "can't print: printer P is not accepting jobs",
+       true},
+      {"taken",
+       {true, "", {}, "P", "A4", {}},
+       "",
+       "",
+       "",
+       "",
+       "printing: 1 sheet of A4 on printer P",
+       false},
+      {"paused",
+       {true, "printer P is paused", {}, "P", "A4", {}, true},
+       "",
+       "",
+       "",
+       "printer P is paused",
+       "printing: printer P is paused; 1 sheet of A4 on printer P",
+       false},
+      {"printed at a layout chosen for the paper",
+       {true, "", {}, "P", "A5", two_lines},
+       "",
+       "printed at 8 lines to the inch",
+       "",
+       "",
+       "printing: 2 sheets of A5 on printer P; printed at 8 lines to the inch",
+       false},
+      {"paused, and what the printer lacks",
+       {true, "printer P is paused", no_a5, "P", "A4", {}, true},
+       "",
+       "",
+       "",
+       "printer P is paused\nprinter P has no A5 paper: the listing goes on A4",
+       "printing: printer P is paused; printer P has no A5 paper: the listing goes on A4; 1 sheet "
+       "of A4 on printer P",
+       false},
+      {"refused when sent",
+       {true, "", no_a5, "P", "A4", {}},
+       "Unsupported document-format",
+       "",
+       "",
+       "printer P has no A5 paper: the listing goes on A4",
+       "printing failed: Unsupported document-format",
+       true},
+      {"stopped after it was taken",
+       {true, "", {}, "P", "A4", {}},
+       "",
+       "",
+       "the print server stopped the job (x)",
+       "",
+       "printing failed: the print server stopped the job (x)",
+       true},
+      {"control bytes in the server's words",
+       {false, "printer \x1b[2J\tP", {}, "", "", {}},
+       "",
+       "",
+       "",
+       "printer ?[2J?P",
+       "can't print: printer ?[2J?P",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TestFolder kept_by;
     FakePrintService server(kept_by.path());
-    server.check = {c.takes_job, c.paused, c.check_problem};
+    server.check = c.check;
     server.refusal = c.refusal;
     server.notice = c.notice;
-    server.end = {*c.end == '\0', c.end};
+    server.end = {c.end.empty(), c.end};
     CupsPrinter printer(system_, waiting_, server);
     printer.prepare("Zobira A B SMITH boys");
     const Printer::Opening opening = printer.open();
-    EXPECT_EQ(c.takes_job, opening.takes_job);
+    EXPECT_EQ(c.check.takes_job, opening.takes_job);
     EXPECT_EQ(c.problem, opening.problem);
     write_listing(printer);
     const std::vector<CupsPrinter::Report> reports = printer.finish();
     ASSERT_EQ(1u, reports.size());
     EXPECT_EQ(c.report, reports[0].line);
     EXPECT_EQ(c.failed, reports[0].failed);
-    if (c.takes_job) {
+    if (c.check.takes_job) {
       EXPECT_EQ("whole", kept(kept_by, "outcome"));
     }
-    const std::string why = *c.refusal != '\0' ? c.refusal : c.end;
+    const std::string why = !c.refusal.empty() ? c.refusal : c.end;
     // The sender notes it once it has told it.
     if (!why.empty()) {
       EXPECT_TRUE(wait_until([&] { return !folder_.read(log_).empty(); }));
@@ -155,6 +207,35 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
           << noted;
     }
     std::filesystem::remove(folder_.path() / log_);
+  }
+}
+
+// Before a run, the sheets a listing of so many pages takes where it would
+// be printed, as the report after it tells them.
+TEST_F(CupsPrinterTest, TheSheetsOfAListingBeforeItRuns) {
+  const std::vector<std::string> wraps = {"your cpi=10 can't hold 80 columns on A4: rows wrap"};
+  const struct {
+    const char* what;
+    DestinationCheck check;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"both sides",
+       {true, "", {}, "P", "A4", {87, 62, 1, true}},
+       {"153 sheets of A4 on printer P"}},
+      {"rows that wrap",
+       {true, "", wraps, "P", "A4", {77, 62}},
+       {wraps[0], "up to 612 sheets of A4 on printer P"}},
+      {"sheets that cannot be counted", {true, "", wraps, "P", "A4", {0, 62}}, wraps},
+      {"no printer", {false, "no default printer", {}, "", "", {}}, {}},
+  };
+  for (const auto& c : cases) {
+    FakePrintService server;
+    server.check = c.check;
+    CupsPrinter printer(system_, waiting_, server);
+    EXPECT_EQ(std::vector<std::string>{}, printer.paper_for(306)) << c.what << ", before open()";
+    printer.prepare("Zobira J A SMITH boys");
+    printer.open();
+    EXPECT_EQ(c.told, printer.paper_for(306)) << c.what;
   }
 }
 

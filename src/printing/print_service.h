@@ -9,8 +9,10 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "console/system.h"
+#include "printing/sheet_count.h"
 
 namespace zobira {
 
@@ -18,10 +20,19 @@ namespace zobira {
 // short line a person can read (the printer's name and the server's words
 // in it are not yet made printable), empty when nothing does. A paused
 // destination has a problem but still takes the job into its queue.
+//
+// Of a destination that takes the job, what the job will be: `before` what
+// the printer cannot do as asked and what the person's settings cannot hold
+// (see job_options.h), a line each; `printer` its name, `paper` its paper
+// as a person says it, and `model` how to count its sheets.
 struct DestinationCheck {
   bool takes_job = true;
-  bool paused = false;
   std::string problem;
+  std::vector<std::string> before;
+  std::string printer;
+  std::string paper;
+  SheetModel model;
+  bool paused = false;  // takes the job into a queue that does not print for now
 };
 
 // The print job's document as the listing writes it, taken as it comes.

@@ -7,21 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "names/narrowing.h"
+
 namespace zobira {
 
 struct Options {
-  enum class Action { kRun, kHelp, kVersion, kPopularity, kRefuse };
+  enum class Action { kRun, kHelp, kVersion, kPopularity, kCount, kRefuse };
   Action action = Action::kRun;
   std::string lists = ".";         // the folder the name lists are read from
-  int top = 0;                     // each list cut to its first `top` names; 0 for all
+  Narrowing narrowing;             // which names of each list the listing is given
   std::vector<std::string> names;  // for kPopularity: the names asked about
+  choice count;                    // for kCount: the initials and sex counted
   std::string refusal;             // for kRefuse: what was wrong, one line
 };
 
 // Reads the arguments after the program's name. An argument that is not an
 // option the program knows refuses the whole command line, whatever else
-// it asks for; otherwise --help comes before --version, and --version
-// before --popularity.
+// it asks for; otherwise --help comes before --version, --version before
+// --popularity (which refuses the settings beside it) and --popularity
+// before --count.
 Options parse_options(int argc, const char* const* argv);
 
 // The text of --help, ending in a line end.

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// The tables below set a Narrowing's fields by name and leave the rest at
+// their defaults, which GCC 12 warns of for members of class type.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace zobira {
 namespace {
 
@@ -76,7 +80,7 @@ TEST(OptionsTest, TopTakesANumberOfNamesFromOne) {
     EXPECT_EQ(c.refusal.empty() ? Options::Action::kRun : Options::Action::kRefuse, options.action)
         << line;
     if (c.refusal.empty()) {
-      EXPECT_EQ(c.top, options.top) << line;
+      EXPECT_EQ(c.top, options.narrowing.top) << line;
     }
     EXPECT_EQ(c.refusal, options.refusal) << line;
   }
@@ -93,7 +97,17 @@ TEST(OptionsTest, PopularityTakesTheNamesUpToTheNextOption) {
   } cases[] = {
       {{"--popularity", "Joshua", "Emily"}, kPopularity, {"Joshua", "Emily"}, ".", ""},
       {{"--popularity", "ann", "--lists", "x"}, kPopularity, {"ann"}, "x", ""},
-      {{"--lists", "x", "--popularity", "Ann", "--top", "3"}, kPopularity, {"Ann"}, "x", ""},
+      {{"--lists", "x", "--popularity", "Ann", "--top", "3"},
+       kRefuse,
+       {},
+       ".",
+       "'--top' is a setting of a listing, not of '--popularity' (see zobira --help)"},
+      {{"--popularity", "Ann", "--rising", "--letters", "3"},
+       kRefuse,
+       {},
+       ".",
+       "'--rising' is a setting of a listing, not of '--popularity' (see zobira --help)"},
+      {{"--top=3", "--popularity", "Ann", "--help"}, kHelp, {"Ann"}, ".", ""},
       {{"--popularity", "Ann", "--help"}, kHelp, {"Ann"}, ".", ""},
       {{"--popularity", "Ann", "--version"}, kVersion, {"Ann"}, ".", ""},
       {{"--popularity"}, kRefuse, {}, ".", "'--popularity' needs a name (see zobira --help)"},
@@ -124,11 +138,130 @@ TEST(OptionsTest, PopularityTakesTheNamesUpToTheNextOption) {
   }
 }
 
+// The settings that narrow the lists, each alone and together, and what is
+// refused of them.
+TEST(OptionsTest, SettingsThatNarrowTheLists) {
+  using Order = Narrowing::Order;
+  using Trend = Narrowing::Trend;
+  const struct {
+    std::vector<const char*> arguments;
+    Narrowing narrowing;  // when taken
+    std::string refusal;
+  } cases[] = {
+      {{"--popular-now"}, {.order = Order::kNow}, ""},
+      {{"--popular-now", "--top", "20"}, {.order = Order::kNow, .top = 20}, ""},
+      {{"--letters", "4"}, {.letters = {4, 4}}, ""},
+      {{"--letters=3-5"}, {.letters = {3, 5}}, ""},
+      {{"--letters", "6-"}, {.letters = {6, 0}}, ""},
+      {{"--letters", "-4"}, {.letters = {0, 4}}, ""},
+      {{"--syllables", "1-2"}, {.syllables = {1, 2}}, ""},
+      {{"--rank-at-most", "100"}, {.rank = {0, 100}}, ""},
+      {{"--rank-at-least", "101"}, {.rank = {101, 0}}, ""},
+      {{"--rank-at-least", "11", "--rank-at-most", "50"}, {.rank = {11, 50}}, ""},
+      {{"--rising"}, {.trend = Trend::kRising}, ""},
+      {{"--falling"}, {.trend = Trend::kFalling}, ""},
+      {{"--shared", "25"}, {.shared_percent = 25}, ""},
+      {{"--shared", "100"}, {.shared_percent = 100}, ""},
+      {{"--letters", "5-3"}, {}, "'--letters' needs a number or a range such as 3-5"},
+      {{"--letters", "-"}, {}, "'--letters' needs a number or a range such as 3-5"},
+      {{"--letters", "0"}, {}, "'--letters' needs a number or a range such as 3-5"},
+      {{"--letters", "3-x"}, {}, "'--letters' needs a number or a range such as 3-5"},
+      {{"--syllables"}, {}, "'--syllables' needs a number or a range such as 1-2"},
+      {{"--rank-at-most", "0"}, {}, "'--rank-at-most' needs a rank from 1 up"},
+      {{"--shared", "101"}, {}, "'--shared' needs a percentage from 1 to 100"},
+      {{"--shared", "10%"}, {}, "'--shared' needs a percentage from 1 to 100"},
+      {{"--letters", "3", "--letters", "4"}, {}, "'--letters' given twice"},
+      {{"--popular-now", "--popular-now"}, {}, "'--popular-now' given twice"},
+      {{"--rising", "--falling"},
+       {},
+       "'--rising' and '--falling' are one setting: give one of them once"},
+  };
+  for (const auto& c : cases) {
+    const Options options = parse(c.arguments);
+    std::string line;
+    for (const char* argument : c.arguments) line += std::string(argument) + " ";
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(c.refusal + " (see zobira --help)", options.refusal) << line;
+      continue;
+    }
+    EXPECT_EQ(Options::Action::kRun, options.action) << line << options.refusal;
+    const Narrowing& n = options.narrowing;
+    EXPECT_EQ(c.narrowing.order, n.order) << line;
+    EXPECT_EQ(c.narrowing.top, n.top) << line;
+    EXPECT_EQ(c.narrowing.letters.least, n.letters.least) << line;
+    EXPECT_EQ(c.narrowing.letters.most, n.letters.most) << line;
+    EXPECT_EQ(c.narrowing.syllables.least, n.syllables.least) << line;
+    EXPECT_EQ(c.narrowing.syllables.most, n.syllables.most) << line;
+    EXPECT_EQ(c.narrowing.rank.least, n.rank.least) << line;
+    EXPECT_EQ(c.narrowing.rank.most, n.rank.most) << line;
+    EXPECT_EQ(c.narrowing.trend, n.trend) << line;
+    EXPECT_EQ(c.narrowing.shared_percent, n.shared_percent) << line;
+  }
+}
+
+TEST(OptionsTest, CountTakesTheInitialsAndTheSex) {
+  const std::string refusal =
+      "'--count' needs a first initial, a middle initial or none, and boys or girls (see zobira "
+      "--help)";
+  const struct {
+    std::vector<const char*> arguments;
+    char first, middle, sex;  // when taken
+    std::string refusal;
+  } cases[] = {
+      {{"--count", "J", "A", "boys"}, 'J', 'A', 'M', ""},
+      {{"--count", "j", "a", "Girls"}, 'J', 'A', 'F', ""},
+      {{"--count", "q", "girl", "--top", "3"}, 'Q', '-', 'F', ""},
+      {{"--count", "q", "-", "m"}, 'Q', '-', 'M', ""},
+      {{"--count", "q", "none", "f"}, 'Q', '-', 'F', ""},
+      {{"--count", "J", "A"}, 0, 0, 0, refusal},
+      {{"--count", "J"}, 0, 0, 0, refusal},
+      {{"--count", "JA", "boys"}, 0, 0, 0, refusal},
+      {{"--count", "J", "A", "B", "boys"}, 0, 0, 0, refusal},
+      {{"--count", "1", "boys"}, 0, 0, 0, refusal},
+      {{"--count", "J", "boys", "--count", "A", "boys"},
+       0,
+       0,
+       0,
+       "'--count' given twice (see zobira --help)"},
+  };
+  for (const auto& c : cases) {
+    const Options options = parse(c.arguments);
+    std::string line;
+    for (const char* argument : c.arguments) line += std::string(argument) + " ";
+    EXPECT_EQ(c.refusal, options.refusal) << line;
+    if (!c.refusal.empty()) continue;
+    EXPECT_EQ(Options::Action::kCount, options.action) << line;
+    EXPECT_EQ(c.first, options.count.firstinitial) << line;
+    EXPECT_EQ(c.middle, options.count.middleinitial) << line;
+    EXPECT_EQ(c.sex, options.count.sex) << line;
+  }
+  EXPECT_EQ(Options::Action::kHelp, parse({"--count", "J", "boys", "--help"}).action);
+  EXPECT_EQ(Options::Action::kPopularity,
+            parse({"--count", "J", "boys", "--popularity", "Ann"}).action);
+}
+
 TEST(OptionsTest, HelpTellsWhatAUserNeedsInEightyColumns) {
   const std::string help = usage();
-  for (const char* told :
-       {"80 columns by 25 rows", "--lists DIR", "Aname-m.dat", "printer", "ESC ends the listing",
-        "from another terminal", "--version", "--top N", "most popular", "--popularity NAME..."}) {
+  for (const char* told : {"80 columns by 25 rows",
+                           "--lists DIR",
+                           "Aname-m.dat",
+                           "printer",
+                           "ESC ends the listing",
+                           "from another terminal",
+                           "--version",
+                           "--top N",
+                           "most popular",
+                           "--popularity NAME...",
+                           "--popular-now",
+                           "--letters RANGE",
+                           "--syllables RANGE",
+                           "--rank-at-most N",
+                           "--rank-at-least N",
+                           "--rising",
+                           "--falling",
+                           "--shared PERCENT",
+                           "--count FIRST [MIDDLE] boys|girls",
+                           "CMU Pronouncing Dictionary"}) {
     EXPECT_NE(std::string::npos, help.find(told)) << told;
   }
   std::istringstream lines(help);

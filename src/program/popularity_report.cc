@@ -1,7 +1,6 @@
 #include "program/popularity_report.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 
 #include "console/outside_text.h"
@@ -15,17 +14,6 @@ namespace {
 constexpr const char* kBlocks[] = {"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
 constexpr const char* kAsciiBlocks[] = {".", ":", "-", "=", "+", "*", "#", "@"};
 constexpr int kHeights = 8;
-
-// 5244 as "5,244".
-std::string with_commas(int64_t number) {
-  const std::string digits = std::to_string(number);
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
 
 // Births a year in each decade from the table's first to its last, each
 // decade averaged over the years of it that the table holds.
@@ -97,6 +85,16 @@ std::string entry_lines(const PopularityTable& table, const NameHistory& entry, 
 
 }  // namespace
 
+std::string with_commas(int64_t number) {
+  const std::string digits = std::to_string(number);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
 PopularityReport popularity_report(const PopularityTable& table,
                                    const std::vector<std::string>& names, bool utf8) {
   PopularityReport report;
@@ -122,12 +120,11 @@ int show_popularity(const std::string& directory, const std::vector<std::string>
     return 1;
   }
   const PopularityReport report = popularity_report(*table, names, locale_is_utf8());
-  std::fputs(report.text.c_str(), stdout);
-  std::fflush(stdout);
+  const bool written = write_output(report.text);
   for (const std::string& name : report.unknown) {
     complain("'" + name + "' is in none of the name lists");
   }
-  return report.unknown.empty() ? 0 : 1;
+  return written && report.unknown.empty() ? 0 : 1;
 }
 
 }  // namespace zobira

@@ -1,5 +1,7 @@
 #include "program/session.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "console/outside_text.h"
+#include "posix/posix_files.h"
 #include "posix/posix_system.h"
 #include "posix/waiting.h"
 #include "printing/cups_client.h"
@@ -98,6 +101,12 @@ int play_session(const SessionBody& body, Console& console, CupsPrinter& printer
 
 void complain(std::string_view what) {
   std::fprintf(stderr, "zobira: %s\n", printable(what).c_str());
+}
+
+bool write_output(std::string_view text) {
+  const std::error_code error = write_all(STDOUT_FILENO, text);
+  if (error) complain("can't write to standard output: " + error.message());
+  return !error;
 }
 
 }  // namespace zobira

@@ -39,6 +39,11 @@ int play_session(const SessionBody& body, Console& console, CupsPrinter& printer
 // control character in `what` replaced.
 void complain(std::string_view what);
 
+// Writes `text` to standard output. Where it cannot be written whole (a
+// full disk, a closed output), says so and why on standard error and
+// returns false: the caller's exit status is then 1, as cat's is.
+bool write_output(std::string_view text);
+
 }  // namespace zobira
 
 #endif  // ZOBIRA_PROGRAM_SESSION_H_

@@ -101,29 +101,45 @@ void CursesTerminal::show(const Screen& screen) {
 }
 
 Key CursesTerminal::read_key() {
-  while (keys_.empty()) take_input(std::nullopt);
+  while (keys_.empty()) take_input();
   const Key key = keys_.front();
   keys_.pop_front();
   return key;
 }
 
-// Waits for `ms` milliseconds of the program's own time.
+// Waits for `ms` milliseconds of the program's own time. The keys typed
+// meanwhile are left in the terminal's queue, read by the next read_key()
+// or, after the last pause, by whatever reads the terminal next; only
+// those typed while the size message shows are read, to be dropped.
 void CursesTerminal::sleep_ms(int ms) {
   const Clock::time_point end = running_time() + std::chrono::milliseconds(ms);
   for (Clock::duration left = end - running_time(); left > Clock::duration::zero();
        left = end - running_time()) {
-    take_input(standing_still_ > 0 ? std::nullopt : std::optional(Clock::now() + left));
+    if (!too_small_) {
+      keyboard_->pause(Clock::now() + left);
+    } else if (keyboard_->pause(std::nullopt, true) && too_small_) {
+      keyboard_->take_sent(Keyboard::kMostRead);
+    }
   }
 }
 
 void CursesTerminal::bell() { beep(); }
 
-// Sleeps until keys come, the deadline passes, the terminal is resized, the
-// process stops or a signal ends the session, and keeps the keys that came
-// while the screen could be seen.
-void CursesTerminal::take_input(std::optional<Clock::time_point> deadline) {
-  const std::vector<Key> keys = keyboard_->wait(deadline);
+// Sleeps until keys come, the terminal is resized, the process stops or a
+// signal ends the session, and keeps the keys that came while the screen
+// could be seen. Called with no key queued, it reads at most kMostKeys.
+void CursesTerminal::take_input() {
+  const std::vector<Key> keys = keyboard_->wait(std::nullopt, kMostKeys);
   if (!too_small_) keys_.insert(keys_.end(), keys.begin(), keys.end());
+}
+
+// Takes into the queue what was typed while the screen could be seen and
+// is still waiting in the terminal's, before the terminal goes to the shell
+// or the size message takes the screen's place.
+void CursesTerminal::take_typed() {
+  if (too_small_ || keys_.size() >= kMostKeys) return;
+  const std::vector<Key> keys = keyboard_->take_sent(kMostKeys - keys_.size());
+  keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
 
 void CursesTerminal::resized() {
@@ -132,6 +148,7 @@ void CursesTerminal::resized() {
     resize_term(size.ws_row, size.ws_col);
   }
   const bool small = too_small();
+  if (small && !too_small_) take_typed();
   if (small != too_small_) small ? stand_still() : go_on();
   too_small_ = small;
   painter_->set_size(COLS, LINES);
@@ -142,6 +159,7 @@ void CursesTerminal::resized() {
 // Leaves the terminal as it was found (its modes, the cursor, the normal
 // screen) for the shell while the process is stopped.
 void CursesTerminal::stopping() {
+  take_typed();
   if (painted_) send(painter_->hand_back());
   painted_ = false;
   endwin();

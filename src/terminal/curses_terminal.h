@@ -6,11 +6,18 @@
 // gets an ending signal throws SessionEnded with status 128 + the signal,
 // and one that finds the terminal gone throws SessionEnded with status 1.
 //
+// Keys are read from the terminal only when one is wanted, so that keys
+// typed during a pause wait in the system's terminal queue: for the next
+// key read, or after the last pause for whatever reads the terminal next
+// (the shell). The program's own queue of keys read and not yet wanted
+// holds at most kMostKeys.
+//
 // While the terminal is too small for the screen, and while the process is
 // stopped, the program stands still: pauses do not run down, and keys
 // typed while the size message shows are dropped, as no one could see what
-// they would answer. A stop gives the terminal back as it was found; going
-// on takes it again and paints the whole screen anew.
+// they would answer. A stop gives the terminal back as it was found, with
+// the keys typed for the program taken out of its queue first; going on
+// takes it again and paints the whole screen anew.
 #ifndef ZOBIRA_TERMINAL_CURSES_TERMINAL_H_
 #define ZOBIRA_TERMINAL_CURSES_TERMINAL_H_
 
@@ -56,7 +63,16 @@ class CursesTerminal : public Terminal {
  private:
   using Clock = Waiting::Clock;
 
-  void take_input(std::optional<Clock::time_point> deadline);
+  // The most keys read and not yet wanted (8 KB; a few more where the last
+  // byte read completes several keys). Keys are read only when none is
+  // queued, or before a stop or the size message, so the queue holds at
+  // most one read of the terminal; nothing needs more, since what is typed
+  // beyond it waits in the system's terminal queue, which holds back
+  // whoever sends it, and is read as the run asks for keys.
+  static constexpr size_t kMostKeys = Keyboard::kMostRead;
+
+  void take_input();
+  void take_typed();
   void resized();
   void stopping();
   void continued();

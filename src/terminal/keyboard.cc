@@ -26,7 +26,7 @@ void Keyboard::count_typed_ahead() {
   }
 }
 
-std::vector<Key> Keyboard::wait(std::optional<Clock::time_point> deadline) {
+std::vector<Key> Keyboard::wait(std::optional<Clock::time_point> deadline, size_t most) {
   std::vector<Key> keys;
   std::optional<Clock::time_point> until = deadline;
   const auto no_later_than = [&until](Clock::time_point time) {
@@ -37,7 +37,7 @@ std::vector<Key> Keyboard::wait(std::optional<Clock::time_point> deadline) {
   if (held) no_later_than(last_byte_ + kEscapeDelay);
   if (pasting) no_later_than(last_byte_ + kPasteQuiet);
   if (waiting_.wait(fd_, POLLIN, until) != 0) {
-    read(keys);
+    read(keys, most);
     return keys;
   }
   const Clock::time_point now = Clock::now();
@@ -50,11 +50,31 @@ std::vector<Key> Keyboard::wait(std::optional<Clock::time_point> deadline) {
   return keys;
 }
 
-// One read of what the terminal has sent: poll found it ready, so the read
-// does not wait.
-void Keyboard::read(std::vector<Key>& keys) {
-  char bytes[4096];
-  const ssize_t got = ::read(fd_, bytes, sizeof bytes);
+bool Keyboard::pause(std::optional<Clock::time_point> deadline, bool until_sent) {
+  // Watched for no event, the terminal still tells a hang-up or an error.
+  const short events = waiting_.wait(fd_, until_sent ? POLLIN : 0, deadline);
+  if (events & (POLLHUP | POLLERR | POLLNVAL)) {
+    throw SessionEnded(kLostTerminal, "the terminal has gone away", true);
+  }
+  return (events & POLLIN) != 0;
+}
+
+std::vector<Key> Keyboard::take_sent(size_t most) {
+  std::vector<Key> keys;
+  int sent = 0;
+  while (keys.size() < most && ioctl(fd_, FIONREAD, &sent) == 0 && sent > 0) {
+    read(keys, most - keys.size());
+  }
+  return keys;
+}
+
+// One read of what the terminal has sent, when it is there now: a handler
+// called during the wait that found it may have taken it already.
+void Keyboard::read(std::vector<Key>& keys, size_t most) {
+  pollfd ready{fd_, POLLIN, 0};
+  if (::poll(&ready, 1, 0) <= 0) return;
+  char bytes[kMostRead];
+  const ssize_t got = ::read(fd_, bytes, std::min(sizeof bytes, most));
   if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
   if (got <= 0) throw SessionEnded(kLostTerminal, "the terminal has gone away", true);
   last_byte_ = Clock::now();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "console/terminal.h"
@@ -29,7 +31,10 @@ constexpr Key ext(uint8_t scan) { return Key{0, scan}; }
 // its master side, and the keyboard reads the terminal side.
 class KeyboardTest : public testing::Test {
  protected:
-  KeyboardTest() : locale_("C.UTF-8") {
+  KeyboardTest() : locale_("C.UTF-8") { open_terminal(); }
+  ~KeyboardTest() override { close_terminal(); }
+
+  void open_terminal() {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) std::abort();
     terminal_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
@@ -37,9 +42,14 @@ class KeyboardTest : public testing::Test {
     tcgetattr(terminal_, &cooked_);
     keyboard_.emplace(terminal_, waiting_, std::span<const KeyString>{});
   }
-  ~KeyboardTest() override {
+  void close_terminal() {
     if (master_ >= 0) close(master_);
     close(terminal_);
+  }
+  // A new pseudo-terminal and keyboard in place of the ones there were.
+  void reopen() {
+    close_terminal();
+    open_terminal();
   }
 
   // Raw mode, as the program sets it when it takes the terminal.
@@ -50,6 +60,16 @@ class KeyboardTest : public testing::Test {
   }
   void type(std::string_view bytes) {
     ASSERT_EQ(static_cast<ssize_t>(bytes.size()), write(master_, bytes.data(), bytes.size()));
+  }
+  // Waits until `count` bytes typed have reached the terminal side, unread.
+  void arrived(int count) {
+    int sent = 0;
+    const auto give_up = Keyboard::Clock::now() + std::chrono::seconds(1);
+    while (ioctl(terminal_, FIONREAD, &sent) == 0 && sent < count &&
+           Keyboard::Clock::now() < give_up) {
+      std::this_thread::sleep_for(milliseconds(1));
+    }
+    ASSERT_EQ(count, sent);
   }
   // The keys read until `count` have come, or a second has passed.
   std::vector<Key> keys(size_t count) {
@@ -119,18 +139,47 @@ TEST_F(KeyboardTest, APasteWithoutItsClosingMarkEndsAfterAQuietTime) {
   EXPECT_EQ((std::vector<Key>{ext(scan::kDown)}), keys(1));
 }
 
-TEST_F(KeyboardTest, TheTerminalIsGoneWhenItHangsUp) {
+// A pause reads nothing: what is typed meanwhile is there for whoever
+// reads the terminal next. Taking what was sent takes no more than asked;
+// the rest stays in the terminal's queue.
+TEST_F(KeyboardTest, APauseLeavesTheKeysInTheTerminalsQueue) {
   take_terminal();
-  type("a");
-  EXPECT_EQ(std::vector<Key>{ch('a')}, keys(1));
-  close(master_);
-  master_ = -1;
-  try {
-    keys(1);
-    FAIL() << "no end of the session";
-  } catch (const SessionEnded& ended) {
-    EXPECT_EQ(1, ended.exit_status());
-    EXPECT_TRUE(ended.told());
+  type("ab");
+  keyboard_->pause(Keyboard::Clock::now() + milliseconds(50));
+  type("cd");
+  keyboard_->pause(Keyboard::Clock::now() + milliseconds(50));
+  char left[8];
+  ASSERT_EQ(4, read(terminal_, left, sizeof left));
+  EXPECT_EQ("abcd", std::string_view(left, 4));
+
+  type("\x1b[Befghij");
+  arrived(9);
+  EXPECT_EQ((std::vector<Key>{ext(scan::kDown), ch('e'), ch('f'), ch('g'), ch('h')}),
+            keyboard_->take_sent(5));
+  EXPECT_EQ((std::vector<Key>{ch('i'), ch('j')}), keys(2));
+  EXPECT_EQ(std::vector<Key>{}, keyboard_->take_sent(5));
+}
+
+TEST_F(KeyboardTest, TheTerminalIsGoneWhenItHangsUp) {
+  for (const bool pausing : {false, true}) {
+    SCOPED_TRACE(pausing ? "in a pause" : "at a key read");
+    take_terminal();
+    type("a");
+    EXPECT_EQ(std::vector<Key>{ch('a')}, keys(1));
+    close(master_);
+    master_ = -1;
+    try {
+      if (pausing) {
+        keyboard_->pause(Keyboard::Clock::now() + std::chrono::seconds(5));
+      } else {
+        keys(1);
+      }
+      FAIL() << "no end of the session";
+    } catch (const SessionEnded& ended) {
+      EXPECT_EQ(1, ended.exit_status());
+      EXPECT_TRUE(ended.told());
+    }
+    reopen();
   }
 }
 

@@ -136,15 +136,16 @@ class Page:
     def js_async(self, script, *args):
         return self.driver.execute_async_script(script, *args)
 
-    def print_with(self, button):
+    def print_with(self, button, paper=None):
         """Clicks the page's print button `button` (an id) and gives the PDF
-        the browser prints then. The browser's own print dialog is left
-        out: the click must ask for it, once."""
-        self.js("window.print = () => { window.__prints = (window.__prints || 0) + 1; }")
+        the browser prints then, on `paper` (Page.printToPDF's paperWidth,
+        paperHeight and landscape; Letter by default). The browser's own
+        print dialog is left out: the click must ask for it, once."""
+        self.js("window.__prints = 0; window.print = () => { window.__prints += 1; }")
         self.driver.find_element("id", button).click()
         if self.js("return window.__prints") != 1:
             raise AssertionError(f"{button} did not ask the browser to print")
-        return base64.b64decode(self.cdp("Page.printToPDF", {})["data"])
+        return base64.b64decode(self.cdp("Page.printToPDF", paper or {})["data"])
 
     def screen_text(self):
         return "\n".join(self.row(y) for y in range(1, 26))

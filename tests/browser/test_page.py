@@ -3,7 +3,6 @@ for key, is what the program shows on the scripted terminal."""
 
 import base64
 import io
-import re
 import shutil
 import subprocess
 import tempfile
@@ -91,6 +90,15 @@ class KeyTableTest(ScreenTest):
             self.assert_same_screens(page.frames(), expected)
 
 
+# Paper the browser prints on (inches), and its size as pdfinfo says it.
+PAPERS = {"A4": {"paperWidth": 8.27, "paperHeight": 11.69},
+          "Letter": {"paperWidth": 8.5, "paperHeight": 11},
+          "A5": {"paperWidth": 5.83, "paperHeight": 8.27},
+          "A4 landscape": {"paperWidth": 8.27, "paperHeight": 11.69, "landscape": True}}
+PAPER_SIZES = {"A4": "595.92 x 841.92 pts (A4)", "Letter": "612 x 792 pts (letter)",
+               "A5": "420 x 595.92 pts (A5)", "A4 landscape": "841.92 x 595.92 pts (A4)"}
+
+
 class PrinterTest(unittest.TestCase):
     def test_the_print_job_as_sheets_printed_and_saved(self):
         folder = Path(tempfile.mkdtemp(prefix="zobira-print-"))
@@ -116,16 +124,28 @@ class PrinterTest(unittest.TestCase):
             page.wait_for(lambda: saved[0].read_bytes() == document.read_bytes(),
                           "the saved file to be the document")
 
-            pdf = page.print_with("print")
-        (folder / "print.pdf").write_bytes(pdf)
-        self.assertEqual(len(sheets), len(re.findall(rb"/Type\s*/Page\b(?!s)", pdf)))
-        first = subprocess.run(["pdftotext", "-layout", "-f", "1", "-l", "1",
-                                str(folder / "print.pdf"), "-"],
-                               check=True, capture_output=True, text=True).stdout
+            # Each sheet on a page of its own, whole, whatever the paper: as
+            # many pages as the Print button says.
+            self.assertEqual(f"Print {len(sheets)} sheets",
+                             page.driver.find_element(By.ID, "print").text)
+            printed = {name: page.print_with("print", paper) for name, paper in PAPERS.items()}
         # pdftotext gives the sheet's words, with spaces of its own between
         # columns.
         words = lambda lines: [line.split() for line in lines if line.strip()]
-        self.assertEqual(words(pages[0].split("\n\r")), words(first.splitlines()))
+        for name, pdf in printed.items():
+            with self.subTest(name):
+                path = folder / f"{name}.pdf"
+                path.write_bytes(pdf)
+                info = subprocess.run(["pdfinfo", str(path)], check=True, capture_output=True,
+                                      text=True).stdout
+                self.assertIn(f"Pages:           {len(sheets)}\n", info)
+                self.assertIn(f"Page size:       {PAPER_SIZES[name]}", info)
+                for n in (1, len(sheets)):
+                    text = subprocess.run(["pdftotext", "-layout", "-f", str(n), "-l", str(n),
+                                           str(path), "-"],
+                                          check=True, capture_output=True, text=True).stdout
+                    self.assertEqual(words(pages[n - 1].split("\n\r")),
+                                     words(text.splitlines()))
 
 
 class OfflineTest(unittest.TestCase):

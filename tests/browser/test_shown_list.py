@@ -49,6 +49,20 @@ def screen_pages(firsts, middles, lastname, pages):
     return out
 
 
+def page_prompts(firsts, middles):
+    """How many page prompts a whole screen listing shows: one each time a
+    page fills, the last line's page too (the end prompt then stands alone
+    on a page of its own), with the rows as screen_pages counts them."""
+    prompts, rows = 0, 0
+    for _ in firsts:
+        for j in range(0, len(middles), 2):
+            right = middles[j + 1] if j + 1 < len(middles) else middles[j]
+            rows += 2 if right.lower() == middles[j].lower() else 1
+            if rows >= SCREEN_PAGE_ROWS:
+                prompts, rows = prompts + 1, 0
+    return prompts
+
+
 def screen_combinations(frame):
     """The combinations a listing page's screen shows, read off its rows:
     the test's own check of the model above."""
@@ -178,7 +192,8 @@ class ShownListTest(ScreenTest):
     def test_a_name_absent_from_the_lists_ends_with_the_listing(self):
         answers = ["q", Keys.ENTER, *ANSWERS[2:]]
         pages = screen_pages(names("Q"), names("A"), "SMITH", 1000)[-1][1]
-        by_hand = expected_run("q", *ANSWER_KEYS[1:], "s", "<Enter>", *[" "] * (pages - 1))
+        prompts = page_prompts(names("Q"), names("A"))
+        by_hand = expected_run("q", *ANSWER_KEYS[1:], "s", "<Enter>", *[" "] * prompts)
         self.assertIn("Press any key to continue", "".join(by_hand["frames"][-1]["rows"]))
         with Page() as page:
             page.keys(*answers, "s", Keys.ENTER)

@@ -21,13 +21,16 @@ often the longer it lasts, so that many tests side by side, each waiting
 through the program's pauses, leave the machine to the programs.
 """
 
+import fcntl
 import os
 import re
 import shlex
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
+import termios
 import time
 from dataclasses import dataclass
 from pathlib import Path
@@ -176,6 +179,24 @@ class Terminal:
         """Sends `data` to the program's terminal as it is, in one piece."""
         self._tmux("send-keys", "-t", "e2e", "-H", *[f"{b:02x}" for b in data])
 
+    def paste(self, data):
+        """Sends `data` to the program's terminal as a paste without its
+        marks, in one go: tmux holds what the terminal's queue cannot."""
+        path = self.dir / "paste"
+        path.write_bytes(data)
+        self._tmux("load-buffer", "-b", "paste", str(path))
+        self._tmux("paste-buffer", "-d", "-b", "paste", "-t", "e2e")
+
+    def unread(self):
+        """How many bytes typed wait in the terminal's queue, read by no one
+        yet (in canonical mode: those of whole lines)."""
+        tty = self._tmux("display", "-p", "-t", "e2e", "#{pane_tty}").strip()
+        fd = os.open(tty, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            return struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4))[0]
+        finally:
+            os.close(fd)
+
     def resize(self, width, height):
         self._tmux("resize-window", "-t", "e2e", "-x", str(width), "-y", str(height))
 
@@ -247,6 +268,14 @@ class Terminal:
             time.sleep(max(poll, min(max_poll, waited / 10)))
 
     # How it ended.
+
+    def memory_kb(self, field="VmHWM"):
+        """A figure of the program's memory from /proc, in kB: by default the
+        most it has held in RAM so far."""
+        for line in Path(f"/proc/{self.pid()}/status").read_text().splitlines():
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+        raise AssertionError(f"no {field} in /proc/{self.pid()}/status")
 
     def pid(self):
         path = self.dir / "pid"

@@ -5,12 +5,15 @@ foreground, for the tests of stopping and going on:
 
 The job gets a process group of its own and the terminal. When it stops,
 the terminal comes back to this shell and the file `stopped` appears in
-$ZOBIRA_E2E; when the test then makes the file `fg` there, the job gets the
-terminal again and SIGCONT, as `fg` does. The job's pid replaces the one in
+$ZOBIRA_E2E; what waits in the terminal's queue meanwhile the shell reads,
+as a shell reads its next command, and adds to `read-by-the-shell` there.
+When the test then makes the file `fg` there, the job gets the terminal
+again and SIGCONT, as `fg` does. The job's pid replaces the one in
 $ZOBIRA_E2E/pid; its exit status becomes this one's (128 + N for signal N).
 """
 
 import os
+import select
 import signal
 import sys
 import time
@@ -39,7 +42,9 @@ while True:
     os.tcsetpgrp(tty, os.getpgrp())
     open(home + "/stopped", "w").close()
     while not os.path.exists(home + "/fg"):
-        time.sleep(0.02)
+        if select.select([tty], [], [], 0.02)[0]:
+            with open(home + "/read-by-the-shell", "ab") as f:
+                f.write(os.read(tty, 4096))
     os.remove(home + "/fg")
     os.remove(home + "/stopped")
     os.tcsetpgrp(tty, job)

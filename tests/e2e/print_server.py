@@ -19,6 +19,7 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -27,6 +28,11 @@ from pathlib import Path
 
 # A printer that makes PDF, for the queues that print text on paper of a size.
 PDF_PPD = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd"
+# Printers of Debian's drivers: a PostScript laser printer whose duplex unit
+# is not installed, so that it prints on one side only, and an ink-jet
+# printer of gutenprint's whose paper has no A5.
+LASERJET_4250 = "postscript-hp:0/ppd/hplip/HP/hp-laserjet_4250-ps.ppd"
+DESKJET_500 = "gutenprint.5.3://pcl-500/expert"
 # A printer of the tests' own, `filter` its one cupsFilter2 line. As
 # PASS_THROUGH it takes text as it comes: the job goes to the queue's file
 # byte for byte (through a filter that copies what is not compressed, since
@@ -181,19 +187,24 @@ class PrintServer:
             raise RuntimeError(f"{' '.join(command)}: {result.stderr}")
         return result
 
-    def add_queue(self, name, paper=None, own=PASS_THROUGH):
+    def add_queue(self, name, paper=None, own=PASS_THROUGH, model=None, uri=None):
         """A queue that prints into the file out/NAME: with `paper` ("A4",
-        "Letter"), through CUPS's text filter to PDF on that paper;
-        otherwise on a printer of the tests' own, by default one that
-        prints the job as it is. Returns the file's path."""
+        "Letter"), through CUPS's text filter to PDF on that paper; with
+        `model`, through the driver of that name (as `lpinfo -m` lists it:
+        DESKJET_500, LASERJET_4250); otherwise on a printer of the tests'
+        own, by default one that prints the job as it is. With `uri` (and
+        the model "everywhere") it prints on that IPP printer instead of a
+        file. Returns the file's path."""
         output = self.out / name
         if paper:
             driver = ["-P", PDF_PPD, "-o", f"PageSize={paper}"]
+        elif model:
+            driver = ["-m", model]
         else:
             ppd = self.folder / f"{name}.ppd"
             ppd.write_text(OWN_PPD.format(filter=own))
             driver = ["-P", str(ppd)]
-        self.run("lpadmin", "-p", name, "-v", f"file://{output}", *driver, "-E")
+        self.run("lpadmin", "-p", name, "-v", uri or f"file://{output}", *driver, "-E")
         return output
 
     def titles(self, name):
@@ -241,13 +252,65 @@ class PrintServer:
         return Path(output).read_bytes()
 
     def _wait(self, done, what, timeout=TIMEOUT):
-        deadline = time.monotonic() + timeout
-        while not done():
-            if time.monotonic() > deadline:
-                log = self.folder / "log/error_log"
-                raise AssertionError(f"no {what} after {timeout} s; the server's log:\n"
-                                     + (log.read_text() if log.exists() else ""))
-            time.sleep(0.05)
+        _wait_until(done, what, timeout, self.folder / "log/error_log")
+
+
+class IppPrinter:
+    """A printer that speaks IPP Everywhere (CUPS's ippeveprinter) in
+    `folder`, on a port of the loopback address: one-sided, its paper
+    Letter, Legal, A4 and envelopes, no A5; it takes PDF and keeps each
+    job's document in its spool folder. Its service discovery talks to a
+    message bus of its own, on which nobody offers any."""
+
+    def __init__(self, folder):
+        self.folder = Path(folder)
+        self.spool = self.folder / "spool"
+        self._processes = []
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            self.port = probe.getsockname()[1]
+        self.uri = f"ipp://localhost:{self.port}/ipp/print"
+
+    def start(self):
+        self.spool.mkdir(parents=True, exist_ok=True)
+        bus = self.folder / "bus"
+        log = self._log = open(self.folder / "printer.log", "ab")
+        self._processes.append(subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+             f"--address=unix:path={bus}"], stdin=subprocess.DEVNULL, stdout=log, stderr=log))
+        _wait_until(bus.exists, "the message bus")
+        self._processes.append(subprocess.Popen(
+            [cups_program("ippeveprinter"), "-r", "off", "-n", "localhost",
+             "-p", str(self.port), "-f", "application/pdf", "-k", "-d", str(self.spool),
+             "Everywhere"],
+            stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+            env={**os.environ, "DBUS_SYSTEM_BUS_ADDRESS": f"unix:path={bus}"}))
+        _wait_until(self._answers, "the IPP printer answering", log=self.folder / "printer.log")
+        return self
+
+    def _answers(self):
+        with socket.socket() as probe:
+            return probe.connect_ex(("127.0.0.1", self.port)) == 0
+
+    def documents(self):
+        """The documents it has printed, in order."""
+        return sorted(self.spool.glob("*.pdf"), key=lambda path: int(path.name.split("-")[0]))
+
+    def stop(self):
+        for process in reversed(self._processes):
+            process.terminate()
+            process.wait(TIMEOUT)
+        self._log.close()
+
+
+def _wait_until(done, what, timeout=TIMEOUT, log=None):
+    """Waits until done() holds; past `timeout`, fails with the `log`."""
+    deadline = time.monotonic() + timeout
+    while not done():
+        if time.monotonic() > deadline:
+            told = log.read_text() if log and log.exists() else ""
+            raise AssertionError(f"no {what} after {timeout} s; the log:\n{told}")
+        time.sleep(0.05)
 
 
 def cups_program(name):

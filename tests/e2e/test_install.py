@@ -55,7 +55,7 @@ class InstallTest(unittest.TestCase):
         for program in ("bin/zobira", "libexec/zobira/zobira"):
             self.assertTrue(os.access(prefix / program, os.X_OK), program)
         shipped = sorted(path.name for path in (SOURCE / "data").glob("*.dat"))
-        self.assertEqual(55, len(shipped))  # 54 lists and the popularity table
+        self.assertEqual(56, len(shipped))  # 54 lists, the popularity table, the pronunciations
         self.assertEqual(shipped, sorted(path.name for path in (prefix / "share/zobira").iterdir()))
         for name in shipped:
             self.assertEqual((SOURCE / "data" / name).read_bytes(),
@@ -136,6 +136,11 @@ class InstallTest(unittest.TestCase):
         # launcher's folder leads the program.
         self.assertRegex(run(prefix / "bin/zobira", "--popularity", "Joshua", cwd="/"),
                          r"^Joshua, boys: rank 57 in 2024, 5,244 births\n  1880s ")
+        # And so are the pronunciations, which the settings of syllables read.
+        # (--count asks for the printer too: a print server that is not there.)
+        self.assertRegex(run(prefix / "bin/zobira", "--syllables", "3", "--count", "J", "boys",
+                             cwd="/", env={**os.environ, "CUPS_SERVER": "/nonexistent.sock"}),
+                         r"\n  first names    \d+ of 137 \(Jname-m.dat\)\n")
 
     def test_manual_page(self):
         page = self.install() / "share/man/man1/zobira.1.gz"

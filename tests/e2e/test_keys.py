@@ -50,6 +50,12 @@ class Run(Terminal):
         y = next(i for i, row in enumerate(rows, 1) if row.startswith(prompt(question).rstrip()))
         return self.wait_cursor(len(prompt(question)) + 1, y)
 
+    def read_by_the_shell(self):
+        """What the job's shell has read from the terminal while the program
+        was stopped (see job_control.py)."""
+        path = self.dir / "read-by-the-shell"
+        return path.read_bytes() if path.exists() else b""
+
     def page(self):
         """Waits for a page prompt; returns the page's first row."""
         return self.wait_for(PAGE_PROMPT)[0]
@@ -98,6 +104,7 @@ class BadInputTest(unittest.TestCase):
         with colours, as before the stop. Returns when it went on."""
         with self.subTest(f"stop and go on at {what}"):
             before, cursor = t.cells(), t.cursor()
+            typed_ahead = t.unread()
             t.kill(signal.SIGTSTP)
             t.wait_until(lambda rows: (t.dir / "stopped").exists(), "the program stopped")
             rows = t.wait_until(lambda rows: t.cursor() is not None, "the cursor shown")
@@ -110,20 +117,26 @@ class BadInputTest(unittest.TestCase):
             going_on = time.monotonic()
             t.wait_until(lambda rows: t.cells() == before, "the screen painted again")
             self.assertEqual(cursor, t.cursor())
+            # What was typed for the program went with it, not to the shell.
+            self.assertEqual(b"", t.read_by_the_shell(), f"{typed_ahead} bytes typed ahead")
             return going_on
 
     def test_bad_bytes_a_paste_and_stops(self):
         with Run(job_control=True) as t:
-            # During the title's pause: its rest comes after the stop.
+            # During the title's pause: its rest comes after the stop, and
+            # the first answer typed before it waits for the first question.
             t.wait_for("Mazel-Tov!", poll=0.01, max_poll=0.01)
+            t.type("j")
+            t.wait_until(lambda rows: t.unread() == 1, "the key in the terminal's queue")
             going_on = self.stop_and_go_on(t, "the title")
             t.wait_for("Sygharitiria!")
             self.assertGreater(time.monotonic() - going_on, 1.0, "the rest of the pause")
 
-            t.ask(FIRST)
             with self.subTest("200 invalid bytes at a question"):
+                rows = t.wait_for(prompt(FIRST) + "j")
+                t.wait_cursor(len(prompt(FIRST)) + 2, row_number(rows, FIRST))
                 t.send_bytes(INVALID)
-                t.type("j\r")
+                t.type("\r")
                 rows = t.ask(MIDDLE)
                 self.assertEqual(prompt(FIRST) + "j", row_of(rows, FIRST))
             t.type(" \r")
@@ -145,6 +158,19 @@ class BadInputTest(unittest.TestCase):
             t.wait_for(GOOD_LUCK)
             self.assertEqual(0, t.wait_exit())
             self.assertEqual("", t.stderr())
+
+    def test_two_million_keys_typed_ahead_cost_the_program_no_memory(self):
+        # Typed during the title, the keys wait in the terminal's queue (and
+        # tmux holds what that cannot) until the dialog reads them: the
+        # program holds at most one read of them, where a queue of its own
+        # without a limit grew by 2 bytes a key, 4 MB here.
+        with Run() as t:
+            t.wait_for("Mazel-Tov!")
+            before = t.memory_kb("VmRSS")
+            t.paste(b"j" * 2_000_000)
+            t.type("\r")
+            t.ask(MIDDLE)
+            self.assertLess(t.memory_kb() - before, 1024)
 
     def test_answers_typed_before_the_program_has_the_terminal(self):
         # The program starts once the answers are typed: the terminal's line

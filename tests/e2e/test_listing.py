@@ -64,7 +64,7 @@ class WorkedExampleTest(unittest.TestCase):
             t.wait_for(GOOD_LUCK)
             self.assertEqual(0, t.wait_exit())
             self.assertEqual(1, len(server.jobs(queue, "completed")))
-            self.assertEqual("", t.stderr())
+            self.assertEqual(f"zobira: printing: 1 sheet of A4 on printer {queue}\n", t.stderr())
             check_closing_screen(self, t.screen_after_exit())
 
 

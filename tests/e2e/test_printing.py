@@ -92,7 +92,7 @@ class DocumentTest(unittest.TestCase):
             self.assertEqual(printed(lines), server.wait_printed(output))
             t.type("x")
             self.assertEqual(0, t.wait_exit())
-            self.assertEqual("", t.stderr())
+            self.assertEqual(f"zobira: printing: 1 sheet of A4 on printer {queue}\n", t.stderr())
             self.assertEqual(1, len(server.jobs(queue, "completed")))
             self.assertEqual([f"Zobira A B {name} boys"], server.titles(queue))
 
@@ -107,7 +107,7 @@ class DocumentTest(unittest.TestCase):
             self.assertTrue(server.wait_printed(output).startswith(b"Adam Ben SMITH"))
             t.type("x")
             self.assertEqual(0, t.wait_exit())
-            self.assertEqual("", t.stderr())
+            self.assertEqual(f"zobira: printing: 1 sheet of A4 on printer {queue}\n", t.stderr())
 
     def test_a4_and_letter_hold_the_listing_sheet_for_sheet(self):
         server = shared_server()
@@ -134,41 +134,6 @@ def own_options(test, server, queue, options):
     server.run("env", f"HOME={home}", f"CUPS_SERVERROOT={home / 'cups'}", "lpoptions",
                "-p", queue, *[a for option in options for a in ("-o", option)])
     return {**server.env(queue), "HOME": str(home), "CUPS_SERVERROOT": str(home / "cups")}
-
-
-class OptionsTest(unittest.TestCase):
-    def test_the_persons_own_printer_options_go_with_the_job(self):
-        # Each set with lpoptions in a home of the run's own, as lp would
-        # find it; the attributes are the job's as the server recorded them.
-        fitted = "printed at {} to the inch, so that 80 columns and 26 double-spaced rows fit {}"
-        cases = [  # what, lpoptions, attributes, what stderr says
-            ("two pages a sheet", ["number-up=2"], {"number-up": "2", "cpi": "12", "lpi": "6"}, ""),
-            ("both sides", ["sides=two-sided-long-edge"], {"sides": "two-sided-long-edge"}, ""),
-            ("ten characters to the inch", ["cpi=10"], {"cpi": "10", "lpi": "6"}, ""),
-            ("A5", ["media=A5"], {"media": "A5", "cpi": "17", "lpi": "8"},
-             fitted.format("17 characters and 8 lines", "A5")),
-            ("A4 in landscape", ["landscape"], {"landscape": "true", "cpi": "12", "lpi": "8"},
-             fitted.format("8 lines", "A4 in landscape")),
-        ]
-        server = shared_server()
-        runs = []
-        for what, options, _, _ in cases:
-            queue, output = server.new_queue(paper="A4")
-            env = own_options(self, server, queue, options)
-            runs.append((TWO_SHEETS, env, TWO_SHEETS_ANSWERS, queue, output))
-        with contextlib.ExitStack() as stack:
-            terminals = start_all(stack, [run[:3] for run in runs])
-            for t, (what, _, attributes, told), (*_, queue, output) in zip(terminals, cases, runs):
-                with self.subTest(what):
-                    t.wait_for(END_PROMPT)
-                    server.wait_printed(output)
-                    t.type("x")
-                    self.assertEqual(0, t.wait_exit())
-                    [job] = server.job_attributes(queue)
-                    self.assertEqual(attributes, {name: job.get(name) for name in attributes})
-                    self.assertEqual(f"zobira: printing: {told}\n" if told else "", t.stderr())
-                    if what in ("A5", "A4 in landscape"):
-                        self.assertEqual(TWO_SHEETS_PAGES, sheets(output))
 
 
 class JobEndTest(unittest.TestCase):

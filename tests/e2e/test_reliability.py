@@ -200,9 +200,14 @@ class ResizeTest(unittest.TestCase):
         with Run() as t:
             t.wait_for(TITLE)
             t.title_seen = True
+            # Typed before the pause had the size message, the first answer
+            # is kept for the first question; keys typed while the message
+            # shows would be dropped.
+            t.type("j")
+            t.wait_until(lambda rows: t.unread() == 1, "the key in the terminal's queue")
             self.shrink_and_restore(t, lambda rows: "Quillmarch" in "\n".join(rows))
-            for answers, waiting in (((), FIRST_PROMPT),
-                                     (("j", " ", "smith", "m", "y", "s"), PAGE_PROMPT)):
+            for answers, waiting in (((), FIRST_PROMPT + " j"),
+                                     (("", " ", "smith", "m", "y", "s"), PAGE_PROMPT)):
                 t.answer(*answers)
                 t.wait_for(waiting)
                 before = t.cells()

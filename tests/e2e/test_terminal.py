@@ -212,6 +212,29 @@ class SessionEndTest(unittest.TestCase):
                          (piped.returncode, piped.stdout, piped.stderr))
 
 
+    def test_keys_typed_during_the_closing_pause_are_left_for_the_shell(self):
+        # The program reads no key in its pauses: what is typed during the
+        # last one waits in the terminal's queue, unread, and the shell that
+        # started the program reads it once the program has ended.
+        lists = {"Jname-m.dat": "1\nJames\n", "-name-m.dat": "1\n\n"}
+        shell = ('"$0"; echo "zobira ended: $?"; IFS= read -r line; '
+                 'echo "the shell read [$line]"; read end')
+        with Terminal("/bin/sh", "-c", shell, ZOBIRA, files=lists) as t:
+            answer_dialog(t, "j", " ", "smith", "m", "y", "s")
+            t.wait_for(END_PROMPT)
+            t.type("x")
+            t.wait_for(GOOD_LUCK)
+            typed = "left for the shell"
+            t.type(typed)
+            # Counted whole while the terminal is still in the program's
+            # raw mode: typed before the end, and read by no one.
+            t.wait_until(lambda rows: t.unread() == len(typed), "the keys in the queue")
+            t.wait_for("zobira ended: 0")
+            t.press("Enter")
+            t.wait_for(f"the shell read [{typed}]")
+            t.press("Enter")
+            self.assertEqual(0, t.wait_exit())
+
     def test_without_an_alternate_screen_the_closing_screen_stays_whole(self):
         # The closing screen is still on such a terminal after the end: it
         # stays as it was, rows 1 to 20, and the shell goes on below it.

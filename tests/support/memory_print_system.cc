@@ -110,7 +110,8 @@ std::string first_lines(const std::string& answer, size_t lines) {
 
 class MemoryHelper : public Helper {
  public:
-  MemoryHelper(MemoryPrintSystem& system, Work work) : system_(system), work_(std::move(work)) {}
+  MemoryHelper(MemoryPrintSystem& system, Bond bond, Work work)
+      : system_(system), bond_(bond), work_(std::move(work)) {}
   ~MemoryHelper() override { run(); }
 
   std::error_code write(std::string_view bytes) override {
@@ -135,7 +136,8 @@ class MemoryHelper : public Helper {
   bool wait_answer(Clock::time_point deadline) override {
     run();
     shown_ = answer_;
-    if (const MemoryPrintSystem::Fault* fault = system_.fault_for(Call::kAnswer)) {
+    const MemoryPrintSystem::Fault* fault = system_.fault_for(Call::kAnswer);
+    if (fault != nullptr && bond_ == Bond::kDetached) {
       shown_ = first_lines(answer_, fault->after);
       if (shown_ != answer_) {
         std::this_thread::sleep_until(deadline);  // nothing more comes in time
@@ -161,6 +163,7 @@ class MemoryHelper : public Helper {
   }
 
   MemoryPrintSystem& system_;
+  const Bond bond_;
   Work work_;
   std::string input_;
   bool ended_ = false;
@@ -273,7 +276,7 @@ std::unique_ptr<JobFile> MemoryPrintSystem::make_job_file(std::error_code& error
   return std::make_unique<MemoryJobFile>(*this, job_files_.size() - 1);
 }
 
-std::unique_ptr<Helper> MemoryPrintSystem::start_helper(Helper::Bond, const Helper::Work& work,
+std::unique_ptr<Helper> MemoryPrintSystem::start_helper(Helper::Bond bond, const Helper::Work& work,
                                                         std::error_code& error) {
   const Fault* fault = fault_for(Call::kStartHelper);
   if (fault != nullptr && helpers_started_ >= fault->after) {
@@ -282,7 +285,7 @@ std::unique_ptr<Helper> MemoryPrintSystem::start_helper(Helper::Bond, const Help
   }
   error.clear();
   ++helpers_started_;
-  return std::make_unique<MemoryHelper>(*this, work);
+  return std::make_unique<MemoryHelper>(*this, bond, work);
 }
 
 }  // namespace zobira

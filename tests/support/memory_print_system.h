@@ -33,7 +33,7 @@ class MemoryPrintSystem : public PrintSystem {
     kWriteJob,
     kStartHelper,
     kWriteHelper,  // the caller's writes to a helper's input
-    kAnswer,       // a helper's answer comes in time
+    kAnswer,       // a detached helper's answer comes in time
   };
 
   // What goes wrong with every call of one kind from now on.

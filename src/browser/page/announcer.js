@@ -6,10 +6,13 @@
 //
 // An Announcer is told the screen each time the program waits for a key,
 // and once when the run has ended; it gives back the words to say then, or
-// null when nothing new is asked (a key typed into an answer).
+// null when nothing new is asked (a key typed into an answer). The
+// LiveAnnouncer plug-in tells it the model's screens and says its words.
 
-import { ROWS } from './screen.js';
 import { ENTER } from './keys.js';
+import { pointerLabel } from './paper.js';
+import { Holdings } from './plugin.js';
+import { ROWS } from './program_interface.js';
 
 // Block and line glyphs draw pictures (the title's letters, frames): they
 // say nothing in words.
@@ -45,7 +48,7 @@ export class Announcer {
   // A new run: nothing said yet.
   reset() {
     this.said = new Array(ROWS).fill('');  // the rows as last said
-    this.question = null;                   // { row, column, prompt } being asked
+    this.asked = null;                      // the question last said
     this.page = 0;                          // listing pages said in this listing
   }
 
@@ -54,37 +57,35 @@ export class Announcer {
   }
 
   // The words for the screen `rows` (25 strings) with the cursor at
-  // `cursor` ([column, row], 1-based) as the program waits for a key;
-  // `lastKey` is the key it read last (its character code), `listing`
-  // whether a listing to the screen is on it, and `combinations` the texts
-  // of those the listing wrote on this page, as it tells them (else they
-  // are the rows' columns).
-  atKey(rows, cursor, { lastKey = 0, listing = false, combinations = null } = {}) {
+  // `cursor` ([column, row], 1-based) as the program waits for a key:
+  // `question` is the model's question being asked ({ row, column, prompt },
+  // the same object while it is the same question), `lastKey` the key the
+  // program read last (its character code), `listing` whether a listing to
+  // the screen is on it, and `combinations` the texts of those the listing
+  // wrote on this page, as it tells them (else they are the rows' columns).
+  atKey(rows, cursor, { question, lastKey = 0, listing = false, combinations = null }) {
     const [x, y] = cursor;
-    const q = this.question;
-    if (q && q.row === y && this.sameAbove(rows, y) &&
-        rows[y - 1].slice(0, q.column - 1).trimEnd() === q.prompt) {
-      const answer = rows[y - 1].slice(q.column - 1).trim();
+    if (question === this.asked) {
+      const answer = rows[y - 1].slice(question.column - 1).trim();
       // Asked again in place: the answer was typed, Enter read, and the
       // answer is gone.
-      if (lastKey === ENTER && answer === '' && x === q.column) {
-        return `Not taken. ${words(q.prompt)}`;
+      if (lastKey === ENTER && answer === '' && x === question.column) {
+        return `Not taken. ${words(question.prompt)}`;
       }
       return null;
     }
-    // A new question: its row up to the cursor is the prompt.
-    const prompt = rows[y - 1].slice(0, x - 1).trimEnd();
     const first = listing ? 0 : this.firstChanged(rows, y);
     const above = rows.slice(first, y - 1);
-    this.remember(rows, y, x, prompt);
+    this.said = rows.slice();
+    this.asked = question;
     if (listing) {
       const shown = combinations || above.flatMap(combinationsOf);
       this.page += 1;
       const count = `${shown.length} combination${shown.length === 1 ? '' : 's'}`;
-      return [`Page ${this.page}, ${count}: ${shown.join(', ')}.`, words(prompt)]
+      return [`Page ${this.page}, ${count}: ${shown.join(', ')}.`, words(question.prompt)]
         .filter(Boolean).join(' ');
     }
-    return [...above.map(words), words(prompt)].filter(Boolean).join(' ');
+    return [...above.map(words), words(question.prompt)].filter(Boolean).join(' ');
   }
 
   // The words for the last screen of a run (the closing): what it shows
@@ -93,19 +94,14 @@ export class Announcer {
     const first = this.firstChanged(rows, ROWS + 1);
     const text = rows.slice(first).map(words).filter(Boolean).join(' ');
     this.said = rows.slice();
-    this.question = null;
+    this.asked = null;
     return text || null;
-  }
-
-  sameAbove(rows, y) {
-    for (let i = 0; i < y - 1; ++i) if (rows[i] !== this.said[i]) return false;
-    return true;
   }
 
   // The first row (0-based) before row `y` (1-based) that differs from what
   // was said; the row of an answered question counts with its answer.
   firstChanged(rows, y) {
-    const q = this.question;
+    const q = this.asked;
     for (let i = 0; i < y - 1; ++i) {
       let said = this.said[i];
       if (q && i === q.row - 1 && rows[i].slice(0, q.column - 1).trimEnd() === q.prompt) said = rows[i];
@@ -113,9 +109,42 @@ export class Announcer {
     }
     return y - 1;
   }
+}
 
-  remember(rows, y, x, prompt) {
-    this.said = rows.slice();
-    this.question = { row: y, column: x, prompt };
+// What the page says once a run has ended with a print job.
+export const jobTold = (job) =>
+  (job && job.sheets ? `${pointerLabel(job.sheets).slice(0, -2)}, below the screen.` : '');
+
+// The announcer, a plug-in: the words of each screen the program waits on,
+// and of the run's end, said by `say(text)` (the page's live region).
+export class LiveAnnouncer {
+  constructor(say) {
+    this.say = say;
+    this.announcer = new Announcer();
+  }
+
+  activate(model) {
+    const { announcer } = this;
+    this.held = new Holdings();
+    this.held.observe(model, {
+      runBegins: () => announcer.reset(),
+      listingBegins: () => announcer.listingBegins(),
+      keyWait: () => {
+        const keepable = model.keepable();
+        const said = announcer.atKey(model.screen.rows, model.screen.cursor, {
+          question: model.question, lastKey: model.lastKey, listing: keepable !== null,
+          combinations: keepable && keepable.map((c) => c.text),
+        });
+        if (said) this.say(said);
+      },
+      runEnds: () => {
+        const said = [announcer.atEnd(model.screen.rows), jobTold(model.job)].filter(Boolean).join(' ');
+        if (said) this.say(said);
+      },
+    });
+  }
+
+  dispose() {
+    this.held.dispose();
   }
 }

@@ -1,7 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { Announcer, combinationsOf, words } from './announcer.js';
+import { Announcer, combinationsOf, jobTold, words } from './announcer.js';
+import { RunModel } from './run_model.js';
 
 // A screen of 25 rows with `lines` ({row: text}) on it.
 function screen(lines) {
@@ -10,11 +11,25 @@ function screen(lines) {
   return rows;
 }
 
+// The announcer told each screen as the page tells it: the model shown the
+// screen, waiting for a key, its question and last key handed on.
+function announcing() {
+  const a = new Announcer();
+  const model = new RunModel();
+  const atKey = (rows, cursor, { lastKey = 0, listing = false, combinations = null } = {}) => {
+    model.lastKey = lastKey;
+    model.show(rows.join('\n'), new Uint8Array(2000), ...cursor);
+    model.keyWait();
+    return a.atKey(rows, cursor, { question: model.question, lastKey, listing, combinations });
+  };
+  return { a, atKey };
+}
+
 const FIRST = "Enter an initial for your child's first name: ";
 const MIDDLE = "Enter an initial for your child's middle name (or space for none): ";
 
 test('a dialog: the introduction with the first question, a refused answer, typing, the next question', () => {
-  const a = new Announcer();
+  const { atKey } = announcing();
   const steps = [
     // [lines, cursor, last key, words or null]
     [{ 1: '   Congratulations on your new addition.', 15: FIRST }, [47, 15], 0,
@@ -27,44 +42,50 @@ test('a dialog: the introduction with the first question, a refused answer, typi
       "Enter an initial for your child's middle name (or space for none):"],
   ];
   for (const [lines, cursor, lastKey, said] of steps) {
-    assert.equal(a.atKey(screen(lines), cursor, { lastKey }), said, JSON.stringify(lines));
+    assert.equal(atKey(screen(lines), cursor, { lastKey }), said, JSON.stringify(lines));
   }
 });
 
 test('the summary comes with the question after it', () => {
-  const a = new Announcer();
-  a.atKey(screen({ 19: 'Male or Female? ' }), [17, 19]);
-  const said = a.atKey(screen({ 19: 'Male or Female? m', 20: 'You have chosen J SMITH.',
+  const { atKey } = announcing();
+  atKey(screen({ 19: 'Male or Female? ' }), [17, 19]);
+  const said = atKey(screen({ 19: 'Male or Female? m', 20: 'You have chosen J SMITH.',
                                 21: 'Is this what you had in mind (Yes/No)? ' }), [40, 21],
                        { lastKey: 13 });
   assert.equal(said, 'You have chosen J SMITH. Is this what you had in mind (Yes/No)?');
 });
 
 test('listing pages as their combinations, numbered; the same prompt again is a new page', () => {
-  const a = new Announcer();
+  const { a, atKey } = announcing();
   a.listingBegins();
   const page = (names) => screen({ 1: `${names[0].padEnd(39)}${names[1]}`, 3: names[2],
                                    24: 'Press ESC to exit or any key to continue...' });
   const prompt = 'Press ESC to exit or any key to continue...';
-  assert.equal(a.atKey(page(['Ann Bo SMITH', 'Ann Cy SMITH', 'Ann Di SMITH']), [44, 24],
+  assert.equal(atKey(page(['Ann Bo SMITH', 'Ann Cy SMITH', 'Ann Di SMITH']), [44, 24],
                        { listing: true }),
                `Page 1, 3 combinations: Ann Bo SMITH, Ann Cy SMITH, Ann Di SMITH. ${prompt}`);
-  assert.equal(a.atKey(page(['Bea Bo SMITH', 'Bea Cy SMITH', 'Bea Di SMITH']), [44, 24],
+  assert.equal(atKey(page(['Bea Bo SMITH', 'Bea Cy SMITH', 'Bea Di SMITH']), [44, 24],
                        { listing: true, lastKey: 32 }),
                `Page 2, 3 combinations: Bea Bo SMITH, Bea Cy SMITH, Bea Di SMITH. ${prompt}`);
   // As the listing tells them: a name cut by its column is said whole.
-  assert.equal(a.atKey(page(['Cy Bo SMITH', 'Cy Alexandrina-Maximilia SMI', '']), [44, 24],
+  assert.equal(atKey(page(['Cy Bo SMITH', 'Cy Alexandrina-Maximilia SMI', '']), [44, 24],
                        { listing: true, lastKey: 32,
                          combinations: ['Cy Bo SMITH', 'Cy Alexandrina-Maximilia SMITH'] }),
                `Page 3, 2 combinations: Cy Bo SMITH, Cy Alexandrina-Maximilia SMITH. ${prompt}`);
 });
 
 test('the closing says what was not said before; pictures say nothing', () => {
-  const a = new Announcer();
-  a.atKey(screen({ 24: 'Press any key to continue...' }), [29, 24]);
+  const { a, atKey } = announcing();
+  atKey(screen({ 24: 'Press any key to continue...' }), [29, 24]);
   assert.equal(a.atEnd(screen({ 1: 'I sure hope this helps.', 3: '  \u2554\u2550\u2550\u2557  Good luck!' })),
                'I sure hope this helps. Good luck!');
   assert.equal(words('\u2588\u2588 Mazel-Tov!  \u2502\u2588'), 'Mazel-Tov!');
   assert.deepEqual(combinationsOf('Jo Al SMITH                    Jo Ben SMITH'),
                    ['Jo Al SMITH', 'Jo Ben SMITH']);
+});
+
+test('a run that made a print job ends with where its sheets are', () => {
+  assert.equal(jobTold({ text: '', title: '', sheets: 306 }), 'The print-out: 306 sheets, below the screen.');
+  assert.equal(jobTold({ tooLarge: 256e6 }), '');
+  assert.equal(jobTold(null), '');
 });

@@ -3,21 +3,22 @@
 // method) and the touch buttons, queued for the program's read_key. What a
 // key press means is the program's to say (`program.pageKey`).
 
-// The program's answer when a key press is the browser's own.
-export const FOR_BROWSER = -1;
+import { Holdings } from './plugin.js';
+import { FOR_BROWSER, MODIFIER_BITS } from './program_interface.js';
+
 export const ENTER = 13;
 export const BACKSPACE = 8;
 
 // The modifier bits the program takes with a key press.
 export const MODIFIERS = [
-  ['shiftKey', 1], ['ctrlKey', 2], ['altKey', 4], ['metaKey', 8],
+  ['shiftKey', MODIFIER_BITS.shift], ['ctrlKey', MODIFIER_BITS.ctrl], ['altKey', MODIFIER_BITS.alt],
+  ['metaKey', MODIFIER_BITS.meta],
 ];
-const ALT_GRAPH = 16;
 
 export function modifierBits(event) {
   let bits = 0;
   for (const [name, bit] of MODIFIERS) if (event[name]) bits |= bit;
-  if (event.getModifierState && event.getModifierState('AltGraph')) bits |= ALT_GRAPH;
+  if (event.getModifierState && event.getModifierState('AltGraph')) bits |= MODIFIER_BITS.altGraph;
   return bits;
 }
 
@@ -66,10 +67,9 @@ export function pageKeyRole(event, tabMovesFocus, selecting) {
   return 'program';
 }
 
-// The queue of keys for the program, and its waits: read() and sleep(ms)
-// are promises; `waiting(what)` is told 'key', 'pause' or '' as the program
-// waits for a key, pauses or goes on.
-export function createKeyQueue(waiting, setTimeout) {
+// The queue of keys for the program, and its waits: read() gives a
+// promise of the next key, sleep(ms) one that ms have passed.
+export function createKeyQueue(setTimeout) {
   const keys = [];
   let wake = null;
   return {
@@ -79,96 +79,126 @@ export function createKeyQueue(waiting, setTimeout) {
     },
     clear() { keys.length = 0; },
     read() {
-      waiting('key');
       return new Promise((resolve) => {
-        const take = () => {
-          waiting('');
-          resolve(keys.shift());
-        };
+        const take = () => resolve(keys.shift());
         if (keys.length > 0) take(); else wake = take;
       });
     },
     sleep(ms) {
-      waiting('pause');
       return new Promise((resolve) => setTimeout(resolve, ms));
     },
   };
 }
 
-// The page's keyboard: key presses and typed text go to `queue` while
-// `running()`, unless they come from one of the page's own controls. Tab is
-// the program's key until Ctrl+M (or the #tab-mode button) lets it move
-// the focus, as in the terminals of code editors; `say(text)` tells a
-// person who cannot see the button.
-export function listenToKeys(document, window, program, queue, running, say = () => {}) {
-  const $ = (id) => document.getElementById(id);
-  const forProgram = (target) => target === document.body || target === $('typing') ||
-    target === $('screen') || target === document.documentElement;
-  let tabMovesFocus = false;
-
-  function toggleTabMode() {
-    tabMovesFocus = !tabMovesFocus;
-    const button = $('tab-mode');
-    button.setAttribute('aria-pressed', String(tabMovesFocus));
-    button.textContent = tabMovesFocus ? 'Tab moves the focus \u00b7 Ctrl+M' : "Tab: Zobira's key \u00b7 Ctrl+M";
-    say(tabMovesFocus ? 'Tab moves the focus now; Ctrl+M gives Tab back to Zobira.'
-                      : "Tab is Zobira's key again; Ctrl+M lets Tab move the focus.");
+// The page's keyboard, a plug-in: key presses and typed text go to the
+// program while a run is under way, unless they come from one of the page's
+// own controls. Tab is the program's key until Ctrl+M (or the #tab-mode
+// button) lets it move the focus, as in the terminals of code editors;
+// `say(text)` tells a person who cannot see the button. As each run begins,
+// the keys go to the screen.
+export class Keyboard {
+  constructor(document, window, say = () => {}) {
+    this.document = document;
+    this.window = window;
+    this.say = say;
+    this.tabMovesFocus = false;
   }
-  $('tab-mode').addEventListener('click', toggleTabMode);
 
-  window.addEventListener('keydown', (event) => {
-    const selection = window.getSelection();
-    const role = pageKeyRole(event, tabMovesFocus, selection && !selection.isCollapsed);
+  activate(model, program) {
+    const { document, window } = this;
+    const $ = (id) => document.getElementById(id);
+    const held = new Holdings();
+    this.held = held;
+    const press = (key) => { if (model.running) program.press(key); };
+    held.observe(model, { runBegins: () => this.focusTyping() });
+    held.listen($('tab-mode'), 'click', () => this.toggleTabMode());
+    held.listen(window, 'keydown', (event) => this.onKeyDown(event, model, program));
+    held.listen($('typing'), 'input', (event) => {
+      for (const key of inputKeys(event.inputType, event.data, program.typedKey)) press(key);
+      $('typing').value = ' ';  // something to delete, so that Backspace gives an event
+    });
+    for (const button of document.querySelectorAll('#touch-keys button')) {
+      held.listen(button, 'click', () => press(Number(button.dataset.key)));
+    }
+    // The page's keys and the larger view leave the keys with the screen
+    // (and a phone's keyboard up).
+    for (const part of document.querySelectorAll('#touch-keys, #mirror')) {
+      held.listen(part, 'mousedown', (event) => event.preventDefault());
+    }
+    held.listen($('screen'), 'mouseup', () => this.focusTyping());
+    held.listen($('screen'), 'touchend', () => this.focusTyping());
+  }
+
+  dispose() {
+    this.held.dispose();
+  }
+
+  // Whether a key press at `target` is for the program: at the screen, its
+  // input field, or nowhere in particular.
+  forProgram(target) {
+    const d = this.document;
+    return target === d.body || target === d.getElementById('typing') ||
+      target === d.getElementById('screen') || target === d.documentElement;
+  }
+
+  onKeyDown(event, model, program) {
+    const selection = this.window.getSelection();
+    const role = pageKeyRole(event, this.tabMovesFocus, selection && !selection.isCollapsed);
     if (role === 'toggle') {
       event.preventDefault();
-      toggleTabMode();
+      this.toggleTabMode();
       return;
     }
     if (role === 'browser') return;
-    if (!running() || !forProgram(event.target) || composing(event)) return;
+    if (!model.running || !this.forProgram(event.target) || composing(event)) return;
     const key = program.pageKey(event.key, characterOf(event.key), event.code, modifierBits(event));
     if (key === FOR_BROWSER) return;
     event.preventDefault();
-    if (key >= 0) queue.push(key);
-  });
-  const field = $('typing');
-  field.addEventListener('input', (event) => {
-    if (running()) {
-      for (const key of inputKeys(event.inputType, event.data, program.typedKey)) queue.push(key);
-    }
-    field.value = ' ';  // something to delete, so that Backspace gives an event
-  });
-  for (const button of document.querySelectorAll('#touch-keys button')) {
-    button.addEventListener('click', () => { if (running()) queue.push(Number(button.dataset.key)); });
+    if (key >= 0) program.press(key);
   }
-  // The page's keys and the larger view leave the keys with the screen
-  // (and a phone's keyboard up).
-  for (const part of document.querySelectorAll('#touch-keys, #mirror')) {
-    part.addEventListener('mousedown', (event) => event.preventDefault());
+
+  toggleTabMode() {
+    this.tabMovesFocus = !this.tabMovesFocus;
+    const button = this.document.getElementById('tab-mode');
+    button.setAttribute('aria-pressed', String(this.tabMovesFocus));
+    button.textContent = this.tabMovesFocus ? 'Tab moves the focus \u00b7 Ctrl+M' : "Tab: Zobira's key \u00b7 Ctrl+M";
+    this.say(this.tabMovesFocus ? 'Tab moves the focus now; Ctrl+M gives Tab back to Zobira.'
+      : "Tab is Zobira's key again; Ctrl+M lets Tab move the focus.");
   }
-  const focusTyping = () => {
-    const selection = window.getSelection();
+
+  focusTyping() {
+    const selection = this.window.getSelection();
     if (selection && !selection.isCollapsed) return;  // a person copying text
-    field.focus({ preventScroll: true });
-  };
-  $('screen').addEventListener('mouseup', focusTyping);
-  $('screen').addEventListener('touchend', focusTyping);
-  return { focusTyping };
+    this.document.getElementById('typing').focus({ preventScroll: true });
+  }
 }
 
-// The bell: a short tone, or silence on a page without sound.
-export function createBell(window) {
-  let audio = null;
-  return () => {
+// The bell, a plug-in: a short tone, or silence on a page without sound.
+export class Bell {
+  constructor(window) {
+    this.window = window;
+    this.audio = null;
+  }
+
+  activate(model) {
+    this.held = new Holdings();
+    this.held.observe(model, { bell: () => this.ring() });
+  }
+
+  dispose() {
+    this.held.dispose();
+  }
+
+  ring() {
     try {
-      audio = audio || new window.AudioContext();
-      const tone = audio.createOscillator();
+      this.audio = this.audio || new this.window.AudioContext();
+      const tone = this.audio.createOscillator();
       tone.frequency.value = 800;
-      tone.connect(audio.destination);
+      tone.connect(this.audio.destination);
       tone.start();
-      tone.stop(audio.currentTime + 0.12);
+      tone.stop(this.audio.currentTime + 0.12);
     } catch (e) {
       // A page without sound just stays silent.
     }
-  };
+  }
 }

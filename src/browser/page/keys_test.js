@@ -46,10 +46,8 @@ test('text from the input field becomes the program\'s keys', () => {
 });
 
 test('the program waits for a key until one comes, then takes them in order', async () => {
-  const told = [];
-  const queue = createKeyQueue((what) => told.push(what), setTimeout);
+  const queue = createKeyQueue(setTimeout);
   const first = queue.read();
-  assert.deepEqual(told, ['key']);
   queue.push(65);
   queue.push(66);
   assert.equal(await first, 65);
@@ -59,9 +57,9 @@ test('the program waits for a key until one comes, then takes them in order', as
   const later = queue.read();
   queue.push(68);
   assert.equal(await later, 68);
-  assert.deepEqual(told, ['key', '', 'key', '', 'key', '']);
-  await queue.sleep(1);
-  assert.equal(told.at(-1), 'pause');
+  let slept = false;
+  await queue.sleep(1).then(() => { slept = true; });
+  assert.ok(slept);
 });
 
 test('the page keeps Ctrl+M, Tab while it moves the focus, and Ctrl+C while copying', () => {

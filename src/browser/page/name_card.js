@@ -6,6 +6,7 @@
 // word, and a button that says the whole name with the browser's voice.
 // Esc or Close closes it, and the focus goes back where it was.
 import { birthsChart } from './chart.js';
+import { Holdings } from './plugin.js';
 import {
   asWritten, count, createWordCheck, initialsOf, peakOf, rankText, trendOf, trendText,
 } from './name_facts.js';
@@ -51,63 +52,96 @@ function make(document, tag, attributes = {}, text = '') {
   return node;
 }
 
-// The card in `document`. `loadTable()` gives a promise of the popularity
-// table, `wordsText` the two- and three-letter words. open(name,
-// combination, sex) shows the card for one name of `combination` ({ first,
-// middle, lastname }), `sex` the combination's.
-export function createNameCard(document, window, loadTable, wordsText) {
-  const words = createWordCheck(wordsText);
-  const dialog = make(document, 'dialog', { id: 'name-card', 'aria-labelledby': 'card-name' });
-  const heading = make(document, 'h2', { id: 'card-name' });
-  const chart = make(document, 'div', { id: 'card-chart' });
-  const year = make(document, 'p', { id: 'card-year', 'aria-live': 'polite' });
-  const figures = make(document, 'div', { id: 'card-figures' });
-  const initials = make(document, 'p', { id: 'card-initials' });
-  const say = make(document, 'button', { type: 'button', id: 'card-say' }, 'Say it');
-  const sayNote = make(document, 'span', { id: 'card-say-note' });
-  const close = make(document, 'button', { type: 'button', id: 'card-close' }, 'Close');
-  const buttons = make(document, 'p', { class: 'card-buttons' });
-  buttons.append(say, sayNote, close);
-  dialog.append(heading, chart, year, figures, initials, buttons);
-  document.body.appendChild(dialog);
-
-  let shown = null;  // { name, combination, facts, table, marked }
-  let opener = null;
-
-  const speech = window.speechSynthesis;
-  const hasVoice = () => Boolean(speech && window.SpeechSynthesisUtterance && speech.getVoices().length);
-  function showVoice() {
-    const voice = hasVoice();
-    say.disabled = !voice;
-    sayNote.textContent = voice ? '' : 'This browser has no voice to say it.';
+// The card, a plug-in: a modal dialog in `document`, made as it is
+// activated. `wordsText` is the two- and three-letter words. open(name,
+// combination, sex, from) shows the card for one name of `combination`
+// ({ first, middle, lastname }), `sex` the combination's, and gives the
+// focus back to `from` (or what had it) as it closes.
+export class NameCard {
+  constructor(document, window, wordsText) {
+    Object.assign(this, { document, window });
+    this.words = createWordCheck(wordsText);
+    this.shown = null;  // { name, combination, facts, table, marked }
+    this.opener = null;
+    this.open = this.open.bind(this);
   }
-  if (speech) speech.addEventListener('voiceschanged', showVoice);
-  say.addEventListener('click', () => {
-    if (!shown || !hasVoice()) return;
+
+  activate(model, program) {
+    this.loadTable = program.popularity;
+    const { document, window } = this;
+    const held = new Holdings();
+    this.held = held;
+    const dialog = held.insert(document.body, this.build());
+    const speech = window.speechSynthesis;
+    if (speech) held.listen(speech, 'voiceschanged', () => this.showVoice());
+    held.listen(this.parts.say, 'click', () => this.sayName());
+    held.listen(this.parts.close, 'click', () => dialog.close());
+    held.listen(dialog, 'close', () => {
+      if (speech) speech.cancel();
+      if (this.opener && this.opener.isConnected) this.opener.focus();
+      this.opener = null;
+    });
+    held.listen(window, 'resize', () => { if (dialog.open) this.drawChart(); });
+  }
+
+  dispose() {
+    if (this.dialog.open) this.dialog.close();
+    this.held.dispose();
+  }
+
+  build() {
+    const { document } = this;
+    const dialog = make(document, 'dialog', { id: 'name-card', 'aria-labelledby': 'card-name' });
+    this.parts = {
+      heading: make(document, 'h2', { id: 'card-name' }),
+      chart: make(document, 'div', { id: 'card-chart' }),
+      year: make(document, 'p', { id: 'card-year', 'aria-live': 'polite' }),
+      figures: make(document, 'div', { id: 'card-figures' }),
+      initials: make(document, 'p', { id: 'card-initials' }),
+      say: make(document, 'button', { type: 'button', id: 'card-say' }, 'Say it'),
+      sayNote: make(document, 'span', { id: 'card-say-note' }),
+      close: make(document, 'button', { type: 'button', id: 'card-close' }, 'Close'),
+    };
+    const { heading, chart, year, figures, initials, say, sayNote, close } = this.parts;
+    const buttons = make(document, 'p', { class: 'card-buttons' });
+    buttons.append(say, sayNote, close);
+    dialog.append(heading, chart, year, figures, initials, buttons);
+    this.dialog = dialog;
+    return dialog;
+  }
+
+  hasVoice() {
+    const speech = this.window.speechSynthesis;
+    return Boolean(speech && this.window.SpeechSynthesisUtterance && speech.getVoices().length);
+  }
+
+  showVoice() {
+    const voice = this.hasVoice();
+    this.parts.say.disabled = !voice;
+    this.parts.sayNote.textContent = voice ? '' : 'This browser has no voice to say it.';
+  }
+
+  sayName() {
+    if (!this.shown || !this.hasVoice()) return;
+    const speech = this.window.speechSynthesis;
     speech.cancel();
-    const utterance = new window.SpeechSynthesisUtterance(spokenName(shown.combination));
+    const utterance = new this.window.SpeechSynthesisUtterance(spokenName(this.shown.combination));
     utterance.lang = 'en-US';
     speech.speak(utterance);
-  });
+  }
 
-  close.addEventListener('click', () => dialog.close());
-  dialog.addEventListener('close', () => {
-    if (speech) speech.cancel();
-    if (opener && opener.isConnected) opener.focus();
-    opener = null;
-  });
-  window.addEventListener('resize', () => { if (dialog.open) drawChart(); });
-
-  function showYear() {
-    const { facts, table, marked } = shown;
+  showYear() {
+    const { facts, table, marked } = this.shown;
     const parts = facts.map((f) => `${count(f.births[marked - table.firstYear])} ${f.label.toLowerCase()}`);
     const ranked = (f) => `${f.rank > 0 ? `#${f.rank}` : 'unranked'} among ${f.label.toLowerCase()}`;
     const rank = marked === table.lastYear ? ` (${facts.map(ranked).join(', ')})` : '';
-    year.textContent = `${marked}: ${parts.join(', ')} born${rank}.`;
+    this.parts.year.textContent = `${marked}: ${parts.join(', ')} born${rank}.`;
   }
 
-  function drawChart() {
+  drawChart() {
+    const { document, shown } = this;
     const { facts, table, marked, name } = shown;
+    const { chart } = this.parts;
     chart.textContent = '';
     if (!facts.length) return;
     const width = Math.max(240, Math.min(640, chart.clientWidth || 320));
@@ -118,8 +152,8 @@ export function createNameCard(document, window, loadTable, wordsText) {
     svg.setAttribute('aria-label', `${title}; arrow keys pick a year`);
     const pick = (y) => {
       shown.marked = Math.max(table.firstYear, Math.min(table.lastYear, y));
-      drawChart();
-      showYear();
+      this.drawChart();
+      this.showYear();
       chart.querySelector('svg').focus();
     };
     svg.addEventListener('click', (event) => {
@@ -135,6 +169,11 @@ export function createNameCard(document, window, loadTable, wordsText) {
       event.preventDefault();
     });
     chart.appendChild(svg);
+    chart.appendChild(this.legend(facts));
+  }
+
+  legend(facts) {
+    const { document } = this;
     const legend = make(document, 'p', { class: 'legend' });
     legend.appendChild(make(document, 'span', {}, 'Babies a year:'));
     for (const f of facts) {
@@ -143,11 +182,13 @@ export function createNameCard(document, window, loadTable, wordsText) {
       legend.append(key, make(document, 'span', {}, f.label));
     }
     legend.appendChild(make(document, 'span', { class: 'hint' }, 'Tap the chart, or use the arrow keys, for a year.'));
-    chart.appendChild(legend);
+    return legend;
   }
 
-  function showFigures() {
-    const { facts, table, name } = shown;
+  showFigures() {
+    const { document } = this;
+    const { facts, table, name } = this.shown;
+    const { figures } = this.parts;
     figures.textContent = '';
     if (!facts.length) {
       figures.appendChild(make(document, 'p', {}, `${name} is not in the table of births.`));
@@ -166,20 +207,18 @@ export function createNameCard(document, window, loadTable, wordsText) {
     }
   }
 
-  async function open(name, combination, sex, from) {
-    opener = from || document.activeElement;
-    const table = await loadTable();
+  async open(name, combination, sex, from) {
+    this.opener = from || this.document.activeElement;
+    const table = await this.loadTable();
     const facts = factsOf(table, name, sex);
-    shown = { name, combination, facts, table, marked: table.lastYear };
-    heading.textContent = name;
-    initials.textContent = initialsText(combination, words);
-    if (!dialog.open) dialog.showModal();
-    drawChart();
-    if (facts.length) showYear(); else year.textContent = '';
-    showFigures();
-    showVoice();
-    close.focus();
+    this.shown = { name, combination, facts, table, marked: table.lastYear };
+    this.parts.heading.textContent = name;
+    this.parts.initials.textContent = initialsText(combination, this.words);
+    if (!this.dialog.open) this.dialog.showModal();
+    this.drawChart();
+    if (facts.length) this.showYear(); else this.parts.year.textContent = '';
+    this.showFigures();
+    this.showVoice();
+    this.parts.close.focus();
   }
-
-  return { open, close: () => dialog.close(), isOpen: () => dialog.open };
 }

@@ -1,9 +1,12 @@
-// Name lists of the person's own, taken from files for the runs that follow.
+// Name lists of the person's own, taken from files for the runs that follow,
+// a plug-in.
 // The program reads its lists from a folder of its file system: the shipped
 // ones, or a folder of their own that holds the shipped lists with the
 // person's replacing those of the same names.
 
-export const SHIPPED_LISTS = '/lists';
+import { Holdings } from './plugin.js';
+import { SHIPPED_LISTS } from './run_model.js';
+
 export const OWN_LISTS = '/own';
 const LIST_NAME = /^([a-z-])name-([mf])\.dat$/i;
 
@@ -25,49 +28,63 @@ export function listsNote(used, unused) {
   return notes.join(' ');
 }
 
-// The lists' controls of `document`, on the program's file system `fs`
-// (mkdir, readdir, readFile, writeFile, unlink, rmdir). folder() is the
-// folder the next run reads.
-export function createOwnLists(document, fs) {
-  const $ = (id) => document.getElementById(id);
-  let folder = SHIPPED_LISTS;
-  const entries = (dir) => fs.readdir(dir).filter((name) => name !== '.' && name !== '..');
+// The lists' controls of `document`, on the program's file system; the
+// folder the next run reads is the model's (next.lists), set by the
+// program's useLists().
+export class OwnLists {
+  constructor(document) {
+    this.document = document;
+  }
+
+  activate(model, program) {
+    const $ = (id) => this.document.getElementById(id);
+    Object.assign(this, { model, program, fs: program.fs });
+    const held = new Holdings();
+    this.held = held;
+    held.listen($('own-lists-button'), 'click', () => $('own-lists').click());
+    held.listen($('own-lists'), 'change', (event) => this.use([...event.target.files]));
+    held.listen($('shipped-lists'), 'click', () => this.useShipped());
+  }
+
+  dispose() {
+    this.held.dispose();
+  }
+
+  entries(dir) {
+    return this.fs.readdir(dir).filter((name) => name !== '.' && name !== '..');
+  }
 
   // The person's files replace the shipped lists of the same names, in a
   // folder of their own for the runs that follow.
-  async function use(files) {
+  async use(files) {
+    const { fs } = this;
     const used = [];
     const unused = [];
-    if (folder !== OWN_LISTS) {
+    if (this.model.next.lists !== OWN_LISTS) {
       fs.mkdir(OWN_LISTS);
-      for (const name of entries(SHIPPED_LISTS)) {
+      for (const name of this.entries(SHIPPED_LISTS)) {
         fs.writeFile(`${OWN_LISTS}/${name}`, fs.readFile(`${SHIPPED_LISTS}/${name}`));
       }
-      folder = OWN_LISTS;
     }
     for (const file of files) {
       const name = listFileName(file.name);
       if (!name) { unused.push(file.name); continue; }
-      for (const old of entries(OWN_LISTS)) {
+      for (const old of this.entries(OWN_LISTS)) {
         if (old.toLowerCase() === name.toLowerCase()) fs.unlink(`${OWN_LISTS}/${old}`);
       }
       fs.writeFile(`${OWN_LISTS}/${name}`, new Uint8Array(await file.arrayBuffer()));
       used.push(name);
     }
-    $('lists-note').textContent = listsNote(used, unused);
-    $('shipped-lists').hidden = folder !== OWN_LISTS;
+    this.document.getElementById('lists-note').textContent = listsNote(used, unused);
+    this.document.getElementById('shipped-lists').hidden = false;
+    this.program.useLists(OWN_LISTS);
   }
 
-  function useShipped() {
-    for (const name of entries(OWN_LISTS)) fs.unlink(`${OWN_LISTS}/${name}`);
-    fs.rmdir(OWN_LISTS);
-    folder = SHIPPED_LISTS;
-    $('lists-note').textContent = 'The next run uses the shipped lists.';
-    $('shipped-lists').hidden = true;
+  useShipped() {
+    for (const name of this.entries(OWN_LISTS)) this.fs.unlink(`${OWN_LISTS}/${name}`);
+    this.fs.rmdir(OWN_LISTS);
+    this.document.getElementById('lists-note').textContent = 'The next run uses the shipped lists.';
+    this.document.getElementById('shipped-lists').hidden = true;
+    this.program.useLists(SHIPPED_LISTS);
   }
-
-  $('own-lists-button').addEventListener('click', () => $('own-lists').click());
-  $('own-lists').addEventListener('change', (event) => use([...event.target.files]));
-  $('shipped-lists').addEventListener('click', useShipped);
-  return { folder: () => folder, use, useShipped };
 }

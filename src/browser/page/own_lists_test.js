@@ -1,7 +1,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { createOwnLists, listFileName, listsNote } from './own_lists.js';
+import { OwnLists, listFileName, listsNote } from './own_lists.js';
+import { RunModel } from './run_model.js';
 
 test('a list file is known by its initial and sex, in any case', () => {
   const cases = [
@@ -42,18 +43,23 @@ function memoryFs(folders) {
 function fakeDocument() {
   const elements = {};
   return {
-    getElementById: (id) => (elements[id] ??= { hidden: true, textContent: '', addEventListener() {} }),
+    getElementById: (id) => (elements[id] ??= { hidden: true, textContent: '', addEventListener() {},
+                                               removeEventListener() {} }),
   };
 }
 
 test('own lists replace the shipped ones of the same name, in a folder of their own', async () => {
   const fs = memoryFs({ '/lists': { 'Jname-m.dat': 'shipped J', 'Aname-f.dat': 'shipped A' } });
   const document = fakeDocument();
-  const lists = createOwnLists(document, fs);
-  assert.equal(lists.folder(), '/lists');
+  const model = new RunModel();
+  const told = [];
+  model.observe({ nextRunChanged: (next) => told.push(next.lists) });
+  const lists = new OwnLists(document);
+  lists.activate(model, { fs, useLists: (folder) => model.changeNext({ lists: folder }) });
+  assert.equal(model.next.lists, '/lists');
   const file = (name, text) => ({ name, arrayBuffer: async () => new TextEncoder().encode(text).buffer });
   await lists.use([file('jNAME-M.DAT', 'mine'), file('notes.txt', '')]);
-  assert.equal(lists.folder(), '/own');
+  assert.equal(model.next.lists, '/own');
   assert.deepEqual([...fs.files.keys()].filter((f) => f.startsWith('/own/')).sort(),
                    ['/own/Aname-f.dat', '/own/Jname-m.dat']);
   assert.equal(new TextDecoder().decode(fs.files.get('/own/Jname-m.dat')), 'mine');
@@ -65,7 +71,8 @@ test('own lists replace the shipped ones of the same name, in a folder of their 
   assert.equal(new TextDecoder().decode(fs.files.get('/own/Jname-m.dat')), 'mine again');
 
   lists.useShipped();
-  assert.equal(lists.folder(), '/lists');
+  assert.equal(model.next.lists, '/lists');
+  assert.deepEqual(told, ['/own', '/own', '/lists'], 'the next run is told of every change of its lists');
   assert.ok(!fs.dirs.has('/own'));
   assert.equal(document.getElementById('shipped-lists').hidden, true);
 });

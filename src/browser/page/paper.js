@@ -9,10 +9,19 @@ export function printLabel(count) {
   return `Print ${count.toLocaleString('en')} sheet${count === 1 ? '' : 's'}`;
 }
 
+// The words of the button that points to a job's sheets.
+export function pointerLabel(count) {
+  return `The print-out: ${count.toLocaleString('en')} sheet${count === 1 ? '' : 's'} \u2193`;
+}
+
+// What the page prints, shared by the panels that print: print(what) prints
+// 'listing' or 'shortlist' by the browser's print.
 export class Paper {
-  // `page` is the document (its body's data set and its title).
-  constructor(page) {
+  // `page` is the document (its body's data set and its title), `window`
+  // the browser's, whose print() asks for a print.
+  constructor(page, window = page.defaultView) {
     this.page = page;
+    this.window = window;
     this.title = page.title;  // the page's own title
     this.job = null;          // { title, sheets } of the complete job
     this.next = null;         // what the next print prints, when chosen
@@ -31,6 +40,11 @@ export class Paper {
   // A Print button chooses what its print prints: 'listing' or 'shortlist'.
   choose(what) {
     this.next = what;
+  }
+
+  print(what) {
+    this.choose(what);
+    this.window.print();
   }
 
   // Before any print: what it prints, as the body's data-printing

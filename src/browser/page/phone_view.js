@@ -5,6 +5,7 @@
 // or let go. It stands beside the screen and changes nothing on it.
 
 import { words } from './announcer.js';
+import { Holdings } from './plugin.js';
 
 export class PhoneView {
   // `box` is the element the view fills; `onCombination(text)` is called
@@ -75,5 +76,49 @@ export class PhoneView {
     button.setAttribute('aria-pressed', String(kept));
     button.addEventListener('click', () => this.onCombination(text));
     return button;
+  }
+}
+
+// The larger view, a plug-in (#mirror) where the screen's text is small
+// (`screen`, the ScreenView, tells): shown anew at each wait of the
+// program, at the run's end, as the screen is laid out and as the
+// `shortlist` changes; at a key wait with the question asked, a listing
+// page's combinations as buttons that keep them or let them go.
+export class LargerView {
+  constructor(document, screen, shortlist) {
+    this.document = document;
+    this.screen = screen;
+    this.shortlist = shortlist;
+  }
+
+  activate(model) {
+    this.model = model;
+    this.view = new PhoneView(this.document.getElementById('mirror'), (text) => this.toggle(text));
+    const show = () => this.show();
+    this.held = new Holdings();
+    this.held.add({ dispose: () => this.view.box.replaceChildren() });
+    this.held.observe(model, { keyWait: show, pause: show, runEnds: show });
+    this.held.observe(this.screen, { laidOut: show });
+    this.held.observe(this.shortlist, { changed: show });
+  }
+
+  dispose() {
+    this.held.dispose();
+  }
+
+  show() {
+    const { model, shortlist } = this;
+    if (!this.screen.smallText()) return;
+    const keepable = model.keepable();
+    this.view.show(model.screen.rows, model.screen.cursor, {
+      question: model.waiting === 'key' ? model.question : null,
+      combinations: keepable && keepable.map((c) => c.text),
+      isKept: (text) => shortlist.isKept(text),
+    });
+  }
+
+  toggle(text) {
+    const combination = (this.model.keepable() || []).find((c) => c.text === text);
+    if (combination) this.shortlist.toggle(combination, this.model.listing.answers);
   }
 }

@@ -79,15 +79,30 @@ export async function inflate(packed) {
   return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
+// Once the page is parsed and its first frame painted: the table stands at
+// the end of the page, after the scripts, and inflating and reading it
+// takes some 80 ms that the page's start does not wait for.
+function afterFirstFrame(document, window) {
+  return new Promise((resolve) => {
+    const afterFrame = () => window.requestAnimationFrame(() => window.setTimeout(resolve, 0));
+    if (document.readyState !== 'loading') afterFrame();
+    else document.addEventListener('DOMContentLoaded', afterFrame, { once: true });
+  });
+}
+
 // The table that `document` carries. load() gives a promise of it: the
-// first call inflates and reads it, every later call gives the same promise.
-export function createPopularity(document) {
+// first call inflates and reads it after the first frame, every later call
+// gives the same promise.
+export function createPopularity(document, window) {
+  const painted = afterFirstFrame(document, window);
   let table = null;
   return {
     load() {
       if (!table) {
-        const text = document.getElementById('popularity-table').textContent.trim();
-        table = inflate(Uint8Array.from(atob(text), (c) => c.charCodeAt(0))).then(parseTable);
+        table = painted.then(() => {
+          const text = document.getElementById('popularity-table').textContent.trim();
+          return inflate(Uint8Array.from(atob(text), (c) => c.charCodeAt(0)));
+        }).then(parseTable);
       }
       return table;
     },

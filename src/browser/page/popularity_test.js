@@ -71,15 +71,16 @@ test('the page inflates the shipped table when first asked, and once', async () 
   const shipped = readFileSync(new URL('../../../data/popularity.dat', import.meta.url));
   const element = { textContent: `\n${gzipSync(shipped).toString('base64')}\n` };
   let looked = 0;
-  const document = { getElementById: (id) => { looked += 1; return id === 'popularity-table' ? element : null; } };
-  const popularity = createPopularity(document);
+  const document = { readyState: 'complete',
+                     getElementById: (id) => { looked += 1; return id === 'popularity-table' ? element : null; } };
+  const popularity = createPopularity(document, { requestAnimationFrame: (f) => setTimeout(f, 0), setTimeout });
   assert.equal(looked, 0, 'nothing read before it is asked for');
   const loading = popularity.load();
   assert.equal(popularity.load(), loading);
   const read = await loading;
   assert.equal(looked, 1);
   assert.deepEqual(await inflate(gzipSync(shipped)), new Uint8Array(shipped));
-  assert.deepEqual([read.firstYear, read.lastYear, read.entries.length], [1880, 2024, 3185]);
+  assert.deepEqual([read.firstYear, read.lastYear, read.entries.length], [1880, 2024, 3276]);
   const joshua = read.find('joshua', 'M');
   assert.deepEqual([joshua.name, joshua.rank, joshua.births[1985 - 1880], joshua.births[2024 - 1880]],
                    ['Joshua', 57, 42198, 5244]);

@@ -1,15 +1,9 @@
 // A print job as paper below the screen, one sheet per form feed, to be
 // printed alone or saved as a text file; a button beside the screen points
 // to it. What each print prints is paper.js's.
-import { Paper, printLabel } from './paper.js';
-
-// The pages of a print document: split at its form feeds, a last empty one
-// dropped.
-function pagesOf(document_) {
-  const pages = document_.split('\f');
-  if (pages.length > 1 && pages[pages.length - 1] === '') pages.pop();
-  return pages;
-}
+import { pointerLabel, printLabel } from './paper.js';
+import { Holdings } from './plugin.js';
+import { jobPages } from './run_model.js';
 
 // One page laid out as a printer does, "\n" one line down in the same
 // column, "\r" back to the first column.
@@ -37,7 +31,7 @@ function sheetOf(page) {
 
 // The sheets of a print document, one per form feed.
 export function sheets(document_) {
-  return pagesOf(document_).map(sheetOf);
+  return jobPages(document_).map(sheetOf);
 }
 
 // Sheets laid out at once; the rest follow SHEETS_AT_ONCE at a time for
@@ -66,38 +60,66 @@ export function download(document, name, text) {
   document.defaultView.setTimeout(() => URL.revokeObjectURL(link.href), 0);
 }
 
-// The words of the button that points to the sheets.
-export function pointerLabel(count) {
-  return `The print-out: ${count.toLocaleString('en')} sheet${count === 1 ? '' : 's'} \u2193`;
-}
+// The print view, a plug-in (#print-view): a run's job laid out as its
+// sheets, or the word that it was too large to keep; put away as the next
+// run begins. Its Print prints the job's sheets through `paper`, as every
+// print of the browser (Ctrl+P too) prints what paper.js chooses, every
+// sheet laid out first. Each sheet is #sheet-N, N from 1.
+export class PrintView {
+  constructor(document, window, paper) {
+    this.document = document;
+    this.window = window;
+    this.paper = paper;
+    this.printed = '';
+    this.job = 0;      // tells the slices of one job from those of the next
+    this.rest = null;  // { pages, from }: the sheets not yet laid out
+    this.laidOut = '';
+  }
 
-// The print view of `document` (#print-view): show(text, title) lays out a
-// job, told() says it in words, tooLarge(limit) says that a job was too
-// large to keep, hide() puts it away until the next one; print(what) prints
-// 'listing' or 'shortlist' by the browser's print. Every print of the
-// browser, Ctrl+P too, prints what paper.js chooses, every sheet laid out
-// first. Each sheet is #sheet-N, N from 1.
-export function createPrintView(document, window) {
-  const $ = (id) => document.getElementById(id);
-  let printed = '';
-  let count = 0;  // the sheets of the job shown
-  let job = 0;     // tells the slices of one job from those of the next
-  let rest = null; // { pages, from }: the sheets not yet laid out
-  const paper = new Paper(document);
-  const layOutAll = () => { if (rest) layOut(rest.pages, rest.from, rest.pages.length); };
-  const print = (what) => {
-    layOutAll();
-    paper.choose(what);
-    window.print();
-  };
+  activate(model) {
+    const { document, window, paper } = this;
+    const $ = (id) => document.getElementById(id);
+    const held = new Holdings();
+    this.held = held;
+    held.observe(model, {
+      runBegins: () => this.hide(),
+      printJob: ({ text, title }) => this.show(text, title),
+      printJobTooLarge: (limit) => this.tooLarge(limit),
+    });
+    held.listen(window, 'beforeprint', () => {
+      this.layOutAll();
+      paper.beforePrint();
+    });
+    held.listen(window, 'afterprint', () => paper.afterPrint());
+    held.listen($('print'), 'click', () => {
+      this.layOutAll();
+      paper.print('listing');
+    });
+    held.listen($('save'), 'click', () => download(document, 'zobira-listing.txt', this.printed));
+    held.listen($('paper-pointer'), 'click', () => {
+      $('print-view').scrollIntoView({ block: 'start' });
+      $('print').focus({ preventScroll: true });
+    });
+  }
 
-  function layOut(pages, from, many) {
-    const view = $('sheets');
+  dispose() {
+    this.hide();
+    this.held.dispose();
+  }
+
+  layOutAll() {
+    if (this.rest) this.layOut(this.rest.pages, this.rest.from, this.rest.pages.length);
+  }
+
+  layOut(pages, from, many) {
+    const { document } = this;
+    const view = document.getElementById('sheets');
     const end = Math.min(pages.length, from + many);
-    rest = end < pages.length ? { pages, from: end } : null;
-    const laidOut = rest ? 'part' : 'all';
+    this.rest = end < pages.length ? { pages, from: end } : null;
+    const laidOut = this.rest ? 'part' : 'all';
     // A change of the view's attribute restyles every sheet in it: once.
-    if ($('print-view').dataset.laidOut !== laidOut) $('print-view').dataset.laidOut = laidOut;
+    if (this.laidOut !== laidOut) document.getElementById('print-view').dataset.laidOut = laidOut;
+    this.laidOut = laidOut;
     for (let n = from; n < end; ++n) {
       const sheet = document.createElement('pre');
       sheet.className = 'sheet';
@@ -109,66 +131,53 @@ export function createPrintView(document, window) {
     }
   }
 
-  function note(text) {
+  note(text) {
+    const $ = (id) => this.document.getElementById(id);
     $('print-note').textContent = text;
     $('print-note').hidden = !text;
     $('print-actions').hidden = !!text;
   }
 
-  window.addEventListener('beforeprint', () => {
-    layOutAll();
-    paper.beforePrint();
-  });
-  window.addEventListener('afterprint', () => paper.afterPrint());
-  $('print').addEventListener('click', () => print('listing'));
-  $('save').addEventListener('click', () => download(document, 'zobira-listing.txt', printed));
-  $('paper-pointer').addEventListener('click', () => {
-    $('print-view').scrollIntoView({ block: 'start' });
-    $('print').focus({ preventScroll: true });
-  });
-  return {
-    print,
-    show(text, title = 'Zobira') {
-      printed = text;
-      $('sheets').textContent = '';
-      note('');
-      const pages = pagesOf(text);
-      count = pages.length;
-      $('print').textContent = printLabel(pages.length);
-      $('paper-pointer').textContent = pointerLabel(pages.length);
-      $('paper-pointer').hidden = false;
-      paper.jobReady(title, pages.length);
-      const mine = ++job;
-      layOut(pages, 0, SHEETS_AT_ONCE);
-      const more = () => {
-        const start = window.performance.now();
-        while (mine === job && rest && window.performance.now() - start < SLICE_MS) {
-          layOut(rest.pages, rest.from, SHEETS_AT_ONCE);
-        }
-        if (mine === job && rest) window.setTimeout(more, 0);
-      };
-      window.setTimeout(more, 0);
-      $('print-view').hidden = false;
-    },
-    // What a person who cannot see the pointer is told of the job, or ''.
-    told: () => (count ? `${pointerLabel(count).slice(0, -2)}, below the screen.` : ''),
-    tooLarge(limit) {
-      printed = '';
-      count = 0;
-      rest = null;
-      ++job;
-      $('sheets').textContent = '';
-      note(tooLargeNote(limit));
-      $('print-view').hidden = false;
-    },
-    hide() {
-      printed = '';
-      count = 0;
-      rest = null;
-      ++job;
-      $('print-view').hidden = true;
-      $('paper-pointer').hidden = true;
-      paper.jobGone();
-    },
-  };
+  show(text, title = 'Zobira') {
+    const { window } = this;
+    const $ = (id) => this.document.getElementById(id);
+    this.printed = text;
+    $('sheets').textContent = '';
+    this.note('');
+    const pages = jobPages(text);
+    $('print').textContent = printLabel(pages.length);
+    $('paper-pointer').textContent = pointerLabel(pages.length);
+    $('paper-pointer').hidden = false;
+    this.paper.jobReady(title, pages.length);
+    const mine = ++this.job;
+    this.layOut(pages, 0, SHEETS_AT_ONCE);
+    const more = () => {
+      const start = window.performance.now();
+      while (mine === this.job && this.rest && window.performance.now() - start < SLICE_MS) {
+        this.layOut(this.rest.pages, this.rest.from, SHEETS_AT_ONCE);
+      }
+      if (mine === this.job && this.rest) window.setTimeout(more, 0);
+    };
+    window.setTimeout(more, 0);
+    $('print-view').hidden = false;
+  }
+
+  tooLarge(limit) {
+    this.printed = '';
+    this.rest = null;
+    ++this.job;
+    this.document.getElementById('sheets').textContent = '';
+    this.note(tooLargeNote(limit));
+    this.document.getElementById('print-view').hidden = false;
+  }
+
+  hide() {
+    const $ = (id) => this.document.getElementById(id);
+    this.printed = '';
+    this.rest = null;
+    ++this.job;
+    $('print-view').hidden = true;
+    $('paper-pointer').hidden = true;
+    this.paper.jobGone();
+  }
 }

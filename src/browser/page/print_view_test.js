@@ -1,7 +1,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { pointerLabel, sheets, tooLargeNote } from './print_view.js';
+import { pointerLabel } from './paper.js';
+import { sheets, tooLargeNote } from './print_view.js';
 
 test('a print job is laid out as a printer does, one sheet per form feed', () => {
   const cases = [

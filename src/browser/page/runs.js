@@ -1,38 +1,51 @@
 // Runs the program: the one module that reaches emscripten's Module. It
 // gives the program (WebAssembly, in the page's last script) the page's side
-// of every call it makes (Module.page: each screen, key, pause, print job
-// and what the listing writes), and gives the page the program's side
-// (`program` below): its colours, what a key press means to it, its file
-// system, and a run.
+// of every call it makes (Module.page, which feeds the run's model), and
+// gives the plug-ins the program's side (`program` below).
+//
+// `program`, as every plug-in's activate(model, program) gets it:
+//   colour(i)          "#RRGGBB" of the screen's colour i (0-15)
+//   pageKey(key, character, code, modifiers)
+//                      what a key press means to the program: its key
+//                      (code + 256 * scan), FOR_BROWSER or NO_KEY
+//   typedKey(codePoint) the key of a typed character, or NO_KEY
+//   fs                 the program's file system, where the lists are
+//   press(key)         gives the program a key, after those typed ahead
+//   start()            begins a run with the model's `next` lists and cut,
+//                      unless one is under way
+//   setTop(n)          cuts each list of the runs that follow to its first n
+//                      names, the most popular (a whole number from 1 up;
+//                      anything else for whole lists)
+//   useLists(folder)   the folder of lists the runs that follow read (told
+//                      again when the folder's lists changed)
+//   popularity()       a promise of the popularity table (popularity.js)
 
-// The page's calls that the program makes; the program's waits (readKey,
-// sleep) are promises.
-export const PAGE_CALLS = [
-  'show', 'readKey', 'sleep', 'bell', 'printJob', 'printJobTooLarge',
-  'listing', 'listingPage', 'combination', 'listingScrolled', 'listingComplete', 'listingEnded',
-  'sheetName', 'sheetCombination',
-];
+import { createKeyQueue } from './keys.js';
+import { createPopularity } from './popularity.js';
+import { KEY_TEXT } from './program_interface.js';
+import { RunModel, pageCalls } from './run_model.js';
 
-const KEY_TEXT = 64;  // bytes of the program's buffer for a key's value, and for its code
+// The most names a run takes from a list: more than any list holds.
+export const MOST_TOP = 99999;
 
-// Sets up the program in `window`: once it is ready, `start(program)` is
-// called and gives back the page's side, an object with each of PAGE_CALLS
-// and begin(), called once that side is in place (the program calls it as
-// soon as a run starts).
-// `program` has colour(i) ("#RRGGBB" of colour 0-15), pageKey(key,
-// character, code, modifiers) (the program's key, -1 for the browser's,
-// -2 for none), typedKey(codePoint), fs (its file system) and
-// run(listsFolder, top), a promise of the run's exit status, with each list
-// cut to its first `top` names (0 for whole lists).
-export function startProgram(window, start) {
-  let page = null;
-  const calls = {};
-  for (const name of PAGE_CALLS) calls[name] = (...args) => page[name](...args);
+// The cut a run takes for `n`: 0 for whole lists.
+export const topCut = (n) => (Number.isInteger(n) && n > 0 ? Math.min(n, MOST_TOP) : 0);
+
+// Sets up the program in `window`: once it is ready, each of `plugins` is
+// activated, in order, and the first run begins. Gives the Module, whose
+// `model` is the run's model and `started` whether the program started.
+export function startProgram(window, plugins) {
+  const model = new RunModel();
+  const queue = createKeyQueue((resolve, ms) => window.setTimeout(resolve, ms));
   const Module = {
-    page: calls,
+    page: pageCalls(model, queue),
+    model,
+    started: false,
     onRuntimeInitialized: () => {
-      page = start(programOf(Module));
-      page.begin();
+      Module.started = true;
+      const program = programOf(Module, window, model, queue);
+      for (const plugin of plugins) plugin.activate(model, program);
+      program.start();
     },
     print: (text) => window.console.log(text),
     printErr: (text) => window.console.warn(text),
@@ -41,8 +54,19 @@ export function startProgram(window, start) {
   return Module;
 }
 
-function programOf(Module) {
+function programOf(Module, window, model, queue) {
   const keyText = Module._zobira_key_text();
+  const table = createPopularity(window.document, window);
+  async function start() {
+    if (model.running) return;
+    queue.clear();
+    model.runBegins();
+    window.document.body.dataset.run = 'running';
+    const status = await Module.ccall('zobira_run', 'number', ['string', 'number'],
+                                      [model.run.lists, model.run.top], { async: true });
+    model.runEnds(status);
+    window.document.body.dataset.run = 'ended';
+  }
   return {
     colour: (i) => Module.UTF8ToString(Module._zobira_colour(i)),
     pageKey(key, character, code, modifiers) {
@@ -53,41 +77,10 @@ function programOf(Module) {
     },
     typedKey: (codePoint) => Module._zobira_typed_key(codePoint),
     fs: Module.FS,
-    run: (lists, top = 0) => Module.ccall('zobira_run', 'number', ['string', 'number'],
-                                          [lists, top], { async: true }),
+    press: (key) => queue.push(key),
+    start,
+    setTop: (n) => model.changeNext({ top: topCut(n) }),
+    useLists: (folder) => model.changeNext({ lists: folder }),
+    popularity: table.load,
   };
-}
-
-// The most names a run takes from a list: more than any list holds.
-export const MOST_TOP = 99999;
-
-// The runs of the page, one after another: start() begins a run with the
-// lists of `listsFolder()`, from the title; the New run button, shown once
-// a run has ended, begins the next. `before()` is called as each begins,
-// `after()` once it has ended. setTop(n) cuts each list of the runs that
-// follow to its first n names, the most popular (a whole number from 1 up;
-// anything else for whole lists), and top() tells the cut (0 for none).
-export function createRuns(document, program, listsFolder, before, after = () => {}) {
-  const $ = (id) => document.getElementById(id);
-  let running = false;
-  let top = 0;
-
-  async function start() {
-    running = true;
-    before();
-    $('new-run').hidden = true;
-    document.body.dataset.run = 'running';
-    await program.run(listsFolder(), top);
-    running = false;
-    document.body.dataset.waiting = '';
-    after();
-    document.body.dataset.run = 'ended';
-    $('new-run').hidden = false;
-  }
-
-  function setTop(n) {
-    top = Number.isInteger(n) && n > 0 ? Math.min(n, MOST_TOP) : 0;
-  }
-
-  return { start, running: () => running, setTop, top: () => top };
 }

@@ -1,11 +1,13 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { PAGE_CALLS, createRuns, startProgram } from './runs.js';
+import { startProgram } from './runs.js';
 
-// The program's side as emscripten gives it, noting each call.
+// The program's side as emscripten gives it, noting each call; each run
+// waits until finish(status) is called.
 function fakeModule(module, calls) {
   const memory = {};
+  const runs = [];
   Object.assign(module, {
     _zobira_key_text: () => 1000,
     _zobira_colour: (i) => `colour ${i}`,
@@ -17,24 +19,57 @@ function fakeModule(module, calls) {
     },
     _zobira_typed_key: (c) => c + 1,
     FS: 'the file system',
-    ccall: (...args) => { calls.push(args); return Promise.resolve(0); },
+    ccall: (...args) => {
+      calls.push(args);
+      return new Promise((resolve) => runs.push(resolve));
+    },
   });
+  return { finish: (status) => runs.shift()(status) };
 }
 
-test('the program and the page meet through Module, and nowhere else', () => {
-  const window = {};
+function fakeWindow() {
+  const body = { dataset: {} };
+  return { body, document: { body, readyState: 'complete' }, setTimeout, console,
+           requestAnimationFrame: (f) => setTimeout(f, 0) };
+}
+
+test('the plug-ins are activated in order on the program, then the runs follow one another', async () => {
+  const window = fakeWindow();
   const calls = [];
-  let program = null;
-  const heard = [];
-  const page = Object.fromEntries(PAGE_CALLS.map((name) => [name, (...args) => heard.push([name, ...args])]));
-  // The first run begins once the page's side is in place: its first
-  // screen reaches the page.
-  page.begin = () => module.page.show('the title');
-  const module = startProgram(window, (p) => { program = p; return page; });
+  const activated = [];
+  const plugin = (name) => ({ activate: (model, program) => activated.push([name, model, program]) });
+  const module = startProgram(window, [plugin('screen'), plugin('shortlist')]);
   assert.equal(window.Module, module);
-  fakeModule(module, calls);
+  const { finish } = fakeModule(module, calls);
+  module.page.show('the title', new Uint8Array(2000), 1, 1);
+  assert.equal(module.model.screen.rows[0], 'the title', 'the page calls feed the model');
+  assert.ok(!module.started);
   module.onRuntimeInitialized();
-  assert.deepEqual(heard.pop(), ['show', 'the title']);
+  assert.ok(module.started);
+  assert.deepEqual(activated.map(([name, model]) => [name, model === module.model]),
+                   [['screen', true], ['shortlist', true]]);
+  const [, , program] = activated[0];
+  assert.equal(activated[1][2], program, 'one program for all');
+
+  // The first run began, with the shipped lists whole.
+  assert.deepEqual(calls.pop(), ['zobira_run', 'number', ['string', 'number'], ['/lists', 0], { async: true }]);
+  assert.ok(module.model.running);
+  assert.equal(window.body.dataset.run, 'running');
+  program.start();
+  assert.equal(calls.length, 0, 'no second run while one is under way');
+  // The next run's cut: a whole number from 1, else none.
+  const cuts = [[20, 20], [0, 0], [-3, 0], [2.5, 0], ['20', 0], [null, 0], [1e9, 99999], [7, 7]];
+  for (const [given, taken] of cuts) {
+    program.setTop(given);
+    assert.equal(module.model.next.top, taken, String(given));
+  }
+  program.useLists('/own');
+  finish(0);
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  assert.ok(!module.model.running);
+  assert.equal(window.body.dataset.run, 'ended');
+  program.start();
+  assert.deepEqual(calls.pop()[3], ['/own', 7]);
 
   assert.equal(program.colour(3), '#colour 3');
   assert.equal(program.pageKey('ArrowUp', 0, 'ArrowUp', 2), 0x4800);
@@ -42,53 +77,8 @@ test('the program and the page meet through Module, and nowhere else', () => {
   assert.deepEqual(calls.pop(), [['ArrowUp', 64], 0, ['ArrowUp', 64], 2]);
   assert.equal(program.typedKey(0x41), 0x42);
   assert.equal(program.fs, 'the file system');
-  program.run('/own');
-  assert.deepEqual(calls.pop(),
-                   ['zobira_run', 'number', ['string', 'number'], ['/own', 0], { async: true }]);
-  program.run('/lists', 20);
-  assert.deepEqual(calls.pop(),
-                   ['zobira_run', 'number', ['string', 'number'], ['/lists', 20], { async: true }]);
-
-  // What the program calls reaches the page's side, each with its arguments.
-  for (const name of PAGE_CALLS) module.page[name](name, 1);
-  assert.deepEqual(heard, PAGE_CALLS.map((name) => [name, name, 1]));
-});
-
-test('a run shows New run only once it has ended', async () => {
-  const elements = { 'new-run': { hidden: true } };
-  const document = { body: { dataset: {} }, getElementById: (id) => elements[id] };
-  let finish;
-  const program = { run: (folder) => { assert.equal(folder, '/lists'); return new Promise((r) => { finish = r; }); } };
-  let before = 0;
-  let after = 0;
-  const runs = createRuns(document, program, () => '/lists', () => { ++before; }, () => { ++after; });
-  const done = runs.start();
-  assert.ok(runs.running());
-  assert.equal(before, 1);
-  assert.equal(document.body.dataset.run, 'running');
-  assert.equal(elements['new-run'].hidden, true);
-  assert.equal(after, 0);
-  finish(0);
-  await done;
-  assert.equal(after, 1);
-  assert.ok(!runs.running());
-  assert.equal(document.body.dataset.run, 'ended');
-  assert.equal(elements['new-run'].hidden, false);
-});
-
-test('the runs that follow take the first N names of each list once set', async () => {
-  const elements = { 'new-run': { hidden: true } };
-  const document = { body: { dataset: {} }, getElementById: (id) => elements[id] };
-  const asked = [];
-  const program = { run: (folder, top) => { asked.push([folder, top]); return Promise.resolve(0); } };
-  const runs = createRuns(document, program, () => '/lists', () => {});
-  const cases = [  // what setTop is given, the cut the next run takes
-    [20, 20], [1, 1], [0, 0], [-3, 0], [2.5, 0], ['20', 0], [null, 0], [1e9, 99999], [7, 7],
-  ];
-  for (const [given, taken] of cases) {
-    runs.setTop(given);
-    assert.equal(runs.top(), taken, String(given));
-    await runs.start();
-    assert.deepEqual(asked.pop(), ['/lists', taken], String(given));
-  }
+  // A key pressed for the program is the one its next read takes.
+  program.press(0x1c0d);
+  assert.equal(await module.page.readKey(), 0x1c0d);
+  assert.equal(module.model.lastKey, 0x0d);
 });

@@ -3,8 +3,10 @@
 // reading and copying) and the cursor. The program hands it each screen as
 // 25 rows of text and 2000 attribute bytes.
 
-export const COLUMNS = 80;
-export const ROWS = 25;
+import { drawnAsShape, shape } from './cell_shapes.js';
+import { Emitter, Holdings } from './plugin.js';
+import { COLUMNS, ROWS } from './program_interface.js';
+
 // A cell of the PC's text screen, 9 x 16 pixels on a 4:3 monitor, is 2.4
 // times as high as it is wide.
 const CELL_ASPECT = 2.4;
@@ -18,23 +20,6 @@ const BESIDE = '(orientation: landscape) and (max-height: 540px)';
 // The width of an A4 sheet inside its margins, in CSS pixels: the screen
 // prints at most this wide.
 const PAPER_PX = 680;
-
-// Block and line glyphs are drawn as shapes on the canvas, so that they
-// meet their neighbours at every zoom; the text layer keeps them as text,
-// transparent, for copying. Each line glyph: its arms up, right, down and
-// left, 1 for a single line and 2 for a double one.
-export const LINES = {};
-('│1010┤1011╡1012╢2021╖0021╕0012╣2022║2020╗0022╝2002╜2001╛1002┐0011' +
- '└1100┴1101┬0111├1110─0101┼1111╞1210╟2120╚2200╔0220╩2202╦0222╠2220' +
- '═0202╬2222╧1202╨2101╤0212╥0121╙2100╘1200╒0210╓0120╫2121╪1212┘1001┌0110')
-  .match(/.\d{4}/gu)
-  .forEach((entry) => { LINES[entry[0]] = [...entry.slice(1)].map(Number); });
-export const BLOCKS = {
-  '█': [0, 0, 1, 1], '▄': [0, 0.5, 1, 0.5], '▌': [0, 0, 0.5, 1],
-  '▐': [0.5, 0, 0.5, 1], '▀': [0, 0, 1, 0.5],
-};
-export const SHADES = { '░': 0.25, '▒': 0.5, '▓': 0.75 };
-export const drawnAsShape = (ch) => ch in LINES || ch in BLOCKS || ch in SHADES;
 
 // What an attribute byte says: its foreground (0-15), background (0-7) and
 // whether it blinks.
@@ -89,34 +74,94 @@ export function wholePixels(x, ratio) {
   return start;
 }
 
-// The screen in `document`'s #screen, in the program's 16 `palette`
-// colours ("#RRGGBB"); `changed()` is called after every change of what it
-// shows or of its size.
-export function createScreen(document, window, palette, changed) {
-  const $ = (id) => document.getElementById(id);
-  const state = {
-    rows: [],          // the row elements of the text layer
-    text: [],          // each row's text as last shown
-    attrs: new Uint8Array(COLUMNS * ROWS),
-    cursor: [1, 1],
-    cellWidth: 8,      // in device pixels, whole ones so that cells meet
-    cellHeight: 19,
-    cellCss: 0,
-    rowCss: 0,
-  };
+// The screen, a plug-in: the program's screens drawn in `document`'s
+// #screen in the program's 16 colours, fitted to the window. Other plug-ins
+// ask it where its cells are (cell()) and whether its text is small
+// (smallText()), and follow it (observe({ laidOut() })) each time it is
+// laid out anew.
+export class ScreenView {
+  constructor(document, window) {
+    this.document = document;
+    this.window = window;
+    this.events = new Emitter();
+    this.state = {
+      rows: [],          // the row elements of the text layer
+      text: [],          // each row's text as last shown
+      attrs: new Uint8Array(COLUMNS * ROWS),
+      cursor: [1, 1],
+      cellWidth: 8,      // in device pixels, whole ones so that cells meet
+      cellHeight: 19,
+      cellCss: 0,
+      rowCss: 0,
+      small: false,
+      below: 0,          // the room below the screen it was laid out with
+    };
+  }
 
-  function build() {
-    const layer = $('rows');
+  activate(model, program) {
+    this.palette = [];
+    for (let i = 0; i < 16; ++i) this.palette.push(program.colour(i));
+    this.held = new Holdings();
+    this.build();
+    this.layOut();
+    this.held.observe(model, { screenShown: (screen) => this.show(screen) });
+    this.held.listen(this.window, 'resize', () => this.layOut());
+    // The room left below the screen is the controls' (or the touch
+    // keys'): laid out again when their height is no longer the one it
+    // was laid out with.
+    const { ResizeObserver } = this.window;
+    if (ResizeObserver) {
+      const watch = new ResizeObserver(() => { if (this.roomBelow() !== this.state.below) this.layOut(); });
+      for (const id of ['controls', 'touch-keys']) watch.observe(this.document.getElementById(id));
+      this.held.add({ dispose: () => watch.disconnect() });
+    }
+  }
+
+  dispose() {
+    this.held.dispose();
+  }
+
+  observe(observer) {
+    return this.events.observe(observer);
+  }
+
+  // A cell's width and height in CSS pixels (0 before the first layout).
+  cell() {
+    return [this.state.cellCss, this.state.rowCss];
+  }
+
+  // Whether the screen's text is too small to read (the larger view shows).
+  smallText() {
+    return this.state.small;
+  }
+
+  // The cell ([column, row], 1-based) at a point of the window, or null.
+  cellAt(clientX, clientY) {
+    const box = this.document.getElementById('screen').getBoundingClientRect();
+    const [width, height] = this.cell();
+    if (!width) return null;
+    return [Math.floor((clientX - box.left) / width) + 1, Math.floor((clientY - box.top) / height) + 1];
+  }
+
+  build() {
+    const { document, state } = this;
+    const layer = document.getElementById('rows');
     for (let y = 0; y < ROWS; ++y) {
-      const row = document.createElement('div');
+      const row = this.held.insert(layer, document.createElement('div'));
       row.className = 'row';
-      layer.appendChild(row);
       state.rows.push(row);
       state.text.push(' '.repeat(COLUMNS));
     }
-    const style = document.createElement('style');
-    style.textContent = palette.map((colour, i) => `.f${i}{color:${colour}}`).join('');
-    document.head.appendChild(style);
+    const style = this.held.insert(document.head, document.createElement('style'));
+    style.textContent = this.palette.map((colour, i) => `.f${i}{color:${colour}}`).join('');
+  }
+
+  // The room the controls below the screen take (on a touch screen, its
+  // keys).
+  roomBelow() {
+    const $ = (id) => this.document.getElementById(id);
+    const touch = this.window.matchMedia('(pointer: coarse)').matches;
+    return touch ? $('touch-keys').offsetHeight + 8 : Math.max(56, $('controls').offsetHeight + 8);
   }
 
   // Fits the grid into the window, in whole device pixels per cell, on whole
@@ -126,60 +171,69 @@ export function createScreen(document, window, palette, changed) {
   // below for the controls (New run stays in view) or, on an upright
   // tablet, the touch keys; a low window (a phone held sideways) has them
   // beside it.
-  function layOut() {
+  layOut() {
+    const { document, window, state } = this;
+    const $ = (id) => document.getElementById(id);
     const ratio = window.devicePixelRatio || 1;
     const box = $('monitor').getBoundingClientRect();
     const room = Math.max(box.width, 160);
     const touch = window.matchMedia('(pointer: coarse)').matches;
     const sideways = window.innerWidth > window.innerHeight;
     const beside = window.matchMedia(BESIDE).matches;
-    let below = touch ? $('touch-keys').offsetHeight + 8 : Math.max(56, $('controls').offsetHeight + 8);
-    if (beside) below = 0;
+    state.below = this.roomBelow();
+    const below = beside ? 0 : state.below;
     const height = Math.max(window.innerHeight - 24 - below, 120);
     const width = touch && !sideways ? room : Math.min(room, (height * COLUMNS) / (ROWS * CELL_ASPECT));
     state.cellWidth = Math.max(1, Math.floor((width * ratio) / COLUMNS));
     state.cellHeight = Math.round(state.cellWidth * CELL_ASPECT);
-    // The frame and the canvas are whole in CSS and in device pixels, or the
-    // browser would stretch the canvas by a pixel somewhere; the cells fill
-    // it from the top left, and what is left over is a sliver of frame.
+    const { frameWidth, small } = this.sizeFrame(ratio);
+    // Centred; at the left of a low window, the larger view beside it.
+    const centre = small && beside ? 0 : (box.width - frameWidth) / 2;
+    const frame = $('screen');
+    frame.style.marginLeft = `${wholePixels(box.left + centre, ratio) - box.left}px`;
+    frame.style.setProperty('--print-zoom', `${Math.min(1, PAPER_PX / frameWidth)}`);
+    this.paintCells();
+    this.placeCursor();
+    this.events.tell('laidOut');
+  }
+
+  // The frame and the canvas, whole in CSS and in device pixels, or the
+  // browser would stretch the canvas by a pixel somewhere; the cells fill
+  // it from the top left, and what is left over is a sliver of frame. The
+  // text's size follows the cells'.
+  sizeFrame(ratio) {
+    const { document, state } = this;
     const cssWidth = (state.cellWidth * COLUMNS) / ratio;
     const cssHeight = (state.cellHeight * ROWS) / ratio;
     const frameWidth = wholePixels(cssWidth, ratio);
     const frameHeight = wholePixels(cssHeight, ratio);
-    const canvas = $('cells');
+    const canvas = document.getElementById('cells');
     canvas.width = Math.round(frameWidth * ratio);
     canvas.height = Math.round(frameHeight * ratio);
-    const frame = $('screen');
+    const frame = document.getElementById('screen');
     frame.style.width = `${frameWidth}px`;
     frame.style.height = `${frameHeight}px`;
-    const cellCss = cssWidth / COLUMNS;
-    const rowCss = cssHeight / ROWS;
-    state.cellCss = cellCss;
-    state.rowCss = rowCss;
+    state.cellCss = cssWidth / COLUMNS;
+    state.rowCss = cssHeight / ROWS;
     const measure = canvas.getContext('2d');
     measure.font = `100px ${FONT}`;
-    const advance = measure.measureText('M').width / 100;
-    const fontSize = cellCss / advance;
-    const small = fontSize < LEGIBLE_PX;
-    document.body.toggleAttribute('data-small-text', small);
-    // Centred; at the left of a low window, the larger view beside it.
-    const centre = small && beside ? 0 : (box.width - frameWidth) / 2;
-    frame.style.marginLeft = `${wholePixels(box.left + centre, ratio) - box.left}px`;
-    frame.style.setProperty('--print-zoom', `${Math.min(1, PAPER_PX / frameWidth)}`);
+    const fontSize = state.cellCss / (measure.measureText('M').width / 100);
+    state.small = fontSize < LEGIBLE_PX;
+    // Only for the style sheet: the page reads smallText().
+    document.body.toggleAttribute('data-small-text', state.small);
     const lineHeight = fontSize * 1.2;
     frame.style.setProperty('--font-size', `${fontSize}px`);
     frame.style.setProperty('--line-height', `${lineHeight}px`);
-    frame.style.setProperty('--row-height', `${rowCss}px`);
-    frame.style.setProperty('--row-scale', `${rowCss / lineHeight}`);
-    frame.style.setProperty('--cell-width', `${cellCss}px`);
-    paintCells();
-    placeCursor();
-    changed();
+    frame.style.setProperty('--row-height', `${state.rowCss}px`);
+    frame.style.setProperty('--row-scale', `${state.rowCss / lineHeight}`);
+    frame.style.setProperty('--cell-width', `${state.cellCss}px`);
+    return { frameWidth, small: state.small };
   }
 
   // Backgrounds, blocks and lines of the cells of rows `from` to `to` - 1.
-  function paintCells(from = 0, to = ROWS) {
-    const g = $('cells').getContext('2d');
+  paintCells(from = 0, to = ROWS) {
+    const { state, palette } = this;
+    const g = this.document.getElementById('cells').getContext('2d');
     const w = state.cellWidth;
     const h = state.cellHeight;
     for (let y = from; y < to; ++y) {
@@ -197,11 +251,11 @@ export function createScreen(document, window, palette, changed) {
     }
   }
 
-  function renderRow(y) {
-    const row = state.rows[y];
+  renderRow(y) {
+    const row = this.state.rows[y];
     row.textContent = '';
-    for (const run of rowRuns([...state.text[y]], state.attrs, y)) {
-      const span = document.createElement('span');
+    for (const run of rowRuns([...this.state.text[y]], this.state.attrs, y)) {
+      const span = this.document.createElement('span');
       span.className = run.className;
       span.dataset.attr = run.attr.toString(16).padStart(2, '0');
       span.textContent = run.text;
@@ -209,10 +263,11 @@ export function createScreen(document, window, palette, changed) {
     }
   }
 
-  function placeCursor() {
+  placeCursor() {
+    const { state, palette } = this;
     const [x, y] = state.cursor;
-    const cursor = $('cursor');
-    const ratio = window.devicePixelRatio || 1;
+    const cursor = this.document.getElementById('cursor');
+    const ratio = this.window.devicePixelRatio || 1;
     const w = state.cellWidth / ratio;
     const h = state.cellHeight / ratio;
     const thickness = Math.max(1, Math.round((state.cellHeight * 2) / 16)) / ratio;
@@ -229,65 +284,18 @@ export function createScreen(document, window, palette, changed) {
     for (const animation of cursor.getAnimations()) animation.currentTime = 0;
   }
 
-  // A screen of the program: its rows joined by "\n", the attributes, and
-  // the cursor's column and row (1-based).
-  function show(text, attrs, cursorX, cursorY) {
-    const rows = text.split('\n');
+  // A screen of the program: the rows that changed drawn again, and the
+  // cursor.
+  show({ rows, attrs, cursor }) {
+    const { state } = this;
     for (const y of changedRows(state.text, state.attrs, rows, attrs)) {
       const from = y * COLUMNS;
       state.text[y] = rows[y];
       state.attrs.set(attrs.subarray(from, from + COLUMNS), from);
-      renderRow(y);
-      paintCells(y, y + 1);
+      this.renderRow(y);
+      this.paintCells(y, y + 1);
     }
-    state.cursor = [cursorX, cursorY];
-    placeCursor();
-    changed();
+    state.cursor = cursor;
+    this.placeCursor();
   }
-
-  return {
-    build, layOut, show,
-    // A cell's width and height in CSS pixels (0 before the first layout).
-    cell: () => [state.cellCss, state.rowCss],
-    // The 25 rows' text as last shown, and the cursor ([column, row]).
-    rows: () => state.text,
-    cursor: () => state.cursor,
-  };
-}
-
-function shape(g, ch, left, top, w, h) {
-  if (ch in BLOCKS) {
-    const [x, y, bw, bh] = BLOCKS[ch];
-    g.fillRect(left + Math.round(x * w), top + Math.round(y * h),
-               Math.round(bw * w), Math.round(bh * h));
-  } else if (ch in SHADES) {
-    g.globalAlpha = SHADES[ch];
-    g.fillRect(left, top, w, h);
-    g.globalAlpha = 1;
-  } else {
-    lines(g, LINES[ch], left, top, w, h);
-  }
-}
-
-// The arms of a line glyph from the cell's centre to its edges; a double
-// line is two thin lines a line's width apart.
-function lines(g, [up, right, down, left], x0, y0, w, h) {
-  const t = Math.max(1, Math.round(w / 8));       // the width of a line
-  const cx = x0 + Math.floor((w - t) / 2);
-  const cy = y0 + Math.floor((h - t) / 2);
-  const across = (kind, from, to, y) => {
-    if (kind === 1) g.fillRect(from, y, to - from, t);
-    if (kind === 2) { g.fillRect(from, y - t, to - from, t); g.fillRect(from, y + t, to - from, t); }
-  };
-  const along = (kind, from, to, x) => {
-    if (kind === 1) g.fillRect(x, from, t, to - from);
-    if (kind === 2) { g.fillRect(x - t, from, t, to - from); g.fillRect(x + t, from, t, to - from); }
-  };
-  // Single arms start and end at the centre line's edges, so corners
-  // close; double ones reach over both lines of the other direction.
-  const near = (kind) => (kind === 2 ? t : 0);
-  along(up, y0, cy + t + near(Math.max(left, right)), cx);
-  along(down, cy - near(Math.max(left, right)), y0 + h, cx);
-  across(left, x0, cx + t + near(Math.max(up, down)), cy);
-  across(right, cx - near(Math.max(up, down)), x0 + w, cy);
 }

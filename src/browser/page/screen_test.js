@@ -1,7 +1,9 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { COLUMNS, ROWS, changedRows, decodeAttr, drawnAsShape, rowRuns, wholePixels } from './screen.js';
+import { drawnAsShape } from './cell_shapes.js';
+import { COLUMNS, ROWS } from './program_interface.js';
+import { changedRows, decodeAttr, rowRuns, wholePixels } from './screen.js';
 
 test('an attribute byte gives its foreground, background and blink', () => {
   const cases = [

@@ -1,121 +1,126 @@
-// The search over a print job's sheets, in the print view: the listing to
-// the printer tells each combination it writes and its sheet, and a search
-// by first name, middle name or both gives them with their sheet numbers,
-// each a way to its sheet and a button that keeps it in the shortlist.
-//
-// createSheetSearch(document, shortlist) starts it on the page; `shortlist` is
-// { isKept(text), toggle(combination, answers) }. The page calls what it gives
-// back: listingBegins(answers), name(id, text) for each name the first
-// time the listing writes it, combination(first, middle, sheet) with the
-// ids of its names, jobShown() once the sheets are on the page,
-// jobNotKept() when the job is too large to keep, and shortlistChanged().
+// The search over a print job's sheets, in the print view, a plug-in: the
+// listing to the printer tells each combination it writes and its sheet,
+// and a search by first name, middle name or both gives them with their
+// sheet numbers, each a way to its sheet and a button that keeps it in the
+// shortlist.
 
+import { Holdings } from './plugin.js';
 import { ShownList } from './shown_list.js';
 
 const MOST_RESULTS = 200;
 
-export function createSheetSearch(document, shortlist) {
-  const $ = (id) => document.getElementById(id);
-  const sheets = new ShownList();
-  const names = [];
-  let recording = false;
-
-  function say(text) {
-    $('sheet-search-note').textContent = text;
+// `shortlist` is the ShortlistStore.
+export class SheetSearch {
+  constructor(document, shortlist) {
+    Object.assign(this, { document, shortlist });
+    this.sheets = new ShownList();
+    this.recording = false;
+    this.items = new WeakMap();  // each result's combination
   }
 
-  function result(item) {
+  activate(model) {
+    const $ = (id) => this.document.getElementById(id);
+    const held = new Holdings();
+    this.held = held;
+    held.observe(model, {
+      listingBegins: (answers) => this.listingBegins(answers),
+      combinationWritten: ({ first, middle, page }) => {
+        if (this.recording) this.sheets.add(first, middle, page);
+      },
+      printJob: () => {
+        this.recording = false;
+        $('sheet-search-form').hidden = this.sheets.length === 0;
+      },
+      printJobTooLarge: () => {
+        this.recording = false;
+        this.sheets.begin(null);
+        $('sheet-search-form').hidden = true;
+      },
+    });
+    held.observe(this.shortlist, { changed: () => this.shortlistChanged() });
+    held.listen($('sheet-search'), 'input', () => this.showSearch());
+    held.listen($('sheet-search-form'), 'submit', (event) => event.preventDefault());
+    held.listen($('sheet-results'), 'click', (event) => this.onResultClick(event));
+  }
+
+  dispose() {
+    this.held.dispose();
+  }
+
+  listingBegins(answers) {
+    const $ = (id) => this.document.getElementById(id);
+    this.recording = answers.dest === 'P';
+    this.sheets.begin(this.recording ? answers : null);
+    $('sheet-search-form').hidden = true;
+    $('sheet-search').value = '';
+    $('sheet-results').textContent = '';
+    this.say('');
+  }
+
+  say(text) {
+    this.document.getElementById('sheet-search-note').textContent = text;
+  }
+
+  result(item) {
+    const { document } = this;
     const li = document.createElement('li');
     li.className = 'sheet-result';
     li.dataset.text = item.text;
-    li.dataset.first = item.first;
-    li.dataset.middle = item.middle;
-    li.dataset.sheet = item.sheet;
+    li.dataset.sheet = item.page;
     const keep = document.createElement('button');
     keep.type = 'button';
     keep.className = 'keep';
     keep.textContent = item.text;
-    keep.setAttribute('aria-pressed', String(shortlist.isKept(item.text)));
+    keep.setAttribute('aria-pressed', String(this.shortlist.isKept(item.text)));
     keep.title = 'Keep it in the shortlist, or let it go';
+    this.items.set(keep, item);
     const link = document.createElement('a');
-    link.href = `#sheet-${item.sheet}`;
-    link.textContent = `sheet ${item.sheet}`;
+    link.href = `#sheet-${item.page}`;
+    link.textContent = `sheet ${item.page}`;
     li.append(keep, ' ', link);
     return li;
   }
 
-  function showSearch() {
-    const query = $('sheet-search').value;
-    const list = $('sheet-results');
+  showSearch() {
+    const { sheets } = this;
+    const query = this.document.getElementById('sheet-search').value;
+    const list = this.document.getElementById('sheet-results');
     list.textContent = '';
     if (!query.trim()) {
-      say('');
+      this.say('');
       return;
     }
     const { items, count } = sheets.search(query, MOST_RESULTS);
-    for (const item of items) list.append(result({ ...item, sheet: item.page }));
+    for (const item of items) list.append(this.result(item));
     if (count === 0) {
-      say(`No combination on the ${sheets.pages} sheets matches "${query.trim()}".`);
+      this.say(`No combination on the ${sheets.pages} sheets matches "${query.trim()}".`);
     } else if (count === 1) {
-      say(`${items[0].text} is on sheet ${items[0].page}.`);
+      this.say(`${items[0].text} is on sheet ${items[0].page}.`);
     } else {
       const more = count > items.length ? ` The first ${items.length} are listed.` : '';
-      say(`${count} combinations on the sheets match "${query.trim()}", the first on sheet ` +
-          `${items[0].page}.${more}`);
+      this.say(`${count} combinations on the sheets match "${query.trim()}", the first on sheet ` +
+               `${items[0].page}.${more}`);
     }
   }
 
-  function onResultClick(event) {
+  onResultClick(event) {
     const keep = event.target.closest('.keep');
     if (keep) {
-      const { text, first, middle } = keep.closest('.sheet-result').dataset;
-      shortlist.toggle({ text, first, middle }, sheets.answers);
+      this.shortlist.toggle(this.items.get(keep), this.sheets.answers);
       return;
     }
     const link = event.target.closest('a');
     if (!link) return;
-    const sheet = document.getElementById(link.hash.slice(1));
+    const sheet = this.document.getElementById(link.hash.slice(1));
     if (!sheet) return;
     event.preventDefault();
     sheet.focus({ preventScroll: true });
     sheet.scrollIntoView({ block: 'start' });
   }
 
-  $('sheet-search').addEventListener('input', showSearch);
-  $('sheet-search-form').addEventListener('submit', (event) => event.preventDefault());
-  $('sheet-results').addEventListener('click', onResultClick);
-
-  return {
-    listingBegins(answers) {
-      recording = answers.dest === 'P';
-      sheets.begin(recording ? answers : null);
-      names.length = 0;
-      $('sheet-search-form').hidden = true;
-      $('sheet-search').value = '';
-      $('sheet-results').textContent = '';
-      say('');
-    },
-    name(id, text) {
-      names[id] = text;
-    },
-    combination(first, middle, sheet) {
-      if (recording) sheets.add(names[first], names[middle], sheet);
-    },
-    jobShown() {
-      recording = false;
-      $('sheet-search-form').hidden = sheets.length === 0;
-    },
-    jobNotKept() {
-      recording = false;
-      sheets.begin(null);
-      names.length = 0;
-      $('sheet-search-form').hidden = true;
-    },
-    shortlistChanged() {
-      for (const keep of document.querySelectorAll('#sheet-results .keep')) {
-        keep.setAttribute('aria-pressed',
-                          String(shortlist.isKept(keep.closest('.sheet-result').dataset.text)));
-      }
-    },
-  };
+  shortlistChanged() {
+    for (const keep of this.document.querySelectorAll('#sheet-results .keep')) {
+      keep.setAttribute('aria-pressed', String(this.shortlist.isKept(this.items.get(keep).text)));
+    }
+  }
 }

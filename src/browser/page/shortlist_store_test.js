@@ -1,51 +1,14 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import {
-  PageCombinations, choiceName, mergeShortlist, openedNote, parseShortlist, readStored,
-  shortlistText, storedValue,
-} from './shortlist.js';
+import { openedNote, parseShortlist, shortlistText } from './shortlist_file.js';
+import { choiceName, mergeShortlist, readStored, storedValue } from './shortlist_store.js';
 
 const SMITH = { first: 'J', middle: 'A', lastname: 'SMITH', sex: 'M', dest: 'S' };
-
-// A combination as the listing tells it, at `column` of `row`.
-const told = (first, middle, row, column, text = `${first} ${middle} SMITH`) =>
-  ({ first, middle, lastname: 'SMITH', text, page: 1, row, column, width: 39 });
 
 test('a choice is named as a person says it', () => {
   assert.equal(choiceName(SMITH), 'J A SMITH, boys');
   assert.equal(choiceName({ ...SMITH, middle: '-', sex: 'F' }), 'J SMITH, girls');
-});
-
-test('the page holds what the listing told of it, where it told it', () => {
-  const page = new PageCombinations();
-  assert.ok(!page.onScreen());
-  page.begin(SMITH);
-  page.page();
-  const andrew = told('Joshua', 'Andrew', 1, 1);
-  const austin = told('Joshua', 'Austin', 1, 40);
-  const cut = told('Maximilianchristoph', 'Bartholomewjones', 3, 1, 'Maximilianchristoph Bartholomewjones SM');
-  [andrew, austin, cut].forEach((c) => page.add(c));
-  const cases = [
-    [1, 1, andrew], [18, 1, andrew], [39, 1, andrew],  // the whole column, its padding too
-    [40, 1, austin], [78, 1, austin], [79, 1, null], [80, 1, null],
-    [1, 2, null], [39, 3, cut], [40, 3, null], [1, 24, null],
-  ];
-  for (const [x, y, want] of cases) assert.equal(page.at(x, y), want, `${x},${y}`);
-  assert.equal(page.named('joshua  AUSTIN'), austin);
-  assert.equal(page.named(' maximilianchristoph bartholomewjones '), cut, 'by its names, not its cut text');
-  assert.equal(page.named('Joshua'), null);
-  assert.ok(page.onScreen());
-
-  page.scrolled();  // the screen moved up a row: row 1's are gone
-  assert.equal(page.at(1, 1), null);
-  assert.equal(page.at(1, 2).text, cut.text);
-  page.page();
-  assert.equal(page.at(1, 2), null, 'a new page starts empty');
-  page.end();
-  assert.ok(!page.onScreen());
-  page.begin({ ...SMITH, dest: 'P' });
-  assert.ok(!page.onScreen(), 'a listing to the printer shows nothing to keep');
 });
 
 test('a stored shortlist is read back, or left aside when it is not one', () => {

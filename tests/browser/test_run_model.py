@@ -1,0 +1,119 @@
+"""The page's one model of the run against the program's own: for whole runs
+in real headless Chromium, every event the model tells its plug-ins is the
+event the listing told its observer, as screen_rows prints it for the same
+keys on the scripted terminal."""
+
+import json
+import shutil
+import subprocess
+import tempfile
+import unittest
+from pathlib import Path
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+from page import SCREEN_ROWS, SOURCE, Page
+from test_page import ANSWER_KEYS, ANSWERS
+
+# Runs in the page before its scripts: every event of the model, from the
+# moment the page makes it, as [name, argument].
+MODEL_LOG = r"""
+(() => {
+  window.__events = [];
+  const names = ['runBegins', 'listingBegins', 'pageBegins', 'combinationWritten', 'screenScrolled',
+                 'listingComplete', 'listingEnded', 'runEnds'];
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (m) => {
+      if (m === module) return;  // the program's script sets it again
+      module = m;
+      const log = {};
+      for (const name of names) log[name] = (...args) => window.__events.push([name, ...args]);
+      m.model.observe(log);
+    },
+  });
+})();
+"""
+
+# Lists with entries of 19 characters and more (each read as two), an odd
+# count (a line one column wide at the end of each first name) and a
+# listing of three screens whose text moves up a row once.
+FIRSTS = ["Jo", "Jean-Baptiste-Alexandre"] + [f"J{c}" for c in "abcdefghijklmn"]
+MIDDLES = ["Mary-Elizabeth-Josephine", "Ann", "Bea", "Ann"]
+
+
+def listing_events(data, keys):
+    """The events of the listing's observer for `keys`, as screen_rows
+    writes them."""
+    with tempfile.TemporaryDirectory() as folder:
+        events = Path(folder) / "events"
+        subprocess.run([SCREEN_ROWS, str(data), "--events", str(events), *keys],
+                       check=True, capture_output=True)
+        return [json.loads(line) for line in events.read_text().splitlines()]
+
+
+def on_paper(events):
+    """What the page hears of a listing to the printer: no page or scroll of
+    the screen, and each combination as its names and its sheet."""
+    heard = []
+    for event in events:
+        if event[0] in ("pageBegins", "screenScrolled"):
+            continue
+        if event[0] == "combinationWritten":
+            c = event[1]
+            event = ["combinationWritten", {"first": c["first"], "middle": c["middle"], "page": c["page"]}]
+        heard.append(event)
+    return heard
+
+
+class RunModelTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = Path(tempfile.mkdtemp(prefix="zobira-model-"))
+        self.addCleanup(shutil.rmtree, self.folder)
+        self.lists = self.folder / "lists"
+        shutil.copytree(SOURCE / "data", self.lists, ignore=shutil.ignore_patterns("popularity.dat"))
+        (self.lists / "Jname-m.dat").write_text(f"{len(FIRSTS)}\n" + "".join(f"{n}\n" for n in FIRSTS))
+        (self.lists / "Aname-m.dat").write_text(f"{len(MIDDLES) + 1}\n" + "".join(f"{n}\n" for n in MIDDLES))
+
+    def runs(self, events):
+        """The model's events of each run, between its runBegins and runEnds."""
+        runs = []
+        for event in events:
+            if event[0] == "runBegins":
+                runs.append([])
+            elif event[0] != "runEnds":
+                runs[-1].append(event)
+        return runs
+
+    def test_the_models_events_are_the_listings_own_for_whole_runs(self):
+        escaped = listing_events(SOURCE / "data", [*ANSWER_KEYS, "s", "<Enter>", "<Esc>"])
+        screen = listing_events(self.lists, [*ANSWER_KEYS, "s", "<Enter>", "x", "x", "x"])
+        paper = listing_events(self.lists, [*ANSWER_KEYS, "p", "<Enter>", "x"])
+        names = {event[0] for event in screen}
+        self.assertTrue({"pageBegins", "screenScrolled", "listingComplete"} <= names, "the lists show it all")
+        self.assertIn("Mary-Elizabeth-Jose", [e[1]["middle"] for e in screen if e[0] == "combinationWritten"])
+        with Page(probe=MODEL_LOG) as page:
+            page.driver.find_element(By.ID, "own-lists").send_keys(
+                "\n".join(str(self.lists / name) for name in ("Jname-m.dat", "Aname-m.dat")))
+            page.wait_for(lambda: page.driver.find_element(By.ID, "lists-note").text, "the lists taken")
+            page.keys(*ANSWERS, "s", Keys.ENTER, Keys.ESCAPE)  # the run under way keeps the shipped lists
+            page.wait_for_run_end()
+            for keys in (["s", Keys.ENTER, "x", "x", "x"], ["p", Keys.ENTER, "x"]):
+                page.driver.find_element(By.ID, "new-run").click()
+                page.keys(*ANSWERS, *keys)
+                page.wait_for_run_end()
+            runs = self.runs(page.js("return window.__events"))
+        self.assertEqual(3, len(runs))
+        for what, got, want in (("ended by ESC", runs[0], escaped), ("on the screen", runs[1], screen),
+                                ("to the printer", runs[2], on_paper(paper))):
+            with self.subTest(run=what):
+                self.assertEqual(len(want), len(got), "the number of events")
+                for number, (seen, told) in enumerate(zip(got, want)):
+                    self.assertEqual(told, seen, f"event {number}")
+
+
+if __name__ == "__main__":
+    unittest.main()
