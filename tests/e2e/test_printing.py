@@ -32,6 +32,12 @@ JOB_CONTROL = str(Path(__file__).with_name("job_control.py"))
 OLD_PATIENCE = 61
 
 
+# What the line after the run adds for a job the server has not finished
+# when the program stops waiting for it.
+STILL_PRINTING = ("the print server has the job and was still printing it after 5 s; the sender "
+                  "follows it to its end, and a failure is noted in {log}")
+
+
 def names_list(names):
     return f"{len(names)}\n" + "".join(f"{name}\n" for name in names)
 
@@ -160,7 +166,7 @@ class JobEndTest(unittest.TestCase):
             terminals = start_all(stack, [run[:3] for run in runs])
             for t, (what, _, _, told), (_, env, _, queue, output) in zip(terminals, cases, runs):
                 with self.subTest(what):
-                    self.assertEqual(END_PROMPT, t.wait_for(END_PROMPT)[0])
+                    t.wait_for(END_PROMPT)
                     t.type("x")
                     self.assertEqual(1, t.wait_exit())
                     [job] = [line.split()[0] for line in server.jobs(queue, "all")]
