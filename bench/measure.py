@@ -36,6 +36,10 @@ draws one 80x25 screen and pauses (DIR/zobira_bench_one_screen).
 The program is sent keys only while it waits for one: blocked in ppoll()
 with no timeout, as /proc/PID/syscall shows, and having gone back to sleep
 since the last key. A run takes about 30 s, mostly the program's own pauses.
+
+It ends with how many goals are met and which are missed, and exits with 0
+all the same: a missed goal is a figure. It exits with 1 only when a figure
+could not be measured (a run that failed or did not come to its end).
 """
 
 import argparse
@@ -445,7 +449,8 @@ def table(bench, runs, cells):
     rows = []
 
     def row(what, figure, goal, met):
-        rows.append(f"| {what} | {figure} | {goal} | {'yes' if met else '**no**'} |")
+        rows.append(f"| {what} | {figure} | {goal} | "
+                    f"{'' if met is None else 'yes' if met else '**no**'} |")
 
     if bench:
         # (benchmark, sizes, yardstick the goal is held against, goal at 999, other yardsticks)
@@ -464,7 +469,7 @@ def table(bench, runs, cells):
                     figure += f"; {b['pages']:,.0f} pages/s, {b['bytes_per_page']:,.0f} bytes a page"
                 judged = goal is not None and n == 999
                 row(f"{name}/{n}", figure, f"≥ {goal:.0%} of {against}" if judged else "(orientation)",
-                    not judged or b["of_" + against] >= goal)
+                    b["of_" + against] >= goal if judged else None)
     peaks, jobs = {}, {}
     for lists in ("2x2", "999x999"):
         peaks[lists] = sorted(runs[(lists, k)]["peak_kib"] for k in range(3))
@@ -530,7 +535,14 @@ def main():
     runs, cells = whole_runs(build, args.accept_sizes)
     report = table(bench, runs, cells)
     print(report)
-    return 0 if "**no**" not in report else 1
+    met = report.count(" | yes |")
+    missed = [line.split(" | ")[0].lstrip("| ") for line in report.splitlines()
+              if line.endswith(" | **no** |")]
+    print(f"\n{met} of {met + len(missed)} goals met"
+          + (f"; missed: {', '.join(missed)}" if missed else ""))
+    # A missed goal is a figure (docs/performance.md records them); only a
+    # figure that could not be measured fails the run.
+    return 0
 
 
 if __name__ == "__main__":

@@ -6,15 +6,20 @@ key to paint, and the work the page does while the program waits for a key.
 
     bench/page_measure.py [--page build/web/zobira.html] [--loads 10] [--turns 20]
 
-Prints a table and exits with 1 when a goal is missed. Takes about 30 s: the
-run pays the program's real pauses once before the listing.
+Prints a table, each goal met or not, and how many are met; a missed goal is
+a figure, not a failure: it exits with 1 only when a figure could not be
+measured. Takes about 30 s and then Lighthouse's two audits (and, the first
+time, installing Lighthouse: see LIGHTHOUSE_LOCK): the run pays the
+program's real pauses once before the listing. Lighthouse, npm's cache and
+Lighthouse's own files stay in the build folder (build/lighthouse/ beside
+build/web/); the browsers' temporary files go to folders of their own in
+TMPDIR, which are removed when they end; nothing goes to $HOME.
 """
 
 import argparse
 import functools
 import http.server
 import json
-import os
 import shutil
 import statistics
 import subprocess
@@ -25,7 +30,9 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "browser"))
-from page import Page  # noqa: E402
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
+from harness import wait_until  # noqa: E402
+from page import CHROMIUM_FLAGS, Page, private_environment, sandbox_flags  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 SOURCE = Path(__file__).resolve().parents[1]
@@ -109,19 +116,29 @@ def turn_and_idle(page, turns, idle_s):
     return turn_ms, task1 - task0, script1 - script0
 
 
-# The Lighthouse release that runs on Debian's Node (20); newer ones want 22.
-LIGHTHOUSE = "lighthouse@12.2.3"
+# Lighthouse 12.2.3, the release that runs on Debian's Node (18; newer ones
+# want 22), and every package it needs, as bench/lighthouse/package-lock.json
+# pins them: 22 MB from the npm registry, once, 110 MB in the build folder.
+LIGHTHOUSE_LOCK = SOURCE / "bench" / "lighthouse"
 # Lighthouse's audits for a person on a phone: text of at least 12 px for
 # 60% of the page's text, and touch targets of at least 24 by 24 px.
 LEGIBLE, TARGETS = "font-size", "target-size"
 
 
 def lighthouse_program(folder):
-    """Lighthouse installed in `folder` (from npm, on first use)."""
+    """Lighthouse installed in `folder` from npm (on first use, or when the
+    lock has changed): each package checked against the lock's hash, none of
+    their install scripts run, npm's cache and logs in `folder` too."""
     program = folder / "node_modules" / ".bin" / "lighthouse"
-    if not program.exists():
-        subprocess.run(["npm", "install", "--prefix", str(folder), "--no-audit", "--no-fund",
-                        "--save-exact", LIGHTHOUSE], check=True, stdout=subprocess.DEVNULL)
+    lock = (LIGHTHOUSE_LOCK / "package-lock.json").read_bytes()
+    installed = folder / "package-lock.json"
+    if not program.exists() or not installed.exists() or installed.read_bytes() != lock:
+        folder.mkdir(parents=True, exist_ok=True)
+        for name in ("package.json", "package-lock.json"):
+            shutil.copyfile(LIGHTHOUSE_LOCK / name, folder / name)
+        subprocess.run(["npm", "ci", "--ignore-scripts", "--no-audit", "--no-fund",
+                        "--no-update-notifier", "--cache", str(folder / "npm-cache")],
+                       cwd=folder, check=True, stdout=subprocess.DEVNULL)
     return program
 
 
@@ -130,27 +147,59 @@ class OnePage(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def lighthouse(page_file, desktop):
+def chromium(folder, temporary):
+    """Headless Chromium, sandboxed as the tests' (sandbox_flags), with a
+    profile and home of its own in `folder`, its temporary files in
+    `temporary` (a short path: its sockets' names have a limit), listening
+    on a DevTools port; gives the process and its port."""
+    profile = folder / "profile"
+    env = {**private_environment(folder), "TMPDIR": str(temporary)}
+    process = subprocess.Popen(
+        ["/usr/bin/chromium", *CHROMIUM_FLAGS, *sandbox_flags(), "--remote-debugging-port=0",
+         f"--user-data-dir={profile}", "about:blank"],
+        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    active = profile / "DevToolsActivePort"
+    try:
+        wait_until(lambda: process.poll() is not None or active.exists() and active.read_text(),
+                   "Chromium's DevTools port")
+        if process.poll() is not None:
+            raise RuntimeError(f"Chromium ended at once ({process.returncode})")
+        return process, int(active.read_text().split()[0])
+    except BaseException:
+        process.kill()
+        process.wait()
+        raise
+
+
+def lighthouse(page_file, desktop, folder):
     """Lighthouse's report of the page as a phone (or a desktop window)
-    opens it: the accessibility score and the audits LEGIBLE and TARGETS."""
-    program = lighthouse_program(page_file.parent.parent / "lighthouse")
+    opens it: the accessibility score and the audits LEGIBLE and TARGETS.
+    Lighthouse (kept in `folder`) audits in a Chromium of our own."""
+    program = lighthouse_program(folder)
     handler = functools.partial(OnePage, directory=str(page_file.parent))
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     url = f"http://127.0.0.1:{server.server_address[1]}/{page_file.name}"
-    flags = "--headless=new --disable-gpu" + (" --no-sandbox" if os.geteuid() == 0 else "")
+    run = Path(tempfile.mkdtemp(prefix="run-", dir=folder))
+    temporary = tempfile.TemporaryDirectory(prefix="zobira-lighthouse-")
     try:
-        with tempfile.TemporaryDirectory(prefix="zobira-lighthouse-") as folder:
-            report = Path(folder) / "report.json"
-            subprocess.run([str(program), url, "--quiet", "--output=json",
-                            f"--output-path={report}", "--only-categories=accessibility,best-practices",
-                            f"--chrome-flags={flags} --user-data-dir={folder}/profile",
+        browser, port = chromium(run / "chromium", temporary.name)
+        try:
+            report = run / "report.json"
+            subprocess.run([str(program), url, f"--port={port}", "--quiet", "--output=json",
+                            f"--output-path={report}",
+                            "--only-categories=accessibility,best-practices",
                             *(["--preset=desktop"] if desktop else ["--form-factor=mobile"])],
-                           check=True, env={**os.environ, "CHROME_PATH": "/usr/bin/chromium"})
+                           check=True, env=private_environment(run / "lighthouse"))
             result = json.loads(report.read_text())
+        finally:
+            browser.terminate()
+            browser.wait()
     finally:
         server.shutdown()
         server.server_close()
+        shutil.rmtree(run, ignore_errors=True)
+        temporary.cleanup()
     audits = result["audits"]
     failed = sorted(name for name, audit in audits.items()
                     if audit.get("scoreDisplayMode") == "binary" and audit.get("score") == 0)
@@ -165,13 +214,13 @@ def lighthouse(page_file, desktop):
     }
 
 
-def lighthouse_rows(page_file):
+def lighthouse_rows(page_file, folder):
     if not shutil.which("npm"):
-        return [("Lighthouse", "not measured: it needs npm (Node.js's package manager)", False, "")]
+        raise RuntimeError("Lighthouse not measured: it needs npm (Node.js's package manager)")
     rows = []
     for desktop in (False, True):
         where = "a desktop window" if desktop else "a phone (Lighthouse's mobile audit)"
-        report = lighthouse(page_file, desktop)
+        report = lighthouse(page_file, desktop, folder)
         accessibility = report["accessibility"]
         others = [name for name in report["failed"] if name not in (LEGIBLE, TARGETS)]
         rows.append((f"Lighthouse accessibility score, {where}",
@@ -183,7 +232,7 @@ def lighthouse_rows(page_file):
         rows += [
             (f"Lighthouse \"touch targets\", {where}",
              "passed" if report["targets"] else "failed", report["targets"], "passed"),
-            (f"Lighthouse checks failed besides, {where}", ", ".join(others) or "none", True, ""),
+            (f"Lighthouse checks failed besides, {where}", ", ".join(others) or "none", None, ""),
         ]
     return rows
 
@@ -198,6 +247,8 @@ def main():
     args = parser.parse_args()
     page_file = Path(args.page).resolve()
     size = page_file.stat().st_size
+    # Lighthouse and its caches stay in the build folder, beside the page's.
+    folder = page_file.parent.parent / "lighthouse"
 
     with Page(page_file.as_uri(), virtual_time=False, probe=PROBE) as page:
         shows, frames = load_times(page, args.loads)
@@ -207,7 +258,7 @@ def main():
         ("the single file zobira.html", f"{size:,} bytes ({size / 1000:.0f} kB)",
          size <= 1_000_000, "≤ 1 MB"),
         (f"load to the first screen handed to the page, median of {args.loads}",
-         f"{statistics.median(shows):.0f} ms (max {max(shows):.0f})", True, ""),
+         f"{statistics.median(shows):.0f} ms (max {max(shows):.0f})", None, ""),
         (f"load to the title's first frame painted, median of {args.loads}",
          f"{statistics.median(frames):.0f} ms (max {max(frames):.0f})",
          statistics.median(frames) <= 150, "≤ 150 ms"),
@@ -220,12 +271,15 @@ def main():
          "no script"),
     ]
     if not args.no_lighthouse:
-        rows += lighthouse_rows(page_file)
-    print("| Figure | Measured | Goal |")
-    print("|---|---|---|")
+        rows += lighthouse_rows(page_file, folder)
+    print("| Figure | Measured | Goal | Met |")
+    print("|---|---|---|---|")
     for name, value, met, goal in rows:
-        print(f"| {name} | {value}{'' if met else ' (missed)'} | {goal} |")
-    return 0 if all(met for _, _, met, _ in rows) else 1
+        print(f"| {name} | {value} | {goal} | {'' if met is None else 'yes' if met else '**no**'} |")
+    goals = [met for _, _, met, _ in rows if met is not None]
+    print(f"\n{sum(goals)} of {len(goals)} goals met"
+          + ("" if all(goals) else f"; missed: {', '.join(n for n, _, m, _ in rows if m is False)}"))
+    return 0
 
 
 if __name__ == "__main__":

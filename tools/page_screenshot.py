@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Takes the README's picture of the browser edition: the page in headless
+"""Takes the picture of the browser edition in docs/page.md: the page in headless
 Chromium, with a profile and home of its own, at the title screen after its
 last greeting, as a PNG.
 

@@ -3,6 +3,7 @@
 // lists what the list reader makes of them, or reports the list that cannot be
 // opened, and always ends with its end-of-listing prompt.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -80,7 +81,8 @@ std::string listing_fault(const TestFolder& lists, char dest, bool bad_is_middle
   return printer.bytes() == bytes ? "" : "printed other lines";
 }
 
-// Runs `check` in a child process that has given up root for nobody, so that
+// Runs `check` in a child process that has given up root for nobody, every
+// group of root's among them (a login shell's root is in several), so that
 // file permissions hold; gives its result.
 std::string as_nobody(const std::function<std::string()>& check) {
   const passwd* nobody = ::getpwnam("nobody");
@@ -91,7 +93,10 @@ std::string as_nobody(const std::function<std::string()>& check) {
   if (child == 0) {
     ::close(fds[0]);
     std::string result = "could not become nobody";
-    if (::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0) result = check();
+    if (::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
+        ::setuid(nobody->pw_uid) == 0) {
+      result = check();
+    }
     (void)!::write(fds[1], result.data(), result.size());
     ::_exit(0);
   }

@@ -45,7 +45,7 @@ Outcome run(Console& console, Printer& printer, System& system, const char* list
   if (observer) observer->listing_ended();
   closing_screen(console);
   if (faults.empty()) return {};
-  return {kListFault, list_faults(faults, lists_directory)};
+  return {kListFault, list_faults(faults, lists_directory), !faults.missing.empty()};
 }
 
 }  // namespace zobira

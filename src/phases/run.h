@@ -17,6 +17,7 @@ namespace zobira {
 struct Outcome {
   int status = 0;
   std::string complaint;
+  bool lists_missing = false;  // a name list could not be opened
 };
 
 // Follows a run from outside it: the browser edition's page learns from it

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <optional>
 #include <string>
 
+#include "console/character_keys.h"
 #include "console/cp437.h"
-#include "console/key_decoder.h"
 #include "memory_printer.h"
 #include "memory_system.h"
 #include "scoped_locale.h"
@@ -18,12 +20,17 @@ constexpr char kEndPrompt[] = "Press any key to continue...";
 constexpr char kPagePrompt[] = "Press ESC to exit or any key to continue...";
 constexpr char kLastLine[] = "Good Luck and thanks......";
 
-// Types `text`, UTF-8, as a terminal in a UTF-8 locale delivers it.
+// Types `text`, UTF-8, as the keyboard gives its characters in a UTF-8
+// locale.
 void type_utf8(ScriptedTerminal& terminal, std::string_view text) {
   const ScopedLocale locale("C.UTF-8");
-  const KeyTable table;
-  KeyDecoder decoder(table);
-  decoder.feed(text, [&terminal](Key key) { terminal.press(key); });
+  std::mbstate_t state{};
+  wchar_t ch;
+  for (size_t at = 0, size; at < text.size(); at += size) {
+    size = std::mbrtowc(&ch, text.data() + at, text.size() - at, &state);
+    ASSERT_TRUE(size > 0 && size <= text.size() - at) << "not UTF-8: " << text;
+    if (const std::optional<Key> key = key_for_character(ch)) terminal.press(*key);
+  }
 }
 
 // Whether any frame shown had `text` (UTF-8: the glyphs as they show) on one
@@ -156,6 +163,7 @@ TEST_F(RunTest, ListsThatCannotBeOpenedStillReachTheClosingScreenAndAreNamed) {
   for (const auto& c : cases) {
     EXPECT_EQ(1, run_with(c.keys)) << c.keys;
     EXPECT_EQ(c.complaint, outcome.complaint);
+    EXPECT_TRUE(outcome.lists_missing) << c.keys;
     expect_closing_screen_last();
   }
   EXPECT_TRUE(ever_shown("Can't open file 1"));

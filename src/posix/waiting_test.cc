@@ -15,6 +15,7 @@
 
 #include "console/terminal.h"
 #include "posix/posix_files.h"
+#include "wait_until.h"
 
 namespace zobira {
 namespace {
@@ -72,16 +73,15 @@ class Continuer {
   Continuer() : pid_(fork()) {
     if (pid_ != 0) return;
     const std::string stat = "/proc/" + std::to_string(getppid()) + "/stat";
-    for (int looks = 0; looks < 500; ++looks) {
-      std::ifstream file(stat);
-      std::string text((std::istreambuf_iterator<char>(file)), {});
-      const size_t state = text.rfind(')') + 2;
-      if (state < text.size() && text[state] == 'T') {
-        kill(getppid(), SIGCONT);
-        break;
-      }
-      usleep(10'000);
-    }
+    const bool stopped = wait_until(
+        [&stat] {
+          std::ifstream file(stat);
+          std::string text((std::istreambuf_iterator<char>(file)), {});
+          const size_t state = text.rfind(')') + 2;
+          return state < text.size() && text[state] == 'T';
+        },
+        std::chrono::seconds(5));
+    if (stopped) kill(getppid(), SIGCONT);
     _exit(0);
   }
   ~Continuer() {

@@ -36,11 +36,16 @@ int narrowed_run(const zobira::Options& options) {
     }
     if (!emptied.empty()) zobira::complain(zobira::emptied_note(emptied));
   }
-  return zobira::run_session(
+  bool lists_missing = false;
+  const int status = zobira::run_session(
       [&](zobira::Console& console, zobira::Printer& printer, zobira::System& session) {
         zobira::NarrowedSystem narrowed(session, options.narrowing, facts);
-        return zobira::run(console, printer, narrowed, lists);
+        zobira::Outcome outcome = zobira::run(console, printer, narrowed, lists);
+        lists_missing = outcome.lists_missing;
+        return outcome;
       });
+  if (lists_missing) zobira::complain(zobira::lists_hint(zobira::shipped_lists_folders()));
+  return status;
 }
 
 }  // namespace

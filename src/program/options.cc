@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "console/ascii.h"
@@ -294,5 +296,25 @@ Options parse_options(int argc, const char* const* argv) {
 const char* usage() { return kUsage; }
 
 std::string version() { return std::string("zobira ") + ZOBIRA_VERSION; }
+
+std::string lists_hint(const std::vector<std::string>& shipped) {
+  std::string hint = "name the folder of the name lists with --lists DIR";
+  for (const std::string& folder : shipped) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::path(folder) / "-name-m.dat", error)) {
+      return hint + "; the shipped lists are in '" + folder + "'";
+    }
+  }
+  return hint;
+}
+
+std::vector<std::string> shipped_lists_folders() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  std::vector<std::string> folders;
+  if (!error) folders.push_back(program.parent_path().parent_path().parent_path() / "share/zobira");
+  folders.emplace_back(ZOBIRA_SOURCE_LISTS);
+  return folders;
+}
 
 }  // namespace zobira

@@ -34,6 +34,16 @@ const char* usage();
 // The program's name and version, "zobira 1.1".
 std::string version();
 
+// The line told after a run that could not open its name lists: how to
+// name their folder, and the first folder of `shipped` that holds the
+// shipped lists, if any.
+std::string lists_hint(const std::vector<std::string>& shipped);
+
+// Where the shipped lists may be: the installation's share/zobira beside
+// the installed program (PREFIX/libexec/zobira/zobira), then data/ of the
+// sources the program was built from.
+std::vector<std::string> shipped_lists_folders();
+
 }  // namespace zobira
 
 #endif  // ZOBIRA_PROGRAM_OPTIONS_H_

@@ -10,6 +10,8 @@
 // their defaults, which GCC 12 warns of for members of class type.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
+#include "test_folder.h"
+
 namespace zobira {
 namespace {
 
@@ -268,6 +270,24 @@ TEST(OptionsTest, HelpTellsWhatAUserNeedsInEightyColumns) {
   for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80u) << line;
   EXPECT_EQ('\n', help.back());
   EXPECT_EQ("zobira 1.1", version());
+}
+
+// Without lists the program says how to name their folder, and where the
+// shipped ones are: the first of the places it knows that holds them.
+TEST(OptionsTest, ListsHintNamesTheFirstFolderThatHoldsTheShippedLists) {
+  const TestFolder empty, shipped, also_shipped;
+  shipped.write_names("-name-m.dat", {""});
+  also_shipped.write_names("-name-m.dat", {""});
+  const std::string plain = "name the folder of the name lists with --lists DIR";
+  const std::string gone = std::string(empty.dir()) + "/gone";
+  EXPECT_EQ(plain + "; the shipped lists are in '" + shipped.dir() + "'",
+            lists_hint({gone, empty.dir(), shipped.dir(), also_shipped.dir()}));
+  EXPECT_EQ(plain, lists_hint({gone, empty.dir()}));
+  EXPECT_EQ(plain, lists_hint({}));
+  // Built from these sources, the program knows their data/ folder.
+  const std::vector<std::string> known = shipped_lists_folders();
+  ASSERT_FALSE(known.empty());
+  EXPECT_EQ(plain + "; the shipped lists are in '" + known.back() + "'", lists_hint(known));
 }
 
 }  // namespace

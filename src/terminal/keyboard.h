@@ -14,8 +14,8 @@
 #include <span>
 #include <vector>
 
-#include "console/key_decoder.h"
 #include "posix/waiting.h"
+#include "terminal/key_decoder.h"
 
 namespace zobira {
 

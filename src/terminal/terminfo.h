@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 #include "terminal/screen_painter.h"
 
 namespace zobira {

@@ -39,6 +39,14 @@ CHROMIUM_FLAGS = [
     "--window-size=1100,900",
 ]
 
+
+def sandbox_flags():
+    """Chromium's sandbox as these tests run it: sandboxed (with user
+    namespaces, or Debian's setuid sandbox where there are none, as in a
+    chroot), except as root, where Chromium runs only without it."""
+    return ["--no-sandbox"] if os.geteuid() == 0 else []
+
+
 # Runs in the page before its own scripts: keeps every screen the page draws.
 RECORDER = (Path(__file__).parent / "recorder.js").read_text()
 
@@ -96,8 +104,8 @@ class Page:
         for flag in CHROMIUM_FLAGS:
             options.add_argument(flag)
         options.add_argument(f"--user-data-dir={self.folder.name}/profile")
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
+        for flag in sandbox_flags():
+            options.add_argument(flag)
         options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
         service = Service("/usr/bin/chromedriver", log_output=subprocess.DEVNULL,
                           env=private_environment(self.folder.name))

@@ -16,7 +16,8 @@ standard error.
         status = term.wait_exit()
 
 Waits poll the screen until what they wait for is there, up to TIMEOUT
-seconds; none sleeps a fixed time. A wait looks often at first and less
+seconds; none sleeps a fixed time. wait_until is the one wait that every
+test uses, for the screen and for anything else. A wait looks often at first and less
 often the longer it lasts, so that many tests side by side, each waiting
 through the program's pauses, leave the machine to the programs.
 """
@@ -253,19 +254,16 @@ class Terminal:
                                f"cursor at column {x}, row {y}", timeout)
 
     def wait_until(self, predicate, what, timeout=TIMEOUT, poll=0.02, max_poll=0.25):
-        """Waits until predicate(rows) holds; returns the rows. It looks every
-        `poll` seconds at first, then every tenth of the time waited so far,
-        at most every `max_poll` seconds."""
-        start = time.monotonic()
-        while True:
-            rows = self.rows()
-            if predicate(rows):
-                return rows
-            waited = time.monotonic() - start
-            if waited > timeout:
-                raise AssertionError(f"no {what} after {timeout} s; the screen:\n"
-                                     + "\n".join(rows) + "\nstandard error:\n" + self.stderr())
-            time.sleep(max(poll, min(max_poll, waited / 10)))
+        """Waits until predicate(rows) holds; returns the rows."""
+        seen = []
+
+        def holds():
+            seen[:] = [self.rows()]
+            return seen[0] if predicate(seen[0]) else None
+
+        return wait_until(holds, what, timeout, poll, max_poll,
+                          lambda: "the screen:\n" + "\n".join(seen[0] if seen else [])
+                          + "\nstandard error:\n" + self.stderr())
 
     # How it ended.
 
@@ -330,11 +328,26 @@ class Terminal:
 
     def _wait_for_file(self, path, what, timeout=TIMEOUT, size=0):
         """Waits until `path` exists and holds at least `size` bytes."""
-        deadline = time.monotonic() + timeout
-        while not path.exists() or path.stat().st_size < size:
-            if time.monotonic() > deadline:
-                raise AssertionError(f"no {what} after {timeout} s; the screen:\n" + self.text())
-            time.sleep(0.01)
+        wait_until(lambda: path.exists() and path.stat().st_size >= size, what, timeout,
+                   describe=lambda: "the screen:\n" + self.text())
+
+
+def wait_until(condition, what, timeout=TIMEOUT, poll=0.02, max_poll=0.25, describe=None):
+    """The one wait of the tests: waits until condition() gives something
+    true, and returns that. It looks every `poll` seconds at first, then
+    every tenth of the time waited so far, at most every `max_poll` seconds.
+    After `timeout` seconds it fails with "no `what`", and what describe()
+    says of the state of things, if given."""
+    start = time.monotonic()
+    while True:
+        result = condition()
+        if result:
+            return result
+        waited = time.monotonic() - start
+        if waited > timeout:
+            told = f"; {describe()}" if describe else ""
+            raise AssertionError(f"no {what} after {timeout} s{told}")
+        time.sleep(max(poll, min(max_poll, waited / 10)))
 
 
 def text_of(cells):

@@ -16,7 +16,8 @@ import os
 import select
 import signal
 import sys
-import time
+
+from harness import wait_until
 
 home = os.environ["ZOBIRA_E2E"]
 tty = os.open("/dev/tty", os.O_RDWR)
@@ -41,10 +42,15 @@ while True:
                  else 128 + os.WTERMSIG(status))
     os.tcsetpgrp(tty, os.getpgrp())
     open(home + "/stopped", "w").close()
-    while not os.path.exists(home + "/fg"):
-        if select.select([tty], [], [], 0.02)[0]:
+
+    def read_by_the_shell():
+        # A shell reads the terminal while its job is stopped.
+        if select.select([tty], [], [], 0)[0]:
             with open(home + "/read-by-the-shell", "ab") as f:
                 f.write(os.read(tty, 4096))
+        return os.path.exists(home + "/fg")
+
+    wait_until(read_by_the_shell, "fg from the test")
     os.remove(home + "/fg")
     os.remove(home + "/stopped")
     os.tcsetpgrp(tty, job)

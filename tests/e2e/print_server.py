@@ -23,8 +23,9 @@ import socket
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
+
+from harness import TIMEOUT, wait_until
 
 # A printer that makes PDF, for the queues that print text on paper of a size.
 PDF_PPD = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd"
@@ -66,7 +67,6 @@ OWN_PPD = """*PPD-Adobe: "4.3"
 *DefaultPaperDimension: A4
 *PaperDimension A4/A4: "595 842"
 """
-TIMEOUT = float(os.environ.get("ZOBIRA_E2E_TIMEOUT", "60"))
 # Where Debian installs CUPS's server and its programs (cupsd, lpadmin and
 # cupsreject are in sbin, which a normal user's PATH leaves out), looked in
 # before PATH.
@@ -252,7 +252,9 @@ class PrintServer:
         return Path(output).read_bytes()
 
     def _wait(self, done, what, timeout=TIMEOUT):
-        _wait_until(done, what, timeout, self.folder / "log/error_log")
+        log = self.folder / "log/error_log"
+        wait_until(done, what, timeout, poll=0.05, describe=lambda: "the server's log:\n"
+                   + (log.read_text() if log.exists() else ""))
 
 
 class IppPrinter:
@@ -305,12 +307,8 @@ class IppPrinter:
 
 def _wait_until(done, what, timeout=TIMEOUT, log=None):
     """Waits until done() holds; past `timeout`, fails with the `log`."""
-    deadline = time.monotonic() + timeout
-    while not done():
-        if time.monotonic() > deadline:
-            told = log.read_text() if log and log.exists() else ""
-            raise AssertionError(f"no {what} after {timeout} s; the log:\n{told}")
-        time.sleep(0.05)
+    wait_until(done, what, timeout, poll=0.05, describe=lambda: "the log:\n"
+               + (log.read_text() if log and log.exists() else ""))
 
 
 def cups_program(name):

@@ -142,6 +142,37 @@ class InstallTest(unittest.TestCase):
                              cwd="/", env={**os.environ, "CUPS_SERVER": "/nonexistent.sock"}),
                          r"\n  first names    \d+ of 137 \(Jname-m.dat\)\n")
 
+    def test_the_installed_program_without_lists_names_the_installed_ones(self):
+        prefix = self.install()
+        with Terminal(prefix / "libexec/zobira/zobira", path=SYSTEM_PATH) as t:
+            answer_dialog(t, "j", " ", "smith", "m", "y", "s")
+            t.wait_for("Press any key to continue...")
+            t.type("x")
+            self.assertEqual(1, t.wait_exit())
+            self.assertEqual("zobira: name the folder of the name lists with --lists DIR; the"
+                             f" shipped lists are in '{prefix / 'share/zobira'}'",
+                             t.stderr().splitlines()[-1])
+
+    def test_uninstall_removes_what_cmake_install_put_in_place_and_nothing_else(self):
+        prefix = self.install()
+        manifest = prefix.parent / "install_manifest.txt"
+        installed = sorted(path for path in prefix.rglob("*") if not path.is_dir())
+        manifest.write_text("".join(f"{path}\n" for path in installed))
+        for other in ("bin/other", "share/doc/other/README", "share/applications/other.desktop"):
+            (prefix / other).parent.mkdir(parents=True, exist_ok=True)
+            (prefix / other).write_text("not Zobira's")
+        uninstall = ["cmake", f"-DMANIFEST={manifest}", "-P", SOURCE / "packaging/uninstall.cmake"]
+        run(*uninstall)
+        self.assertEqual(["bin/other", "share/applications/other.desktop", "share/doc/other/README"],
+                         sorted(str(path.relative_to(prefix)) for path in prefix.rglob("*")
+                                if not path.is_dir()))
+        self.assertEqual([], list(prefix.rglob("zobira")))
+        run(*uninstall)  # once more: nothing left to remove is no fault
+        manifest.unlink()
+        result = subprocess.run([str(part) for part in uninstall], capture_output=True, text=True)
+        self.assertNotEqual(0, result.returncode)
+        self.assertIn("nothing was installed from this build folder", result.stderr)
+
     def test_manual_page(self):
         page = self.install() / "share/man/man1/zobira.1.gz"
         env = {name: value for name, value in os.environ.items()

@@ -3,8 +3,11 @@ key press one key (modified keys, keypad keys, Shift+Tab), bytes that are no
 character in the locale, a paste, a stop and a continue from job control, and
 answers typed before the program has the terminal."""
 
+import os
+import shutil
 import signal
 import sys
+import tempfile
 import time
 import unittest
 from pathlib import Path
@@ -175,13 +178,17 @@ class BadInputTest(unittest.TestCase):
     def test_answers_typed_before_the_program_has_the_terminal(self):
         # The program starts once the answers are typed: the terminal's line
         # discipline has made line feeds of their Enter.
-        with Terminal("/bin/sh", "-c", 'while [ ! -e go ]; do /bin/sleep 0.05; done; exec "$0"',
-                      ZOBIRA, files=LISTS) as t:
+        # The shell waits for a line from the test on a pipe of its own.
+        gate = Path(tempfile.mkdtemp(prefix="zobira-gate-"))
+        self.addCleanup(shutil.rmtree, gate)
+        os.mkfifo(gate / "go")
+        with Terminal("/bin/sh", "-c", 'read go < "$1"; exec "$0"', ZOBIRA, gate / "go",
+                      files=LISTS) as t:
             for answer in ("j", " ", "smith", "m"):
                 t.type(answer)
                 t.press("Enter")
             t.wait_for("smith")
-            (t.work / "go").write_text("")
+            (gate / "go").write_text("go\n")
             t.wait_for("You have chosen J SMITH for your boy's name.")
 
 

@@ -133,12 +133,16 @@ class CommandLineTest(unittest.TestCase):
             t.wait_for(GOOD_LUCK)
             t.wait_ended()
             rows = t.rows()
-            self.assertEqual((title, (1, 23)), (t.title(), t.cursor()))
-            self.assertEqual(GOOD_LUCK, rows[19])
-            told = "".join(cell.ch for row in t.cells()[20:23] for cell in row)
+            # Below the closing screen: what was told, and the cursor after it
+            # (how many rows that takes depends on the folders' names).
+            end = rows.index(GOOD_LUCK) + 1
+            used = len(rows) - next(i for i, row in enumerate(reversed(rows)) if row)
+            self.assertEqual((title, (1, used + 1)), (t.title(), t.cursor()))
+            told = "".join(cell.ch for row in t.cells()[end:used] for cell in row)
             self.assertIn("zobira: can't open the name lists 'Jname-m.dat' and '-name-m.dat' in"
                           " the folder '", told)
             self.assertIn("/?]0;PWNED??[?25l'", told)
+            self.assertIn("zobira: name the folder of the name lists with --lists DIR", told)
             self.assertEqual(1, t.release())
 
 if __name__ == "__main__":

@@ -16,7 +16,7 @@ import time
 import unittest
 from pathlib import Path
 
-from harness import SOURCE, TIMEOUT, ZOBIRA, Terminal
+from harness import SOURCE, TIMEOUT, ZOBIRA, Terminal, wait_until
 from print_server import shared_server
 
 FIRST_PROMPT = "Enter an initial for your child's first name:"
@@ -114,16 +114,19 @@ class HangingLists:
         self.process = subprocess.Popen(
             [HANGING_FS, str(source), "Kname-m.dat", str(self.notes), str(self.mount)],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        deadline = time.monotonic() + TIMEOUT
-        while not (self.mount / "Jname-m.dat").exists():
-            if self.process.poll() is not None or time.monotonic() > deadline:
-                why = self.process.communicate()[1].decode(errors="replace").strip()
-                self.__exit__()
-                # Without FUSE (no /dev/fuse, or no right to mount) the same
-                # read is shown with a pipe standing in for the file, in
-                # WaitingTest.AHangingListReadEndsTheSessionAtTheFirstEndingSignal.
-                raise unittest.SkipTest(f"FUSE cannot run here: {why}")
-            time.sleep(0.02)
+        try:
+            wait_until(lambda: self.process.poll() is not None
+                       or (self.mount / "Jname-m.dat").exists(), "file system mounted")
+        except AssertionError:
+            pass
+        if self.process.poll() is not None or not (self.mount / "Jname-m.dat").exists():
+            self.process.terminate()
+            why = self.process.communicate()[1].decode(errors="replace").strip()
+            self.__exit__()
+            # Without FUSE (no /dev/fuse, or no right to mount) the same
+            # read is shown with a pipe standing in for the file, in
+            # WaitingTest.AHangingListReadEndsTheSessionAtTheFirstEndingSignal.
+            raise unittest.SkipTest(f"FUSE cannot run here: {why}")
         return self
 
     def __exit__(self, *exc):
@@ -141,11 +144,7 @@ class HangingLists:
         return len(self.notes.read_text().splitlines()) if self.notes.exists() else 0
 
     def wait_reads(self, count):
-        deadline = time.monotonic() + TIMEOUT
-        while self.reads_hanging() < count:
-            if time.monotonic() > deadline:
-                raise AssertionError(f"no {count} reads of the middle list")
-            time.sleep(0.02)
+        wait_until(lambda: self.reads_hanging() >= count, f"{count} reads of the middle list")
 
 
 class HangingListTest(unittest.TestCase):

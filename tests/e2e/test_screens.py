@@ -6,7 +6,7 @@ import os
 import time
 import unittest
 
-from harness import ZOBIRA, Terminal, text_of
+from harness import SOURCE, ZOBIRA, Terminal, text_of
 from screens import (CONFIRM, DEST, END_PROMPT, FIRST, GOOD_LUCK, HAND_OVER, INTRO, LAST,
                      LIGHT_GREEN, LIGHT_RED, MIDDLE, NORMAL, SEX, asked,
                      check_closing_screen, coloured, shown, summary)
@@ -165,8 +165,11 @@ class TitleScreenTest(unittest.TestCase):
             self.assertEqual((1, 21), t.cursor())
             check_closing_screen(self, after[:20])
             self.assertEqual(1, t.release())
+            # and then how to name the lists' folder, and where this build's are.
             self.assertEqual("zobira: can't open the name lists 'Jname-m.dat' and '-name-m.dat'"
-                             f" in the folder '{os.path.realpath(t.work)}'\n", t.stderr())
+                             f" in the folder '{os.path.realpath(t.work)}'\n"
+                             "zobira: name the folder of the name lists with --lists DIR; the"
+                             f" shipped lists are in '{SOURCE / 'data'}'\n", t.stderr())
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@ import termios
 import time
 import unittest
 
-from harness import PROBE, UTF8, ZOBIRA, Cell, Terminal
+from harness import PROBE, UTF8, ZOBIRA, Cell, Terminal, wait_until
 from screens import END_PROMPT, FAREWELL, GOOD_LUCK, answer_dialog
 
 CONTROL_GLYPHS = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
@@ -184,12 +184,14 @@ class SessionEndTest(unittest.TestCase):
                                    stderr=subprocess.DEVNULL, env=env, start_new_session=True)
         self.addCleanup(program.kill)
         os.close(slave)
-        shown = b""
-        deadline = time.monotonic() + 30
-        while b"READY" not in shown and time.monotonic() < deadline:
-            if select.select([master], [], [], 1)[0]:
-                shown += os.read(master, 65536)
-        self.assertIn(b"READY", shown)
+        shown = bytearray()
+
+        def ready():
+            if select.select([master], [], [], 0)[0]:
+                shown.extend(os.read(master, 65536))
+            return b"READY" in shown
+
+        wait_until(ready, "READY on the terminal", describe=lambda: repr(bytes(shown)))
         os.close(master)
         self.assertEqual(1, program.wait(timeout=5))
 

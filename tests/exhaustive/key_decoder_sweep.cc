@@ -15,8 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "console/key_decoder.h"
 #include "scoped_locale.h"
+#include "terminal/key_decoder.h"
 
 namespace zobira {
 namespace {

@@ -5,8 +5,8 @@
 // cursor keys and keypad) and the terminal's own key strings. Every key
 // press becomes exactly one key; a sequence with no PC code becomes one
 // extended key with scan::kNone.
-#ifndef ZOBIRA_CONSOLE_KEY_DECODER_H_
-#define ZOBIRA_CONSOLE_KEY_DECODER_H_
+#ifndef ZOBIRA_TERMINAL_KEY_DECODER_H_
+#define ZOBIRA_TERMINAL_KEY_DECODER_H_
 
 #include <array>
 #include <cstddef>
@@ -164,4 +164,4 @@ class KeyDecoder {
 
 }  // namespace zobira
 
-#endif  // ZOBIRA_CONSOLE_KEY_DECODER_H_
+#endif  // ZOBIRA_TERMINAL_KEY_DECODER_H_
