@@ -2,11 +2,17 @@
 """Measures Zobira against its performance goals, all in one run, and prints
 the figures as a Markdown table with the date and the machine.
 
-    bench/measure.py [--build DIR] [--no-bench]
+    bench/measure.py [--build DIR] [--no-bench] [--accept-sizes N ...]
 
 First the benchmark (DIR/zobira_bench, five repetitions, medians): the
 listing's rates as shares of the yardsticks measured beside them (memcpy,
-write(2) to a file like the print job's, cat through a pseudo-terminal).
+write(2) into a socket that another process reads, as the job's sender
+reads the printer's, cat through a pseudo-terminal).
+
+Then printer runs one at a time on generated lists of 999 and 3162 names:
+from the listing's start to the job accepted by the print server (its
+access log), each against lp of the same document from its start to the
+same; the end prompt; and the most that the job's sender held in TMPDIR.
 Then whole runs of DIR/zobira side by side, each on a pseudo-terminal of
 80x25 of its own and driven with keys, printing to a CUPS print server of
 the script's own (the tests' print_server.py) whose queues write each job to
@@ -470,6 +476,12 @@ def table(bench, runs, cells):
                 judged = goal is not None and n == 999
                 row(f"{name}/{n}", figure, f"≥ {goal:.0%} of {against}" if judged else "(orientation)",
                     b["of_" + against] >= goal if judged else None)
+        # What the printer goal asks of the listing alone: the listing into
+        # memory, against the write(2) that the printer is held against.
+        alone = bench["BM_ListingToMemory/999"]["bytes_per_second"]
+        write = bench["BM_ListingToPrinter/999"]["write_bytes_per_second"]
+        row("the listing alone (to memory) as a share of the printer's write(2), 999",
+            f"{mib(alone)} vs {mib(write)}: {alone / write:.1%}", "(the printer's ceiling)", None)
     peaks, jobs = {}, {}
     for lists in ("2x2", "999x999"):
         peaks[lists] = sorted(runs[(lists, k)]["peak_kib"] for k in range(3))
@@ -490,7 +502,7 @@ def table(bench, runs, cells):
             f"(all: {', '.join(f'{a:,.0f}' for a in accepted)} / "
             f"{', '.join(f'{b:,.0f}' for b in lp)})", "≤ 1.1× lp", ratio <= 1.1)
         prompt = median(sorted(run["end_prompt_ms"] for run in figures["runs"]))
-        row(f"listing start to the end prompt, {n}x{n}", f"{prompt:,.0f} ms", "(orientation)", True)
+        row(f"listing start to the end prompt, {n}x{n}", f"{prompt:,.0f} ms", "(orientation)", None)
         kept = max(run["kept_bytes"] for run in figures["runs"])
         row(f"the job in TMPDIR at most, {n}x{n}", f"{kept:,} bytes",
             "a bounded buffer (none while the server takes it)", kept == 0)
