@@ -210,9 +210,9 @@ class AccessLog:
         self.path = server.folder / "log/access_log"
         self.offset = self.path.stat().st_size if self.path.exists() else 0
 
-    def wait_for(self, queue, operation):
+    def wait_for(self, queue, operation, meanwhile=lambda: time.sleep(0.0005)):
         """The time at which `operation` on `queue` had been answered, looking
-        every half millisecond."""
+        every half millisecond (or after each meanwhile())."""
         mark = f"/printers/{queue} ".encode()
         deadline = time.monotonic() + TIMEOUT
         while time.monotonic() < deadline:
@@ -221,13 +221,14 @@ class AccessLog:
                 for line in log.read().splitlines():
                     if mark in line and operation.encode() in line:
                         return time.monotonic()
-            time.sleep(0.0005)
+            meanwhile()
         raise RuntimeError(f"no {operation} on {queue}")
 
 
 class SpoolWatch(threading.Thread):
-    """Watches the job's sender of the runs in `folder` (their TMPDIR): the
-    most that a file of its own there held at any time."""
+    """Watches the processes of the program that run with `folder` as their
+    TMPDIR (the program and its job's sender): the most that their files
+    without a name there (the job's) held at any time."""
 
     def __init__(self, folder, program):
         super().__init__(daemon=True)
@@ -235,29 +236,33 @@ class SpoolWatch(threading.Thread):
         self.most = 0
         self.stopping = threading.Event()
 
-    def sender(self):
+    def processes(self):
         mark = f"TMPDIR={self.folder}".encode()
+        found = []
         for proc in Path("/proc").glob("[0-9]*"):
             try:
                 if (os.readlink(proc / "exe") == self.program
-                        and os.readlink(proc / "cwd") == "/"
                         and mark in (proc / "environ").read_bytes().split(b"\0")):
-                    return proc
+                    found.append(proc)
             except OSError:
                 pass
-        return None
+        return found
 
     def run(self):
-        sender = None
+        processes, looked = [], 0.0
         while not self.stopping.is_set():
-            sender = sender or self.sender()
-            for fd in (sender / "fd").glob("*") if sender else ():
+            if time.monotonic() - looked > 0.05:  # a sender may have started since
+                processes, looked = self.processes(), time.monotonic()
+            held = 0
+            for fd in (fd for proc in processes for fd in (proc / "fd").glob("*")):
                 try:
-                    if os.readlink(fd).startswith(self.folder):
-                        self.most = max(self.most, os.stat(fd).st_blocks * 512)
+                    name = os.readlink(fd)  # the job's files have no name: "(deleted)"
+                    if name.startswith(self.folder) and name.endswith(" (deleted)"):
+                        held += os.stat(fd).st_blocks * 512
                 except OSError:
                     pass
-            time.sleep(0.005 if sender else 0.02)
+            self.most = max(self.most, held)
+            time.sleep(0.005)
 
 
 def accepted_run(build, server, folder):
@@ -273,7 +278,8 @@ def accepted_run(build, server, folder):
         run.pump(0.001)
     start = run.start + run.chunks[-1][0] + HAND_OVER_MS / 1000
     watch.start()
-    accepted = log.wait_for(queue, "Send-Document")
+    # The terminal is read meanwhile, so that the end prompt is seen when it comes.
+    accepted = log.wait_for(queue, "Send-Document", meanwhile=lambda: run.pump(0.0005))
     run.wait_for_key_read()  # the end prompt
     ended = run.start + next(when for when, _ in run.chunks if run.start + when > start)
     watch.stopping.set()

@@ -142,19 +142,16 @@ void CupsPrinter::read_look_up(std::string_view answer) {
     from = end + 1;
   }
   problem_ = screen_line(field(answer, at, true));
-  if (counted && !printer_.empty() && countable(model)) {
-    model_ = model;
-    sheets_.emplace(model);
-  }
+  if (counted && !printer_.empty() && countable(model)) model_ = model;
 }
 
 std::vector<std::string> CupsPrinter::paper_for(int pages) const {
   if ((state_ != State::kFound && state_ != State::kWriting) || printer_.empty()) return {};
   std::vector<std::string> told = before_;
-  if (!sheets_) return told;
+  if (!model_) return told;
   // Where a page of the listing takes more than one, the last may take fewer.
-  told.push_back((pages_a_page(model_) == 1 ? "" : "up to ") +
-                 sheets_on(listing_sheets(model_, pages), paper_, printer_));
+  told.push_back((pages_a_page(*model_) == 1 ? "" : "up to ") +
+                 sheets_on(listing_sheets(*model_, pages), paper_, printer_));
   return told;
 }
 
@@ -176,7 +173,7 @@ void CupsPrinter::start_sender() {
     fail("can't print: " + problem_);
     return;
   }
-  const SenderSettings settings{title_, sender_patience(), patience_.spool};
+  const SenderSettings settings{title_, sender_patience(), patience_.spool, model_};
   helper_ = system_.start_helper(
       Helper::Bond::kDetached,
       [&system = system_, &service = service_, settings](HelperChannel& channel) {
@@ -241,7 +238,6 @@ void CupsPrinter::job_complete() {
 // Gives the sender what the document has ready.
 void CupsPrinter::flush() {
   if (document_.ready().empty()) return;
-  if (sheets_) sheets_->add(document_.ready());
   if (const std::error_code error = helper_->write(document_.ready())) {
     lose_job(why_sender_stopped(error));
     return;
@@ -272,7 +268,7 @@ std::vector<CupsPrinter::Report> CupsPrinter::finish() {
   std::vector<std::string> told;
   if (!problem_.empty()) told.push_back(problem_);
   told.insert(told.end(), before_.begin(), before_.end());
-  if (sent_ && sheets_) told.push_back(sheets_on(sheets_->sheets(), paper_, printer_));
+  if (sent_ && sheets_) told.push_back(sheets_on(*sheets_, paper_, printer_));
   if (!notice_.empty()) told.push_back(notice_);
   if (told.empty()) return reports;
   std::string line = "printing: " + told.front();
@@ -293,6 +289,7 @@ void CupsPrinter::wait_for_end() {
   }
   state_ = State::kDone;
   sent_ = said.printed == true || said.taken;
+  sheets_ = said.sheets;
   const std::string noted =
       "a failure is noted " +
       (said.noted.empty() ? "where it can be (the printing log, the system log)" : said.noted);

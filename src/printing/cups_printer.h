@@ -124,18 +124,18 @@ class CupsPrinter : public Printer {
   std::error_code helper_error_;    // why the look-up could not start
   PrintDocument document_;
   std::chrono::seconds sender_patience_ = kSenderPatience;
-  std::string patience_problem_;        // why ZOBIRA_PRINT_PATIENCE was not taken
-  std::string problem_;                 // what open() told, if anything
-  bool paused_ = false;                 // the queue takes the job but does not print for now
-  std::string lost_;                    // why the job was lost after open(), for the screen
-  std::string failure_;                 // why the job was not printed
-  std::string notice_;                  // what was chosen for the paper, and how the job stands
-  std::vector<std::string> before_;     // what open() told of the paper and settings
-  std::string printer_;                 // the destination's name, once found
-  std::string paper_;                   // its paper, as a person says it
-  SheetModel model_;                    // how the job's sheets are counted
-  std::optional<SheetCounter> sheets_;  // the job's sheets, where they can be counted
-  bool sent_ = false;                   // whether the server took the job
+  std::string patience_problem_;     // why ZOBIRA_PRINT_PATIENCE was not taken
+  std::string problem_;              // what open() told, if anything
+  bool paused_ = false;              // the queue takes the job but does not print for now
+  std::string lost_;                 // why the job was lost after open(), for the screen
+  std::string failure_;              // why the job was not printed
+  std::string notice_;               // what was chosen for the paper, and how the job stands
+  std::vector<std::string> before_;  // what open() told of the paper and settings
+  std::string printer_;              // the destination's name, once found
+  std::string paper_;                // its paper, as a person says it
+  std::optional<SheetModel> model_;  // how the job's sheets are counted, where they can be
+  std::optional<int> sheets_;        // the job's sheets, as its sender counted them
+  bool sent_ = false;                // whether the server took the job
 };
 
 }  // namespace zobira

@@ -1,6 +1,8 @@
 #include "printing/job_sender.h"
 
+#include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -10,6 +12,7 @@ namespace zobira {
 namespace {
 
 constexpr char kNoted = 'L';
+constexpr char kSheets = 'S';
 constexpr char kTaken = 'T';
 constexpr char kPrinted = '+';
 constexpr char kNotPrinted = '-';
@@ -99,8 +102,13 @@ void send_job(HelperChannel& channel, PrintSystem& system, const PrintService& s
   channel.tell(answer_line(kNoted, notes.where()));
   std::string failure;
   PrintResult result;
+  // Counted as the document comes, beside the listing and the server.
+  std::optional<SheetCounter> sheets;
+  if (settings.sheets) sheets.emplace(*settings.sheets);
   {
-    JobSpool spool(channel, system, settings.limits);
+    std::function<void(std::string_view)> count;
+    if (sheets) count = [&sheets](std::string_view bytes) { sheets->add(bytes); };
+    JobSpool spool(channel, system, settings.limits, count);
     result = service.print(spool, settings.title, settings.patience);
     failure = spool.failure().empty() ? result.failure : spool.failure();
     // Told before the spool refuses the rest of the input, so that a
@@ -108,6 +116,7 @@ void send_job(HelperChannel& channel, PrintSystem& system, const PrintService& s
     if (!failure.empty()) channel.tell(answer_line(kNotPrinted, failure));
   }
   if (failure.empty() && result.job.id != 0) {
+    if (sheets) channel.tell(answer_line(kSheets, std::to_string(sheets->sheets())));
     channel.tell(answer_line(kTaken, result.notice));
     const JobEnd end = service.follow(result.job, settings.patience);
     if (!end.printed) {
@@ -132,6 +141,9 @@ SenderAnswer read_sender_answer(std::string_view answer) {
     switch (line[0]) {
       case kNoted:
         read.noted = text;
+        break;
+      case kSheets:
+        read.sheets = std::atoi(text.c_str());
         break;
       case kTaken:
         read.taken = true;

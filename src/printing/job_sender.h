@@ -8,6 +8,7 @@
 //
 // What it tells its caller, a line each, in this order:
 //   L  where a failure is noted ("in /home/ann/.local/state/zobira/printing.log")
+//   S  the sheets the whole job takes, where they are counted
 //   T  the server has the whole job; then what was chosen for the paper, if anything
 //   +  the job has printed, or there was nothing to print
 //   -  the job was not printed; then why
@@ -22,6 +23,7 @@
 #include "printing/job_spool.h"
 #include "printing/print_service.h"
 #include "printing/print_system.h"
+#include "printing/sheet_count.h"
 
 namespace zobira {
 
@@ -29,6 +31,7 @@ struct SenderSettings {
   std::string title;              // the job's, in UTF-8
   std::chrono::seconds patience;  // for the server to take the job, and for it to end
   JobSpool::Limits limits;
+  std::optional<SheetModel> sheets;  // how to count its sheets, where they can be
 };
 
 // Sends the job read from `channel`'s input and tells how it went.
@@ -38,6 +41,7 @@ void send_job(HelperChannel& channel, PrintSystem& system, const PrintService& s
 // What the sender has told so far.
 struct SenderAnswer {
   std::string noted;  // where a failure is noted, after "noted "; empty until told
+  std::optional<int> sheets;
   bool taken = false;
   std::string notice;
   std::optional<bool> printed;  // once it has ended

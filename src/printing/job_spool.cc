@@ -11,8 +11,13 @@ constexpr size_t kPiece = 64 * 1024;
 
 }  // namespace
 
-JobSpool::JobSpool(HelperChannel& input, PrintSystem& system, Limits limits)
-    : input_(input), system_(system), limits_(limits), last_asked_(Clock::now()) {
+JobSpool::JobSpool(HelperChannel& input, PrintSystem& system, Limits limits,
+                   std::function<void(std::string_view)> taking)
+    : input_(input),
+      system_(system),
+      limits_(limits),
+      taking_(std::move(taking)),
+      last_asked_(Clock::now()) {
   reader_ = std::thread([this] { take_input(); });
 }
 
@@ -32,6 +37,7 @@ void JobSpool::take_input() {
     const size_t got = input_.read(bytes.data(), bytes.size());
     if (got == 0) break;
     bytes.resize(got);
+    if (taking_) taking_(bytes);
     std::unique_lock<std::mutex> lock(mutex_);
     keep(std::move(bytes), lock);
     if (closing_) return;

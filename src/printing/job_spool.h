@@ -15,9 +15,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "printing/print_service.h"
@@ -34,9 +36,11 @@ class JobSpool : public JobStream {
   };
 
   // Takes the document from `input`, in a thread of its own, until it
-  // ends; `input` and `system` must outlive the spool. The server counts as
+  // ends, and shows each piece to `taking` (if given) there as it comes;
+  // `input` and `system` must outlive the spool. The server counts as
   // asking from now.
-  JobSpool(HelperChannel& input, PrintSystem& system, Limits limits);
+  JobSpool(HelperChannel& input, PrintSystem& system, Limits limits,
+           std::function<void(std::string_view)> taking = nullptr);
   // Refuses what is left of the input, and waits for its thread.
   ~JobSpool() override;
   JobSpool(const JobSpool&) = delete;
@@ -70,6 +74,7 @@ class JobSpool : public JobStream {
   HelperChannel& input_;
   PrintSystem& system_;
   const Limits limits_;
+  const std::function<void(std::string_view)> taking_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Piece> pieces_;

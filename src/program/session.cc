@@ -84,7 +84,8 @@ int play_session(const SessionBody& body, Console& console, CupsPrinter& printer
   if (!error.empty()) tell(error);
   if (!outcome.complaint.empty()) tell(outcome.complaint);
   // A session cut short does not wait for the print server: a complete job
-  // goes on by itself, one that is not complete is dropped.
+  // goes on by itself, and its sender cancels what the server has of one that
+  // is not.
   if (cut_short) return status;
   // An ending signal during the last wait for the print server ends it
   // the same way: the job goes on by itself.

@@ -1,7 +1,8 @@
 #include "fake_print_service.h"
 
 #include <fstream>
-#include <thread>
+
+#include "wait_until.h"
 
 namespace zobira {
 
@@ -9,9 +10,7 @@ PrintResult FakePrintService::print(JobStream& document, const std::string& titl
                                     std::chrono::seconds) const {
   if (!document.wait_for_start()) return {};
   if (stands_still) {
-    for (int waited = 0; waited < 10000 && !document.abandoned(); ++waited) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    (void)wait_until([&document] { return document.abandoned(); });
     return {"the print server does not answer", "", {}};
   }
   std::string bytes;
