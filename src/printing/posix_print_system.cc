@@ -45,16 +45,27 @@ int unnamed_file() {
   return fd;
 }
 
+// A descriptor of the object's own, closed when it goes.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() { ::close(fd_); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 class PosixJobFile : public JobFile {
  public:
   explicit PosixJobFile(int fd) : fd_(fd) {}
-  ~PosixJobFile() override { ::close(fd_); }
-  PosixJobFile(const PosixJobFile&) = delete;
-  PosixJobFile& operator=(const PosixJobFile&) = delete;
 
   std::error_code write_at(uint64_t offset, std::string_view bytes) override {
     while (!bytes.empty()) {
-      const ssize_t written = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+      const ssize_t written =
+          ::pwrite(fd_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
       if (written < 0 && errno == EINTR) continue;
       if (written < 0) return last_error();
       if (written == 0) return std::make_error_code(std::errc::io_error);
@@ -66,33 +77,30 @@ class PosixJobFile : public JobFile {
 
   SequentialFile::Read read_at(uint64_t offset, char* bytes, size_t limit) override {
     for (;;) {
-      const ssize_t got = ::pread(fd_, bytes, limit, static_cast<off_t>(offset));
+      const ssize_t got = ::pread(fd_.get(), bytes, limit, static_cast<off_t>(offset));
       if (got >= 0) return {static_cast<size_t>(got), {}};
       if (errno != EINTR) return {0, last_error()};
     }
   }
 
   std::error_code clear() override {
-    return ::ftruncate(fd_, 0) != 0 ? last_error() : std::error_code();
+    return ::ftruncate(fd_.get(), 0) != 0 ? last_error() : std::error_code();
   }
 
  private:
-  int fd_;
+  const Descriptor fd_;
 };
 
 class PosixLogFile : public LogFile {
  public:
   explicit PosixLogFile(int fd) : fd_(fd) {}
-  ~PosixLogFile() override { ::close(fd_); }
-  PosixLogFile(const PosixLogFile&) = delete;
-  PosixLogFile& operator=(const PosixLogFile&) = delete;
 
   std::error_code add(std::string_view line) override {
-    return write_all(fd_, std::string(line) + "\n");
+    return write_all(fd_.get(), std::string(line) + "\n");
   }
 
  private:
-  int fd_;
+  const Descriptor fd_;
 };
 
 // The system log through syslog(3), once a socket of the log's has taken a
