@@ -5,15 +5,16 @@
 // colours. The browser edition's
 // tests compare the page with it, key for key.
 //
-//   screen_rows DATA_DIR [--document FILE] [--events FILE] KEY...
+//   screen_rows DATA_DIR [--document FILE] [--events FILE] [--top N] KEY...
 //
 // A KEY is text typed as it is, <Name> for a named key (<Enter>, <Esc>,
 // <Left>, <F1>, ...) or <0:SCAN> for the extended key with scan code SCAN.
 // --document writes the print job's document (what a print server gets) to
 // FILE; --events writes what the run told its observer there, one event a
 // line as a JSON array (["pageBegins", 1], ["combinationWritten", {...}]),
-// named as the page's model names them. The output ends with "complete":
-// false when the program read a key that the script did not hold.
+// named as the page's model names them; --top cuts each list to its first N
+// names. The output ends with "complete": false when the program read a key
+// that the script did not hold.
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
@@ -26,6 +27,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/document_printer.h"
+#include "names/narrowing.h"
 #include "phases/run.h"
 #include "posix/posix_system.h"
 #include "scripted_terminal.h"
@@ -76,6 +78,10 @@ std::string json_letter(char letter) { return json_string(std::string(1, letter)
 // Every event of a run's observer, as the page's model names them.
 class EventLog : public RunObserver {
  public:
+  void question_asked(const char* field, std::string_view offered) override {
+    add("questionAsked",
+        json_object({{"field", json_string(field)}, {"offered", json_string(offered)}}));
+  }
   void listing_begins(const choice& a) override {
     add("listingBegins", json_object({{"first", json_letter(a.firstinitial)},
                                       {"middle", json_letter(a.middleinitial)},
@@ -143,12 +149,15 @@ int screen_rows(int argc, char** argv) {
   const char* data = argv[1];
   const char* document_file = nullptr;
   const char* events_file = nullptr;
+  int top = 0;
   ScriptedTerminal terminal;
   for (int i = 2; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--document" && i + 1 < argc) {
       document_file = argv[++i];
     } else if (std::string_view(argv[i]) == "--events" && i + 1 < argc) {
       events_file = argv[++i];
+    } else if (std::string_view(argv[i]) == "--top" && i + 1 < argc) {
+      top = std::stoi(argv[++i]);
     } else {
       queue(terminal, argv[i]);
     }
@@ -158,7 +167,11 @@ int screen_rows(int argc, char** argv) {
   EventLog events;
   bool complete = true;
   try {
-    PosixSystem system;
+    PosixSystem files;
+    Narrowing narrowing;
+    narrowing.top = top;
+    const NameFacts facts;
+    NarrowedSystem system(files, narrowing, facts);
     run(console, printer, system, data, &events);
     console.present();
   } catch (const ScriptExhausted&) {

@@ -14,12 +14,15 @@ namespace {
 // The JavaScript inside EM_JS is laid out as JavaScript, not as C++.
 // clang-format off
 // The page's side of each call: Module.page is set by page/runs.js.
-EM_JS(void, page_show, (const char* rows, const uint8_t* attrs, int cursor_x, int cursor_y), {
-  Module.page.show(UTF8ToString(rows), HEAPU8.slice(attrs, attrs + 2000), cursor_x, cursor_y);
+EM_JS(void, page_show, (const char* rows, const uint8_t* attrs, int cells, int cursor_x, int cursor_y), {
+  Module.page.show(UTF8ToString(rows), HEAPU8.slice(attrs, attrs + cells), cursor_x, cursor_y);
 });
 EM_ASYNC_JS(int, page_read_key, (), { return await Module.page.readKey(); });
 EM_ASYNC_JS(void, page_sleep, (int ms), { await Module.page.sleep(ms); });
 EM_JS(void, page_bell, (), { Module.page.bell(); });
+EM_JS(void, page_question_asked, (const char* field, const char* offered), {
+  Module.page.questionAsked({ field: UTF8ToString(field), offered: UTF8ToString(offered) });
+});
 EM_JS(void, page_listing_begins, (char first, char middle, const char* lastname, char sex, char dest), {
   Module.page.listingBegins({
     first: String.fromCharCode(first),
@@ -70,7 +73,8 @@ void BrowserTerminal::show(const Screen& screen) {
     append_cp437_utf8(rows, screen.row_bytes(y));
   }
   for (int i = 0; i < kColumns * kRows; ++i) attrs[i] = screen.cells[i].attr;
-  page_show(rows.c_str(), attrs.data(), screen.cursor_x, screen.cursor_y);
+  page_show(rows.c_str(), attrs.data(), static_cast<int>(attrs.size()), screen.cursor_x,
+            screen.cursor_y);
 }
 
 // The page gives a key as code + 256 * scan.
@@ -82,6 +86,10 @@ Key BrowserTerminal::read_key() {
 void BrowserTerminal::sleep_ms(int ms) { page_sleep(ms); }
 
 void BrowserTerminal::bell() { page_bell(); }
+
+void BrowserRunObserver::question_asked(const char* field, std::string_view offered) {
+  page_question_asked(field, std::string(offered).c_str());
+}
 
 void BrowserRunObserver::listing_begins(const choice& answers) {
   std::string lastname;

@@ -29,7 +29,8 @@ class BrowserTerminal : public Terminal {
   void bell() override;
 };
 
-// Tells the page when the listing begins, with the answers it lists, each
+// Tells the page each question the dialog asks, when the listing begins,
+// with the answers it lists, each
 // page it begins, each combination it writes on the screen and each time
 // the screen moves up under them, when it is complete and when it has
 // ended: the page learns from these which combinations the screen shows and
@@ -40,6 +41,7 @@ class BrowserRunObserver : public RunObserver {
  public:
   explicit BrowserRunObserver(const DocumentPrinter& printer) : printer_(printer) {}
 
+  void question_asked(const char* field, std::string_view offered) override;
   void listing_begins(const choice& answers) override;
   void page_begins(int page) override;
   void combination_written(const WrittenCombination& combination) override;

@@ -1,9 +1,15 @@
-// Zobira in the browser: the page's script starts a run with zobira_run and
-// asks here what each key press means to the program.
+// Zobira in the browser: the page's script starts a run with zobira_run,
+// asks here what each key press means to the program, how long a listing
+// will be and what the popularity table holds of a name. The names and
+// numbers the page shares with these are in page/program_interface.js too,
+// and the build compares them (page/check_interface.mjs).
 #include <emscripten.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "browser/browser_system.h"
 #include "browser/browser_terminal.h"
@@ -11,12 +17,56 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "names/narrowing.h"
+#include "names/popularity.h"
+#include "phases/listing_extent.h"
 #include "phases/run.h"
 
 namespace {
 
 constexpr int kForBrowser = -1;
 constexpr int kDropped = -2;
+// Bytes of the page's buffer for a key press's value, and as many for its
+// code.
+constexpr int kKeyTextBytes = 64;
+
+// The popularity table, once the page has had the program read it.
+std::optional<zobira::PopularityTable> popularity;
+
+// File names as a JSON array; they are the lists' own names, letters, "-"
+// and ".", but any quote or backslash is escaped all the same.
+std::string json_names(const std::vector<std::string>& names) {
+  std::string out = "[";
+  for (const auto& name : names) {
+    if (out.size() > 1) out += ", ";
+    out += '"';
+    for (const char c : name) {
+      if (c == '"' || c == '\\') out += '\\';
+      if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+    out += '"';
+  }
+  return out + "]";
+}
+
+// The lists a run or a measure of the page reads: the browser's files, each
+// lettered list cut to its first `top` names (0 for whole lists).
+class PageLists {
+ public:
+  explicit PageLists(int top) : narrowing_(cut_to(top)), system_(files_, narrowing_, facts_) {}
+  zobira::System& system() { return system_; }
+
+ private:
+  static zobira::Narrowing cut_to(int top) {
+    zobira::Narrowing narrowing;
+    narrowing.top = top < 0 ? 0 : top;
+    return narrowing;
+  }
+
+  zobira::BrowserSystem files_;
+  const zobira::Narrowing narrowing_;
+  const zobira::NameFacts facts_;
+  zobira::NarrowedSystem system_;
+};
 
 int encoded(const zobira::PageKey& key) {
   if (!key.for_program) return kForBrowser;
@@ -34,22 +84,18 @@ EMSCRIPTEN_KEEPALIVE int zobira_run(const char* lists, int top) {
   zobira::BrowserTerminal terminal;
   zobira::Console console(terminal);
   zobira::BrowserPrinter printer;
-  zobira::BrowserSystem system;
   zobira::BrowserRunObserver observer(printer);
-  zobira::Narrowing narrowing;
-  narrowing.top = top < 0 ? 0 : top;
-  const zobira::NameFacts facts;
-  zobira::NarrowedSystem narrowed(system, narrowing, facts);
-  const int status = zobira::run(console, printer, narrowed, lists, &observer).status;
+  PageLists system(top);
+  const int status = zobira::run(console, printer, system.system(), lists, &observer).status;
   console.present();
   printer.hand_to_page();
   return status;
 }
 
-// Room for the page to write a key press's value and its code, 64 bytes
-// each, for zobira_page_key.
+// Room for the page to write a key press's value and its code,
+// kKeyTextBytes each, for zobira_page_key.
 EMSCRIPTEN_KEEPALIVE char* zobira_key_text() {
-  static char text[128];
+  static char text[2 * kKeyTextBytes];
   return text;
 }
 
@@ -71,5 +117,64 @@ EMSCRIPTEN_KEEPALIVE int zobira_typed_key(uint32_t character) {
 // The screen's colour `colour` (0-15) as "#RRGGBB".
 EMSCRIPTEN_KEEPALIVE const char* zobira_colour(int colour) {
   return zobira::kScreenRgb[colour & 0x0F];
+}
+
+// How long the listing of `first`, `middle` (or '-') and `sex` with the
+// lists of `lists`, each cut to its first `top` names (0 for all), will be,
+// as the listing itself counts it: JSON, {"combinations": N, "screens": N,
+// "sheets": N, "missing": [file, ...], "unread": [file, ...]}.
+EMSCRIPTEN_KEEPALIVE const char* zobira_measure_listing(const char* lists, int first, int middle,
+                                                        int sex, const char* lastname, int top) {
+  static std::string json;
+  zobira::choice answers;
+  answers.firstinitial = static_cast<char>(first);
+  answers.middleinitial = static_cast<char>(middle);
+  answers.sex = static_cast<char>(sex);
+  std::string_view(lastname)
+      .substr(0, sizeof answers.lastname - 1)
+      .copy(answers.lastname, sizeof answers.lastname);
+  PageLists system(top);
+  const auto extent = zobira::measure_listing(system.system(), answers, lists);
+  std::vector<std::string> unread;
+  for (const auto& fault : extent.faults.unread) unread.push_back(fault.file);
+  json = "{\"combinations\": " + std::to_string(extent.combinations) +
+         ", \"screens\": " + std::to_string(extent.screens) +
+         ", \"sheets\": " + std::to_string(extent.sheets) +
+         ", \"missing\": " + json_names(extent.faults.missing) +
+         ", \"unread\": " + json_names(unread) + "}";
+  return json.c_str();
+}
+
+// Reads the popularity table from the folder `directory` of the program's
+// file system; gives "" once it is read, else what is wrong.
+EMSCRIPTEN_KEEPALIVE const char* zobira_popularity_read(const char* directory) {
+  static std::string error;
+  zobira::BrowserSystem system;
+  error.clear();
+  popularity = zobira::read_popularity(system, directory, error);
+  return error.c_str();
+}
+
+// The table's years, first and last.
+EMSCRIPTEN_KEEPALIVE int zobira_popularity_first_year() { return popularity->first_year(); }
+EMSCRIPTEN_KEEPALIVE int zobira_popularity_last_year() { return popularity->last_year(); }
+
+// The number of the entry of `name` among the names of `sex` ('M' or 'F'),
+// letter case of A to Z aside; -1 when the table has none.
+EMSCRIPTEN_KEEPALIVE int zobira_popularity_find(const char* name, int sex) {
+  const auto* entry = popularity->find(name, static_cast<char>(sex));
+  return entry ? static_cast<int>(entry - popularity->entries().data()) : -1;
+}
+
+// Entry `entry`'s name as the lists write it, its rank in the last year (0
+// when not given then), and its births: one a year from the first.
+EMSCRIPTEN_KEEPALIVE const char* zobira_popularity_name(int entry) {
+  return popularity->entries()[entry].name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int zobira_popularity_rank(int entry) {
+  return popularity->entries()[entry].rank;
+}
+EMSCRIPTEN_KEEPALIVE const int32_t* zobira_popularity_births(int entry) {
+  return popularity->entries()[entry].births.data();
 }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialog_support.h"
@@ -181,6 +182,37 @@ TEST(ChoiceDialogTest, ColoursCellByCellOnOneFullPass) {
           << "column " << x << " row " << y;
     }
   }
+}
+
+// Notes each question the dialog tells of, with where the cursor waits for
+// its answer then: "sex Male/Female 61,19".
+class NotingDialog : public DialogObserver {
+ public:
+  explicit NotingDialog(const Console& console) : console_(console) {}
+  void question_asked(const char* field, std::string_view offered) override {
+    notes.push_back(std::string(field) + " " + std::string(offered) + " " +
+                    std::to_string(console_.wherex()) + "," + std::to_string(console_.wherey()));
+  }
+  std::vector<std::string> notes;
+
+ private:
+  const Console& console_;
+};
+
+// Every asking is told, a refused answer's again and each after a start-over,
+// once its prompt stands where the answer will be typed.
+TEST(ChoiceDialogTest, TellsItsObserverEachQuestionAsItIsAsked) {
+  DialogWorld dialog;
+  NotingDialog observer(dialog.console());
+  dialog.answer(script({"1", "j", " ", "smith", "m", "n", "k", "b", "li", "x", "f", "y", "x", "p"}),
+                &observer);
+  const std::vector<std::string> want = {
+      "firstinitial  47,15",       "firstinitial  47,15",      "middleinitial  68,16",
+      "lastname  32,18",           "sex Male/Female 61,19",    "thats_it Yes/No 40,21",
+      "firstinitial  47,15",       "middleinitial  68,16",     "lastname  32,18",
+      "sex Male/Female 61,19",     "sex Male/Female 61,19",    "thats_it Yes/No 40,21",
+      "dest Screen/Printer 57,24", "dest Screen/Printer 57,24"};
+  EXPECT_EQ(want, observer.notes);
 }
 
 // The listing's first message starts where the dialog leaves the cursor.

@@ -39,7 +39,7 @@ Outcome run(Console& console, Printer& printer, System& system, const char* list
   choice answers;
   title_screen(console);
   intro_screen(console);
-  choice_dialog(console, answers);
+  choice_dialog(console, answers, observer);
   if (observer) observer->listing_begins(answers);
   const ListFaults faults = listing(console, printer, system, answers, lists_directory, observer);
   if (observer) observer->listing_ended();

@@ -8,6 +8,7 @@
 #include "console/printer.h"
 #include "console/system.h"
 #include "phases/choice.h"
+#include "phases/choice_dialog.h"
 #include "phases/listing.h"
 
 namespace zobira {
@@ -21,9 +22,10 @@ struct Outcome {
 };
 
 // Follows a run from outside it: the browser edition's page learns from it
-// when the listing runs, for which answers, and (as a ListingObserver) each
-// page and combination it writes.
-class RunObserver : public ListingObserver {
+// each question the dialog asks (as a DialogObserver), when the listing
+// runs, for which answers, and (as a ListingObserver) each page and
+// combination it writes.
+class RunObserver : public DialogObserver, public ListingObserver {
  public:
   // The dialog is over and the listing starts, for `answers`.
   virtual void listing_begins(const choice& answers) = 0;
@@ -38,7 +40,7 @@ std::string list_faults(const ListFaults& faults, const char* directory);
 
 // Runs the whole program on `console` and `printer`, with the name lists
 // looked for in `lists_directory` of `system`, telling `observer` (if any)
-// of the listing.
+// of the dialog's questions and of the listing.
 // Ends with status 0, or 1 with a line naming the lists and the folder when
 // a name list could not be opened or read whole.
 Outcome run(Console& console, Printer& printer, System& system, const char* lists_directory = ".",

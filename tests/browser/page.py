@@ -27,10 +27,12 @@ from pathlib import Path
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
 
 SOURCE = Path(__file__).resolve().parents[2]
 PAGE = Path(os.environ.get("ZOBIRA_PAGE", SOURCE / "build" / "web" / "zobira.html")).resolve()
 SCREEN_ROWS = os.environ.get("ZOBIRA_SCREEN_ROWS", str(SOURCE / "build" / "tools" / "screen_rows"))
+AXE = Path(os.environ.get("ZOBIRA_AXE", SOURCE / "build" / "axe" / "node_modules" / "axe-core" / "axe.min.js"))
 TIMEOUT = float(os.environ.get("ZOBIRA_BROWSER_TIMEOUT", "60"))
 
 CHROMIUM_FLAGS = [
@@ -179,10 +181,7 @@ class Page:
 
     def click_cell(self, x, y):
         """A click on the screen's cell at column x, row y (1-based)."""
-        left, top = self.js("""
-            const r = document.getElementById('cells').getBoundingClientRect();
-            return [r.left + r.width / 80 * (arguments[0] - 0.5),
-                    r.top + r.height / 25 * (arguments[1] - 0.5)];""", x, y)
+        left, top = self.cell_point(x, y)
         for kind in ("mousePressed", "mouseReleased"):
             self.cdp("Input.dispatchMouseEvent", {"type": kind, "x": left, "y": top,
                                                   "button": "left", "clickCount": 1})
@@ -201,9 +200,56 @@ class Page:
                           e.scrollIntoView({block: 'nearest'});
                           const r = e.getBoundingClientRect();
                           return [r.left + r.width / 2, r.top + r.height / 2];""", css)
+        self.tap_at(x, y)
+
+    def tap_at(self, x, y):
+        """A finger's tap at a point of the window."""
         point = [{"x": x, "y": y}]
         self.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
         self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def click_at(self, x, y):
+        """A click of the mouse at `x`, `y` of the window."""
+        for kind in ("mousePressed", "mouseReleased"):
+            self.cdp("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y,
+                                                  "button": "left", "clickCount": 1})
+
+    def give_name(self, name):
+        """Answers the page's question of the parent's name (asked the
+        first time they save or open a shortlist)."""
+        is_open = "return document.getElementById('parent-name').open"
+        self.wait_for(lambda: self.js(is_open), "the question of your name")
+        self.driver.find_element("id", "parent-name-field").send_keys(name, Keys.ENTER)
+        self.wait_for(lambda: not self.js(is_open), "the name taken")
+
+    def open_shortlist(self, path, name=None):
+        """Opens the shortlist file `path` as the Open button's chooser
+        would; `name` answers the question of the parent's name, the
+        first time."""
+        self.driver.find_element("id", "shortlist-open").send_keys(str(path))
+        if name:
+            self.give_name(name)
+
+    def cell_point(self, x, y):
+        """The middle of the screen's cell at column x, row y (1-based), in
+        the window, the cell scrolled into view."""
+        return self.js("""const c = document.getElementById('cells');
+            const r = c.getBoundingClientRect();
+            const top = r.top + r.height / 25 * (arguments[1] - 1);
+            if (top < 0 || top > innerHeight - r.height / 25) scrollBy(0, top - 8);
+            const s = c.getBoundingClientRect();
+            return [s.left + s.width / 80 * (arguments[0] - 0.5), s.top + s.height / 25 * (arguments[1] - 0.5)];""",
+                       x, y)
+
+    def axe(self):
+        """What axe-core finds against the page as it stands: each rule it
+        breaks, as [rule, impact, [the elements' selectors]]."""
+        self.js(AXE.read_text())
+        self.driver.set_script_timeout(TIMEOUT)
+        return self.js_async("""const done = arguments[arguments.length - 1];
+            axe.run(document, { resultTypes: ['violations'] }).then(
+              (r) => done(r.violations.map((v) => [v.id, v.impact, v.nodes.map((n) => n.target.join(' '))])),
+              (e) => done([['axe failed', String(e), []]]));""")
 
     def spoken(self):
         """What the page's live region says now."""

@@ -1,13 +1,16 @@
 """The page for every parent, in real headless Chromium: a whole run at each
 window size from a small phone to a large desktop, typed or tapped, with the
-page's layout measured against its rules; the keyboard alone; what the live
-region says at each step; paper; and keeping only what was meant."""
+page's layout measured against its rules; a phone's keyboard up; the
+keyboard alone, from the way in; what the live region says at each step;
+axe-core in every state of a run; paper; and keeping only what was meant."""
 
 import base64
+import json
 import re
 import shutil
 import subprocess
 import tempfile
+import time
 import unittest
 from pathlib import Path
 
@@ -16,6 +19,10 @@ from selenium.webdriver.common.keys import Keys
 
 from page import Page, expected_run
 from test_page import ANSWER_KEYS, ANSWERS, ScreenTest
+
+# What the live region says of Tab at the first question (keys.js, TAB_TOLD).
+TAB_TOLD = ("Zobira's screen takes every key, Tab too; Ctrl+M lets Tab move through the "
+            "page's controls, and Ctrl+M again gives Tab back.")
 
 # The windows: name, CSS width and height, device pixels per CSS pixel,
 # touch; each gets one whole run.
@@ -31,6 +38,20 @@ WINDOWS = [
 
 LEGIBLE_PX = 14   # text a person must read, on a phone
 TARGET_PX = 24    # the least width and height of a control
+FINGER_PX = 44    # the least height of a control on a touch screen
+# A moment between two taps, as a person takes one: the answers take no
+# second tap of a double tap (answer_buttons.js, SETTLE_MS).
+SETTLE_S = 0.45
+
+# One combination the shortlist holds, kept by both parents, so that every
+# control of the shortlist shows.
+BOTH_KEPT = json.dumps({"version": 1, "items": [
+    {"text": "Jordan Taylor SMITH", "note": "", "from": "J T SMITH, boys", "first": "Jordan",
+     "middle": "Taylor", "lastname": "SMITH", "sex": "M", "both": True, "theirs": "dad.txt",
+     "theirNote": "love it"}]})
+
+# Keys a phone does not have, named on the page.
+KEYS_A_PHONE_LACKS = re.compile(r"\bCtrl\b|\bTab\b|\bESC\b|\bEsc\b|\bF\d+\b|\barrow keys\b")
 
 # The page's layout as the person meets it: the visible text outside the
 # screen with its size, the visible controls with theirs, and where the
@@ -41,35 +62,41 @@ const visible = (el) => {
   const r = el.getBoundingClientRect();
   return r.width > 0 && r.height > 0 && getComputedStyle(el).visibility !== 'hidden';
 };
-const outside = (el) => !el.closest('#screen, #print-view, #shortlist-sheets, .unseen');
+const outside = (el) => !el.closest('#screen, #print-view, #shortlist-sheets, .unseen, #way-in');
 const texts = [];
 const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
 for (let n = walker.nextNode(); n; n = walker.nextNode()) {
   const el = n.parentElement;
   if (!n.textContent.trim() || !outside(el) || !visible(el) || el.closest('script, style')) continue;
-  texts.push([n.textContent.trim().slice(0, 40), parseFloat(getComputedStyle(el).fontSize)]);
+  texts.push([n.textContent.trim().slice(0, 40), parseFloat(getComputedStyle(el).fontSize),
+              !el.closest('#mirror')]);
 }
 const targets = [...document.querySelectorAll('button, input, select, a[href]')]
   .filter((el) => outside(el) && visible(el) && el.id !== 'typing')
   .map((el) => {
     const r = el.getBoundingClientRect();
-    return [el.id || el.textContent.trim().slice(0, 30), r.width, r.height];
+    return [el.id || el.className || el.textContent.trim().slice(0, 30), r.width, r.height];
   });
-const box = (id) => {
-  const el = document.getElementById(id);
+const box = (el) => {
   if (!el || !visible(el)) return null;
   const r = el.getBoundingClientRect();
   return [r.left, r.top, r.right, r.bottom];
 };
+const $ = (id) => document.getElementById(id);
 const question = document.querySelector('#mirror .mirror-question');
+const hint = document.querySelector('#mirror .mirror-hint') || $('answers-hint');
 return {
   texts, targets,
   scrollWidth: document.documentElement.scrollWidth,
   width: innerWidth, height: innerHeight,
-  screen: box('screen'), keys: box('touch-keys'), newRun: box('new-run'),
+  screen: box($('screen')), answers: box($('answers')), newRun: box($('new-run')),
+  answered: [...document.querySelectorAll('#answers button')].filter(visible).map((b) => b.textContent),
+  hint: hint && visible(hint) ? hint.textContent : '',
+  hintBeforeFirst: Boolean(question && hint && hint.nextElementSibling &&
+                           hint.nextElementSibling.classList.contains('mirror-combination')),
   question: question && visible(question) ? question.getBoundingClientRect().bottom : null,
   mirrored: document.body.dataset.smallText !== undefined,
-  screenFont: parseFloat(getComputedStyle(document.getElementById('rows')).fontSize),
+  screenFont: parseFloat(getComputedStyle($('rows')).fontSize),
   combinations: [...document.querySelectorAll('#mirror .mirror-combination')].map((b) => b.textContent),
 };
 """
@@ -81,47 +108,69 @@ def screen_combinations(page):
             for part in re.split(r"\s{2,}", page.row(y)) if part.strip()]
 
 
+def answer_buttons(page):
+    return page.js("return [...document.querySelectorAll('#answers button')]"
+                   ".filter((b) => b.offsetParent).map((b) => b.textContent)")
+
+
+def tap_answer(page, label):
+    """Taps the answer `label` beside the screen, once it is there and after
+    a person's moment."""
+    page.wait_for(lambda: label in answer_buttons(page), f"the answer {label}")
+    time.sleep(SETTLE_S)
+    index = page.js("return [...document.querySelectorAll('#answers button')]"
+                    ".findIndex((b) => b.textContent === arguments[0])", label)
+    page.tap(f"#answers button[data-answer='{index}']")
+
+
 class EveryWindowTest(ScreenTest):
     def test_a_whole_run_at_every_window_size_typed_or_tapped(self):
-        script = [*ANSWER_KEYS, "s", "<Enter>", "<Esc>"]
-        expected = expected_run(*script)
+        typed = expected_run(*ANSWER_KEYS, "s", "<Enter>", "<Esc>")
+        # The answers beside the screen type the letter their word begins with.
+        tapped = expected_run(*ANSWER_KEYS[:6], "M", "<Enter>", "Y", "<Enter>", "S", "<Enter>", "<Esc>")
         with Page() as page:
             for name, width, height, zoom, touch in WINDOWS:
                 with self.subTest(window=name):
                     page.js("localStorage.clear()")
+                    page.js("localStorage.setItem('zobira-shortlist', arguments[0])", BOTH_KEPT)
                     page.window(width, height, touch, zoom)
                     page.wait_for(lambda: page.js("return !!document.getElementById('rows').children.length"),
                                   "the page")
-                    self.run_at(page, touch)
+                    if touch:
+                        self.run_by_touch(page)
+                    else:
+                        self.run_typed(page)
                     layout = page.js(LAYOUT)
                     self.assert_rules(name, layout, width, touch)
                     self.keep_one(page, layout, touch)
-                    self.give(page, touch, Keys.ESCAPE)
+                    self.find_a_name(page, touch)
+                    if touch:
+                        tap_answer(page, "End the listing\u2026")
+                        tap_answer(page, "Yes, end it")
+                    else:
+                        page.keys(Keys.ESCAPE)
                     page.wait_for_run_end()
-                    self.assert_same_screens(page.frames(), expected)
+                    self.assert_same_screens(page.frames(), tapped if touch else typed)
                     end = page.js(LAYOUT)
                     self.assertIsNotNone(end["newRun"], "New run is shown")
                     self.assertLessEqual(end["newRun"][3], end["height"], "New run in view")
                     self.assertLessEqual(end["scrollWidth"], end["width"], "no sideways scrolling")
 
-    def give(self, page, touch, *keys):
-        """Keys as the window's person gives them: typed on a keyboard, or
-        letters from the phone's keyboard and the page's Enter and ESC."""
-        if not touch:
-            page.keys(*keys)
-            return
-        buttons = {Keys.ENTER: "13", Keys.ESCAPE: "27"}
-        for key in keys:
-            if key in buttons:
-                page.tap(f"#touch-keys [data-key='{buttons[key]}']")
-            else:
-                page.insert_text(key)
-
-    def run_at(self, page, touch):
+    def run_typed(self, page):
         page.wait_for(lambda: "first name" in page.screen_text(), "the first question")
-        if touch:
-            page.tap("#screen")  # brings up the keyboard
-        self.give(page, touch, *ANSWERS, "s", Keys.ENTER)
+        page.keys(*ANSWERS, "s", Keys.ENTER)
+        page.wait_for(lambda: "Press ESC" in page.screen_text(), "the first page")
+
+    def run_by_touch(self, page):
+        """No key but the initials and the last name, from the phone's
+        keyboard; every other answer is a tap."""
+        page.wait_for(lambda: "first name" in page.screen_text(), "the first question")
+        page.tap("#screen")  # brings up the keyboard
+        for typed in ("j", "a", "smith"):
+            page.insert_text(typed)
+            tap_answer(page, "Enter")
+        for answer in ("Male", "Yes", "Screen"):
+            tap_answer(page, answer)
         page.wait_for(lambda: "Press ESC" in page.screen_text(), "the first page")
 
     def assert_rules(self, name, layout, width, touch):
@@ -130,40 +179,126 @@ class EveryWindowTest(ScreenTest):
         self.assertEqual(layout["screenFont"] < LEGIBLE_PX, layout["mirrored"],
                          f"the larger view where the screen's text is {layout['screenFont']:.1f} px")
         if layout["mirrored"]:
-            small = [(text, size) for text, size in layout["texts"] if size < LEGIBLE_PX]
+            small = [(text, size) for text, size, _ in layout["texts"] if size < LEGIBLE_PX]
             self.assertEqual([], small, "text smaller than 14 px")
             self.assertEqual(46, len(layout["combinations"]), "each combination of the page")
             self.assertLessEqual(layout["question"], layout["height"], "the prompt in view")
+            self.assertTrue(layout["hintBeforeFirst"], "how to keep one, beside the combinations")
+        self.assertIn("keep", layout["hint"], "how to keep a combination")
+        # The page prompt's answers, beside the screen and in view.
+        self.assertEqual(["Next page", "Find a name\u2026", "End the listing\u2026"], layout["answered"])
+        self.assertLessEqual(layout["answers"][3], layout["height"], "the answers in view")
         narrow = [target for target in layout["targets"]
                   if target[1] < TARGET_PX or target[2] < TARGET_PX]
         self.assertEqual([], narrow, "controls smaller than 24 x 24 px")
         if touch:
-            self.assertLessEqual(layout["keys"][3], layout["height"], "the touch keys in view")
+            cramped = [target for target in layout["targets"]
+                       if target[2] < FINGER_PX and target[0] != "both-only"]
+            self.assertEqual([], cramped, f"controls lower than {FINGER_PX} px on a touch screen")
+            needs_keys = [text for text, _, own in layout["texts"] if own and KEYS_A_PHONE_LACKS.search(text)]
+            self.assertEqual([], needs_keys, "words of keys a touch screen lacks")
         if not touch or layout["width"] > layout["height"]:
             self.assertLessEqual(layout["screen"][3], layout["height"], "the whole screen in view")
 
+    def find_a_name(self, page, touch):
+        """The search of what was shown, one move from the screen; then the
+        screen takes the keys again (a click on it keeps nothing)."""
+        if touch:
+            tap_answer(page, "Find a name\u2026")
+        else:
+            page.driver.find_element(By.XPATH, "//div[@id='answers']//button[.='Find a name\u2026']").click()
+        found = page.js("""const r = document.getElementById('search').getBoundingClientRect();
+            return [document.activeElement.id, r.top >= 0 && r.bottom <= innerHeight];""")
+        self.assertEqual(["search", True], found, "the search, in view, takes the keys")
+        if not touch:
+            page.click_cell(80, 25)
+
     def keep_one(self, page, layout, touch):
-        """Keeps the first combination: a tap in the larger view, or a click
-        on the screen, which has the focus."""
+        """Keeps the first combination: a tap in the larger view, or a tap or
+        click on the screen, which has the focus."""
         if layout["mirrored"]:
             self.assertEqual(screen_combinations(page), layout["combinations"])
             if touch:
                 page.tap("#mirror .mirror-combination")
             else:
                 page.driver.find_element(By.CSS_SELECTOR, "#mirror .mirror-combination").click()
+        elif touch:
+            page.tap_at(*page.cell_point(5, 1))
         else:
             page.click_cell(5, 1)
-        self.assertIn("1 kept", page.driver.find_element(By.ID, "shortlist-count").text)
+        self.assertIn("2 kept", page.driver.find_element(By.ID, "shortlist-count").text)
+
+
+class PhoneKeyboardTest(unittest.TestCase):
+    # A phone upright, and the height its keyboard leaves it (still upright).
+    CASES = [(390, 844, 465), (360, 640, 380)]
+
+    def shown(self, page):
+        """What the part of the window in sight shows: the larger view's
+        question with its answer, the answers beside it, the larger view's
+        newest lines, and where the keys go."""
+        return page.js("""
+            const view = visualViewport;
+            const inView = (el) => { const r = el.getBoundingClientRect();
+              return r.top >= view.offsetTop && r.bottom <= view.offsetTop + view.height; };
+            const question = document.querySelector('#mirror .mirror-question');
+            const lines = document.querySelector('#mirror .mirror-lines');
+            return { question: inView(question) && question.textContent,
+                     answers: inView(document.getElementById('answers')),
+                     newest: lines.scrollTop + lines.clientHeight >= lines.scrollHeight - 1,
+                     focus: document.activeElement.id };""")
+
+    def test_with_the_keyboard_up_the_question_and_its_answer_stay_in_view(self):
+        with Page() as page:
+            for width, height, left in self.CASES:
+                with self.subTest(window=(width, height), keyboard_leaves=left):
+                    page.window(width, height, True, 3)
+                    page.wait_for(lambda: "first name" in page.screen_text(), "the first question")
+                    page.tap("#screen")
+                    page.insert_text("j")
+                    tap_answer(page, "Enter")
+                    page.insert_text("a")
+                    tap_answer(page, "Enter")
+                    page.wait_for(lambda: "last name" in page.screen_text(), "the last name question")
+                    page.insert_text("smi")
+                    page.cdp("Emulation.setDeviceMetricsOverride", {
+                        "width": width, "height": left, "deviceScaleFactor": 3, "mobile": True})
+                    page.wait_for(lambda: self.shown(page)["question"], "the question in view")
+                    self.assertEqual({"question": "Enter your family's last name: smi", "answers": True,
+                                      "newest": True, "focus": "typing"}, self.shown(page))
+                    page.js("localStorage.clear()")
 
 
 class KeyboardTest(unittest.TestCase):
     def focused(self, page):
-        return page.js("const e = document.activeElement; return e.id || e.textContent.trim()")
+        return page.js("const e = document.activeElement;"
+                       "return e.id || (e === document.body ? 'BODY' : e.textContent.trim())")
 
-    def test_tab_is_the_programs_until_the_toggle_then_reaches_every_control(self):
+    def description(self, page, element_id):
+        """What a screen reader says of the element beside its name."""
+        node = page.cdp("DOM.getDocument", {})["root"]["nodeId"]
+        found = page.cdp("DOM.querySelector", {"nodeId": node, "selector": f"#{element_id}"})["nodeId"]
+        ax = page.cdp("Accessibility.getPartialAXTree", {"nodeId": found, "fetchRelatives": False})["nodes"][0]
+        return ax.get("description", {}).get("value", "")
+
+    def test_the_first_tab_reaches_the_way_in_then_tab_is_the_programs_until_the_toggle(self):
         with Page() as page:
             page.wait_for(lambda: "first name" in page.screen_text(), "the first question")
-            self.assertEqual("typing", self.focused(page))
+            self.assertEqual("BODY", self.focused(page), "the page opens with the focus nowhere")
+            # The first Tab: the way in, in sight, telling Tab and Ctrl+M.
+            page.keys(Keys.TAB)
+            self.assertEqual("to-screen", self.focused(page))
+            way_in = page.js("const r = document.getElementById('way-in').getBoundingClientRect();"
+                             "return [r.width, r.height, document.getElementById('way-in').innerText]")
+            self.assertGreater(way_in[0], 200, "the way in shows once it has the focus")
+            self.assertIn("How to use this page", way_in[2])
+            for element in ("to-screen", "typing"):
+                told = self.description(page, element)
+                self.assertIn("Tab too", told, element)
+                self.assertIn("Ctrl+M lets Tab move", told, element)
+            self.assertEqual("", page.row(15)[47:].strip(), "no Tab reached the program")
+            page.keys(Keys.ENTER)
+            self.assertEqual("typing", self.focused(page), "the way in leads to the screen")
             page.keys(Keys.TAB)
             page.wait_for(lambda: "\u25cb" in page.row(15), "Tab typed into the answer")
             self.assertEqual("typing", self.focused(page))
@@ -189,8 +324,13 @@ class KeyboardTest(unittest.TestCase):
             # A file picker is a button: Enter opens its chooser.
             page.js("""document.getElementById('shortlist-open').addEventListener('click', (e) => {
                          e.preventDefault(); window.__chooser = true; });""")
+            # Enter opens its chooser, once the page has the parent's name,
+            # asked the first time.
             page.keys(Keys.ENTER)
-            self.assertTrue(page.js("return window.__chooser === true"), "the file chooser")
+            self.assertEqual("parent-name-field", self.focused(page))
+            page.keys("Anna", Keys.ENTER)
+            page.wait_for(lambda: page.js("return window.__chooser === true"), "the file chooser")
+            self.assertEqual("shortlist-open-button", self.focused(page), "the focus back where it was")
             # The toggle works from anywhere on the page; the focus ring shows.
             page.chord(Keys.CONTROL, "m")
             self.assertEqual("false", toggle.get_attribute("aria-pressed"))
@@ -199,6 +339,24 @@ class KeyboardTest(unittest.TestCase):
             page.driver.find_element(By.ID, "screen").click()
             page.keys(Keys.TAB)
             page.wait_for(lambda: "\u25cb\u25cb" in page.row(15), "Tab typed again")
+
+    def test_the_first_key_typed_gives_the_screen_the_focus_and_the_answers_take_enter(self):
+        with Page() as page:
+            page.wait_for(lambda: "first name" in page.screen_text(), "the first question")
+            page.keys("j")
+            page.wait_for(lambda: page.row(15).rstrip().endswith("j"), "the answer typed")
+            self.assertEqual("typing", self.focused(page))
+            page.keys(Keys.TAB)
+            page.wait_for(lambda: page.row(15).rstrip().endswith("j\u25cb"), "Tab typed after it")
+            # With Tab moving the focus, an answer beside the screen is a
+            # button like any other: Enter gives its keys.
+            page.keys(Keys.BACKSPACE, Keys.BACKSPACE, "j", Keys.ENTER, " ", Keys.ENTER, "smith", Keys.ENTER)
+            page.wait_for(lambda: "Female" in answer_buttons(page), "the answers to boys or girls")
+            page.chord(Keys.CONTROL, "m")
+            page.driver.find_element(By.CSS_SELECTOR, "#answers button[data-answer='1']").send_keys(Keys.ENTER)
+            page.wait_for(lambda: "girl's name" in page.row(20), "the summary")
+            self.assertEqual(expected_run("j", "<Enter>", " ", "<Enter>", "smith", "<Enter>", "F",
+                                          "<Enter>")["frames"][-1]["rows"], [page.row(y) for y in range(1, 26)])
 
     def test_ctrl_letters_reach_the_program_as_on_a_terminal(self):
         # The last name: s Tab m ESC i Ctrl+C t h.
@@ -221,7 +379,8 @@ class LiveRegionTest(unittest.TestCase):
         # The keys of each step, and what is said then: a question, a
         # refused answer, the summary, a listing page, the end, the closing.
         steps = [
-            ([], lambda text: text.endswith(first) and text.startswith("Congratulations")),
+            # The first question says how Tab works here, once.
+            ([], lambda text: text.endswith(f"{first} {TAB_TOLD}") and text.startswith("Congratulations")),
             (["1", Keys.ENTER], lambda text: text == f"Not taken. {first}"),
             (["j", Keys.ENTER], lambda text: text == "Enter an initial for your child's middle "
                                                      "name (or space for none):"),
@@ -256,6 +415,89 @@ class LiveRegionTest(unittest.TestCase):
                 getSelection().removeAllRanges(); getSelection().addRange(range);
                 return getSelection().toString();""")
             self.assertEqual(page.row(1), selected)
+
+
+class AxeTest(unittest.TestCase):
+    """axe-core against the page in every state of a run, at a phone's size
+    and at a desktop's."""
+
+    SIZES = [("phone", 390, 844, 3, True), ("desktop", 1366, 768, 1, False)]
+
+    def states(self, page, touch):
+        """Each state of a run, as the steps that reach it from the one
+        before: its name, and a function that takes the page there."""
+        def wait_text(text):
+            return lambda: page.wait_for(lambda: text in page.screen_text(), text)
+
+        def keep_and_open_a_card():
+            if touch:
+                page.tap("#mirror .mirror-combination")
+            else:
+                page.click_cell(5, 1)
+            page.wait_for(lambda: page.driver.find_elements(By.CSS_SELECTOR, "#shortlist-items .name-button"),
+                          "the kept combination's names")[0].click()
+            page.wait_for(lambda: page.js("return document.getElementById('name-card').open"), "the name card")
+
+        def search():
+            page.keys(Keys.ESCAPE)  # the card closes
+            page.wait_for(lambda: not page.js("return document.getElementById('name-card').open"), "no card")
+            page.driver.find_element(By.ID, "search").send_keys("asher")
+            page.wait_for(lambda: page.driver.find_element(By.ID, "search-note").text, "the search's count")
+
+        def run(*keys, until):
+            page.js("document.getElementById('typing').focus()")
+            page.keys(Keys.ESCAPE)
+            page.wait_for_run_end()
+            page.driver.find_element(By.ID, "top-names").send_keys("2")  # a listing of one page
+            page.driver.find_element(By.ID, "new-run").click()
+            page.keys(*ANSWERS, *keys)
+            until()
+
+        def print_view():
+            page.keys("x")
+            page.wait_for_run_end()
+            page.driver.find_element(By.ID, "new-run").click()
+            page.keys(*ANSWERS, "p", Keys.ENTER, "x")
+            page.wait_for_run_end()
+            page.driver.find_element(By.ID, "sheet-search").send_keys("j")
+
+        return [
+            ("question", wait_text("first name")),
+            ("refusal", lambda: (page.keys("1", Keys.ENTER),
+                                 page.wait_for(lambda: page.spoken().startswith("Not taken"), "Not taken"))),
+            ("summary", lambda: (page.keys(*ANSWERS[:-2]), wait_text("in mind")())),
+            ("listing", lambda: (page.keys("y", Keys.ENTER, "s", Keys.ENTER), wait_text("Press ESC")())),
+            ("name card", keep_and_open_a_card),
+            ("search", search),
+            ("end prompt", lambda: run("s", Keys.ENTER, until=wait_text("Press any key"))),
+            ("print view", print_view),
+        ]
+
+    def test_every_state_is_clean_for_axe_and_a_phone_is_told_of_no_key_it_lacks(self):
+        found = {}
+        for size, width, height, zoom, touch in self.SIZES:
+            with Page() as page:
+                page.window(width, height, touch, zoom)
+                for state, reach in self.states(page, touch):
+                    reach()
+                    found[(size, state)] = page.axe() + (self.keys_named(page) if touch else [])
+        self.assertEqual(16, len(found), "every state at each size")
+        self.assertEqual({}, {where: rules for where, rules in found.items() if rules})
+
+    def keys_named(self, page):
+        """The page's own words in sight that name a key a phone lacks (the
+        screen and the larger view's lines are the program's words)."""
+        texts = page.js("""const out = [];
+            const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+            for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+              const el = n.parentElement;
+              const r = el.getBoundingClientRect();
+              if (r.width && r.height && !el.closest('#screen, #mirror, script, style, .unseen, #way-in')) {
+                out.push(n.textContent.trim());
+              }
+            }
+            return out;""")
+        return [["names a key a phone lacks", text] for text in texts if KEYS_A_PHONE_LACKS.search(text)]
 
 
 class PaperTest(unittest.TestCase):
@@ -315,7 +557,7 @@ class PaperTest(unittest.TestCase):
             # The shortlist's Print once, then the browser's own: the job.
             kept = self.folder / "kept.txt"
             kept.write_text("Joshua Andrew SMITH\n")
-            page.driver.find_element(By.ID, "shortlist-open").send_keys(str(kept))
+            page.open_shortlist(kept, name="Anna")
             page.wait_for(lambda: "1 kept" in page.driver.find_element(By.ID, "shortlist-count").text,
                           "the shortlist")
             page.print_with("shortlist-print")
@@ -349,7 +591,7 @@ class KeepingTest(unittest.TestCase):
         names.write_text("".join(f"Name{n} Middle SMITH\n" for n in range(1, 51)))
         with Page() as page:
             page.window(1366, 768, False)
-            page.driver.find_element(By.ID, "shortlist-open").send_keys(str(names))
+            page.open_shortlist(names, name="Anna")
             page.wait_for(lambda: "50 kept" in page.driver.find_element(By.ID, "shortlist-count").text,
                           "the opened file")
             notes = page.driver.find_elements(By.CSS_SELECTOR, "#shortlist-items .note")

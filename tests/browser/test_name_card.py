@@ -129,28 +129,36 @@ class NameCardTest(unittest.TestCase):
             self.assertEqual("Joshua", card(page)["focus"])
             self.assertIn("Press ESC", page.screen_text())
 
-    def test_say_it_speaks_the_whole_name_where_there_is_a_voice(self):
+    def test_say_it_speaks_the_whole_name_with_a_voice_of_this_device_only(self):
+        voices = """speechSynthesis.getVoices = () => arguments[0];
+                    speechSynthesis.dispatchEvent(new Event('voiceschanged'));"""
+        far = {"name": "far", "lang": "en-US", "localService": False}
         with Page() as page:
             buttons = keep_first_combination(page, MILLER)
+            # The browser's voices and utterances as a page sees them (no
+            # voice can be made in a page).
             page.js("""window.__said = [];
-                speechSynthesis.getVoices = () => [];
-                speechSynthesis.speak = (u) => window.__said.push(u.text);
-                speechSynthesis.dispatchEvent(new Event('voiceschanged'));""")
+                window.SpeechSynthesisUtterance = class { constructor(text) { this.text = text; } };
+                speechSynthesis.speak = (u) => window.__said.push([u.text, u.voice.name]);""")
+            page.js(voices, [])
             buttons[1].click()
             page.wait_for(lambda: card(page)["open"] and card(page)["name"] == "Andrew", "Andrew's card")
             say = page.driver.find_element(By.ID, "card-say")
-            self.assertFalse(say.is_enabled(), "no voice: no button to press")
-            self.assertIn("no voice", page.driver.find_element(By.ID, "card-say-note").text)
+            # None, or only one that sends the name to a service elsewhere.
+            for offered in ([], [far]):
+                page.js(voices, offered)
+                self.assertFalse(say.is_enabled(), f"no voice of this device in {offered}")
+                self.assertIn("no voice on this device", page.driver.find_element(By.ID, "card-say-note").text)
 
-            page.js("""speechSynthesis.getVoices = () => [{ name: 'test', lang: 'en-US' }];
-                speechSynthesis.dispatchEvent(new Event('voiceschanged'));""")
+            page.js(voices, [far, {"name": "here", "lang": "en-GB", "localService": True}])
             self.assertTrue(say.is_enabled())
+            self.assertEqual("", page.driver.find_element(By.ID, "card-say-note").text)
             # By keyboard: from Close, back to Say it.
             self.assertEqual("card-close", card(page)["focus"])
             page.chord(Keys.SHIFT, Keys.TAB)
             self.assertEqual("card-say", card(page)["focus"])
             page.keys(Keys.ENTER)
-            self.assertEqual(["Joshua Andrew Miller"], page.js("return window.__said"))
+            self.assertEqual([["Joshua Andrew Miller", "here"]], page.js("return window.__said"))
 
     def test_the_card_is_drawn_labelled_and_readable_on_a_phone(self):
         stored = json.dumps({"version": 1, "items": [
@@ -174,12 +182,18 @@ class NameCardTest(unittest.TestCase):
                 const labels = (cls) => [...svg.querySelectorAll('text.' + cls)].map((t) => ({
                     text: t.textContent, box: box(t), size: parseFloat(getComputedStyle(t).fontSize) }));
                 return { card: box(document.getElementById('name-card')), chart: box(svg),
+                         close: box(document.getElementById('card-close')),
                          years: labels('year-label'), births: labels('births-label'),
                          width: document.documentElement.clientWidth,
                          scroll: document.getElementById('name-card').scrollWidth
                                  - document.getElementById('name-card').clientWidth };""")
             self.assertGreaterEqual(layout["card"][0], 0)
             self.assertLessEqual(layout["card"][2], 360)
+            # The whole card is in the window, its Close in the card.
+            self.assertGreaterEqual(layout["card"][1], 0)
+            self.assertLessEqual(layout["card"][3], 640)
+            self.assertTrue(layout["card"][1] <= layout["close"][1] and layout["close"][3] <= layout["card"][3],
+                            f"Close at {layout['close']} in the card at {layout['card']}")
             self.assertEqual(0, layout["scroll"], "nothing to scroll sideways")
             self.assertLessEqual(layout["chart"][2], layout["card"][2])
             years = [label["text"] for label in layout["years"]]
@@ -205,6 +219,45 @@ class NameCardTest(unittest.TestCase):
             near = lambda want: sum(n for n, c in colours if all(abs(a - b) < 40 for a, b in zip(c, want)))
             self.assertGreater(near((0x6C, 0xB6, 0xFF)), 100, "the boys' line")
             self.assertGreater(near((0xFF, 0x8F, 0xC0)), 100, "the girls' line")
+
+
+class ModalCardTest(unittest.TestCase):
+    def listing_state(self, page):
+        """Where the program is, as the page's model has it, and its screen."""
+        return page.js("const m = window.Module.model;"
+                       "return [m.listing.page, m.lastKey, m.waiting, document.querySelector('#rows').textContent];")
+
+    def test_keys_with_the_card_open_reach_nothing_and_it_closes_three_ways(self):
+        with Page() as page:
+            buttons = keep_first_combination(page, MILLER)
+            at_first_page = self.listing_state(page)
+            inside = "return !!document.activeElement.closest('#name-card')"
+            closes = [("Esc", lambda: page.keys(Keys.ESCAPE)),
+                      ("Close", lambda: page.driver.find_element(By.ID, "card-close").click()),
+                      ("a click on the backdrop", lambda: page.click_at(4, 4))]
+            for how, close in closes:
+                with self.subTest(closed_by=how):
+                    buttons[0].click()
+                    page.wait_for(lambda: card(page)["open"] and card(page)["facts"], "the card")
+                    # Round the card's controls and past them, both ways.
+                    for back in [False] * 7 + [True] * 5:
+                        page.chord(Keys.SHIFT, Keys.TAB) if back else page.keys(Keys.TAB)
+                        self.assertTrue(page.js(inside), "the focus stays in the card")
+                    page.keys("x", Keys.PAGE_DOWN, Keys.ARROW_DOWN)
+                    # Where the focus fell out of the card, keys go nowhere
+                    # either, and Tab brings it back.
+                    page.js("document.activeElement.blur()")
+                    page.keys(" ", "x", Keys.ENTER)
+                    self.assertEqual(at_first_page, self.listing_state(page), "the listing heard no key")
+                    page.keys(Keys.TAB)
+                    self.assertTrue(page.js(inside), "Tab from outside goes into the card")
+                    close()
+                    page.wait_for(lambda: not card(page)["open"], f"the card to close by {how}")
+                    self.assertEqual(at_first_page, self.listing_state(page), f"{how} closed the card alone")
+            # The listing still takes its keys once the card is closed.
+            page.click_cell(80, 1)
+            page.keys(" ")
+            page.wait_for(lambda: self.listing_state(page)[0] == 2, "the second page")
 
 
 class ListingPreviewTest(unittest.TestCase):

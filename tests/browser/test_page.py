@@ -220,8 +220,6 @@ class LayoutTest(unittest.TestCase):
                         "return [r.left, r.right, r.bottom];")
         self.assertGreaterEqual(frame[0], 0)
         self.assertLessEqual(frame[1], width)
-        keys = page.js("return document.getElementById('touch-keys').offsetParent !== null")
-        self.assertEqual(touch, keys, "touch buttons on a touch screen only")
         if touch and width < height:
             # The whole width, less the page's margins and whole pixels.
             self.assertGreater(frame[1] - frame[0], 0.93 * width)

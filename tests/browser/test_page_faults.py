@@ -90,7 +90,7 @@ class BigWorkTest(unittest.TestCase):
                   const now = performance.now(); window.__gaps.push(now - last); last = now;
                 }, 10);""")
             started = time.monotonic()
-            page.driver.find_element(By.ID, "shortlist-open").send_keys(str(big))
+            page.open_shortlist(big, name="Anna")
             page.wait_for(lambda: "new" in self.note(page, "shortlist-note"), "the opened file")
             took = time.monotonic() - started
             longest = page.js("clearInterval(window.__ticker); return Math.max(...window.__gaps)")
@@ -115,8 +115,7 @@ class FullStorageTest(unittest.TestCase):
             self.assertGreater(fill_storage(page), 1_000_000)
             # Each way the shortlist changes, told each time.
             actions = [
-                ("Open", lambda: page.driver.find_element(By.ID, "shortlist-open")
-                 .send_keys(str(theirs)), "theirs.txt: 2 new, 0 you both kept."),
+                ("Open", lambda: page.open_shortlist(theirs, name="Anna"), "theirs.txt: 2 new, 0 you both kept."),
                 ("a note", lambda: page.driver.find_elements(
                     By.CSS_SELECTOR, "#shortlist-items .note")[0].send_keys("x"), ""),
                 ("Remove", lambda: page.driver.find_element(

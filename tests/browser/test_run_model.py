@@ -1,7 +1,8 @@
-"""The page's one model of the run against the program's own: for whole runs
-in real headless Chromium, every event the model tells its plug-ins is the
-event the listing told its observer, as screen_rows prints it for the same
-keys on the scripted terminal."""
+"""The page's one model of the run against the program's own, in real
+headless Chromium: for whole runs, every event the model tells its plug-ins
+is the event the listing told its observer, as screen_rows prints it for the
+same keys on the scripted terminal; and the preview of a listing's length
+is what the listing then writes."""
 
 import json
 import shutil
@@ -21,7 +22,7 @@ from test_page import ANSWER_KEYS, ANSWERS
 MODEL_LOG = r"""
 (() => {
   window.__events = [];
-  const names = ['runBegins', 'listingBegins', 'pageBegins', 'combinationWritten', 'screenScrolled',
+  const names = ['runBegins', 'questionAsked', 'listingBegins', 'pageBegins', 'combinationWritten', 'screenScrolled',
                  'listingComplete', 'listingEnded', 'runEnds'];
   let module;
   Object.defineProperty(window, 'Module', {
@@ -45,14 +46,22 @@ FIRSTS = ["Jo", "Jean-Baptiste-Alexandre"] + [f"J{c}" for c in "abcdefghijklmn"]
 MIDDLES = ["Mary-Elizabeth-Josephine", "Ann", "Bea", "Ann"]
 
 
-def listing_events(data, keys):
+def listing_events(data, keys, top=0):
     """The events of the listing's observer for `keys`, as screen_rows
-    writes them."""
+    writes them, with each list cut to `top` names (0 for none)."""
     with tempfile.TemporaryDirectory() as folder:
         events = Path(folder) / "events"
-        subprocess.run([SCREEN_ROWS, str(data), "--events", str(events), *keys],
+        subprocess.run([SCREEN_ROWS, str(data), "--events", str(events), "--top", str(top), *keys],
                        check=True, capture_output=True)
         return [json.loads(line) for line in events.read_text().splitlines()]
+
+
+def written(data, dest, top=0):
+    """The combinations a whole listing of J A SMITH, boys, to `dest` ("s"
+    or "p") writes, and the last page or sheet that holds one."""
+    events = listing_events(data, [*ANSWER_KEYS, dest, "<Enter>", *["x"] * 40], top)
+    pages = [e[1]["page"] for e in events if e[0] == "combinationWritten"]
+    return len(pages), max(pages, default=0)
 
 
 def on_paper(events):
@@ -113,6 +122,47 @@ class RunModelTest(unittest.TestCase):
                 self.assertEqual(len(want), len(got), "the number of events")
                 for number, (seen, told) in enumerate(zip(got, want)):
                     self.assertEqual(told, seen, f"event {number}")
+
+
+class PreviewTest(unittest.TestCase):
+    # Lists of J and A boys' names, and the cut: entries of 19 characters
+    # and more (each read as two), a list of no names, one that says more
+    # than it holds, and a cut to the first names.
+    CASES = [
+        ("long entries", ["Jo", "Jean-Baptiste-Alexandre"], "3\nMary-Elizabeth-Josephine\nAnn\nBea\n", 0),
+        ("an empty list", ["Jo", "Jim"], "0\n", 0),
+        ("a count past its entries", ["Jo"], "9\nAnn\nBea\n", 0),
+        ("a cut", [f"J{n}" for n in range(30)], "31\n" + "".join(f"A{n}\n" for n in range(31)), 7),
+    ]
+
+    def preview(self, page):
+        return page.js("const p = document.getElementById('listing-preview');"
+                       "return [p.textContent, p.dataset.combinations, p.dataset.screens, p.dataset.sheets];")
+
+    def test_the_preview_counts_what_the_listing_writes(self):
+        folder = Path(tempfile.mkdtemp(prefix="zobira-preview-"))
+        self.addCleanup(shutil.rmtree, folder)
+        with Page() as page:
+            page.wait_for(lambda: "first name" in page.screen_text(), "the first question")
+            for what, firsts, middles, top in self.CASES:
+                with self.subTest(lists=what):
+                    lists = folder / what.replace(" ", "-")
+                    shutil.copytree(SOURCE / "data", lists, ignore=shutil.ignore_patterns("popularity.dat"))
+                    (lists / "Jname-m.dat").write_text(f"{len(firsts)}\n" + "".join(f"{n}\n" for n in firsts))
+                    (lists / "Aname-m.dat").write_text(middles)
+                    combinations, screens = written(lists, "s", top)
+                    sheets = written(lists, "p", top)[1]
+                    field = page.driver.find_element(By.ID, "top-names")
+                    field.send_keys(Keys.CONTROL, "a")
+                    field.send_keys(Keys.BACKSPACE, *([str(top)] if top else []))
+                    cut = f"the {top} most popular names" if top else "every name"
+                    page.wait_for(lambda: cut in self.preview(page)[0], "the cut in the preview")
+                    page.js("document.getElementById('lists-note').textContent = ''")
+                    page.driver.find_element(By.ID, "own-lists").send_keys(
+                        "\n".join(str(lists / name) for name in ("Jname-m.dat", "Aname-m.dat")))
+                    page.wait_for(lambda: page.driver.find_element(By.ID, "lists-note").text, "the lists taken")
+                    self.assertEqual([str(combinations), str(screens), str(sheets)], self.preview(page)[1:])
+                    self.assertIn(f"{combinations:,} combination", self.preview(page)[0])
 
 
 if __name__ == "__main__":

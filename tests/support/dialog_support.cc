@@ -12,10 +12,10 @@ DialogWorld::DialogWorld() {
   intro_ = console_.screen();
 }
 
-choice DialogWorld::answer(const std::string& keys) {
+choice DialogWorld::answer(const std::string& keys, DialogObserver* observer) {
   terminal_.type(keys);
   choice answers;
-  choice_dialog(console_, answers);
+  choice_dialog(console_, answers, observer);
   return answers;
 }
 

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "phases/choice.h"
+#include "phases/choice_dialog.h"
 #include "scripted_terminal.h"
 
 namespace zobira {
@@ -27,8 +28,9 @@ class DialogWorld {
   // Draws the introduction, which the dialog follows.
   DialogWorld();
 
-  // Types `keys` and runs the dialog to its end.
-  choice answer(const std::string& keys);
+  // Types `keys` and runs the dialog to its end, telling `observer` (if
+  // any) of its questions.
+  choice answer(const std::string& keys, DialogObserver* observer = nullptr);
   // Types each of `answers` followed by Enter and runs the dialog to its end.
   choice answer(const std::vector<std::string>& answers);
   // Types `keys` and runs the dialog until it waits for a key the script does

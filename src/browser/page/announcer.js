@@ -9,7 +9,7 @@
 // null when nothing new is asked (a key typed into an answer). The
 // LiveAnnouncer plug-in tells it the model's screens and says its words.
 
-import { ENTER } from './keys.js';
+import { ENTER, TAB_TOLD } from './keys.js';
 import { pointerLabel } from './paper.js';
 import { Holdings } from './plugin.js';
 import { ROWS } from './program_interface.js';
@@ -116,11 +116,14 @@ export const jobTold = (job) =>
   (job && job.sheets ? `${pointerLabel(job.sheets).slice(0, -2)}, below the screen.` : '');
 
 // The announcer, a plug-in: the words of each screen the program waits on,
-// and of the run's end, said by `say(text)` (the page's live region).
+// and of the run's end, said by `say(text)` (the page's live region); with
+// `keyboard` (a page that may have one: not a phone), the first question of
+// the page's first run says how Tab works here too.
 export class LiveAnnouncer {
-  constructor(say) {
+  constructor(say, { keyboard = true } = {}) {
     this.say = say;
     this.announcer = new Announcer();
+    this.tabTold = !keyboard;
   }
 
   activate(model) {
@@ -135,7 +138,10 @@ export class LiveAnnouncer {
           question: model.question, lastKey: model.lastKey, listing: keepable !== null,
           combinations: keepable && keepable.map((c) => c.text),
         });
-        if (said) this.say(said);
+        if (!said) return;
+        const first = !this.tabTold && model.question.field === 'firstinitial';
+        this.tabTold = this.tabTold || first;
+        this.say(first ? `${said} ${TAB_TOLD}` : said);
       },
       runEnds: () => {
         const said = [announcer.atEnd(model.screen.rows), jobTold(model.job)].filter(Boolean).join(' ');

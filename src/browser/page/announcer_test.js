@@ -1,7 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { Announcer, combinationsOf, jobTold, words } from './announcer.js';
+import { Announcer, LiveAnnouncer, combinationsOf, jobTold, words } from './announcer.js';
+import { TAB_TOLD } from './keys.js';
 import { RunModel } from './run_model.js';
 
 // A screen of 25 rows with `lines` ({row: text}) on it.
@@ -88,4 +89,27 @@ test('a run that made a print job ends with where its sheets are', () => {
   assert.equal(jobTold({ text: '', title: '', sheets: 306 }), 'The print-out: 306 sheets, below the screen.');
   assert.equal(jobTold({ tooLarge: 256e6 }), '');
   assert.equal(jobTold(null), '');
+});
+
+test('the first question of the page says how Tab works here, once, where there may be a keyboard', () => {
+  const model = new RunModel();
+  const said = [];
+  const onPhone = [];
+  new LiveAnnouncer((text) => said.push(text)).activate(model);
+  new LiveAnnouncer((text) => onPhone.push(text), { keyboard: false }).activate(model);
+  const ask = (field, lines, cursor) => {
+    model.questionAsked({ field, offered: '' });
+    model.show(screen(lines).join('\n'), new Uint8Array(2000), ...cursor);
+    model.keyWait();
+  };
+  model.runBegins();
+  ask('firstinitial', { 15: FIRST }, [47, 15]);
+  ask('middleinitial', { 15: `${FIRST}j`, 16: MIDDLE }, [68, 16]);
+  ask('firstinitial', { 15: FIRST, 16: MIDDLE }, [47, 15]);  // asked again after a No
+  model.runEnds(0);
+  model.runBegins();
+  ask('firstinitial', { 1: 'Another run', 15: FIRST }, [47, 15]);
+  assert.deepEqual(said.map((text) => text.endsWith(TAB_TOLD)), [true, false, false, false]);
+  assert.equal(said[0], `${FIRST.trim()} ${TAB_TOLD}`);
+  assert.deepEqual(onPhone.map((text) => text.endsWith(TAB_TOLD)), [false, false, false, false], 'a phone has no Tab');
 });

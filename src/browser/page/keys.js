@@ -1,13 +1,25 @@
-// The program's keys from the page: the keyboard's events, text typed into
-// the page's input field (an on-screen keyboard, a dead key, an input
-// method) and the touch buttons, queued for the program's read_key. What a
-// key press means is the program's to say (`program.pageKey`).
+// The program's keys from the page: the keyboard's events and text typed
+// into the page's input field (an on-screen keyboard, a dead key, an input
+// method), queued for the program's read_key. What a key press means is the
+// program's to say (`program.pageKey`).
 
 import { Holdings } from './plugin.js';
 import { FOR_BROWSER, MODIFIER_BITS } from './program_interface.js';
 
 export const ENTER = 13;
 export const BACKSPACE = 8;
+export const ESC = 27;
+// The key a person presses to turn a listing page.
+export const NEXT_PAGE = 32;
+
+// A screen that is touched and has no pointer that hovers: a phone or a
+// tablet, with no keyboard to speak of (zobira.css hides the Tab toggle there).
+export const NO_KEYBOARD = '(hover: none) and (pointer: coarse)';
+
+// What a person at a keyboard needs to know first, said once as the first
+// question is asked (the way in, #way-in, says it on the page).
+export const TAB_TOLD = "Zobira's screen takes every key, Tab too; Ctrl+M lets Tab move through the " +
+  "page's controls, and Ctrl+M again gives Tab back.";
 
 // The modifier bits the program takes with a key press.
 export const MODIFIERS = [
@@ -58,11 +70,13 @@ export function isCtrlLetter(event, letter) {
 
 // What a key press is to the page before the program is asked: 'toggle'
 // for Ctrl+M, which switches whether Tab moves the focus; 'browser' for
-// Tab while it does, and for Ctrl+C while text is selected (a copy);
-// otherwise 'program'.
-export function pageKeyRole(event, tabMovesFocus, selecting) {
+// Tab while it does or while nothing has the focus (`nowhere`: the page as
+// it opens, where the first Tab reaches the way in), and for Ctrl+C while
+// text is selected (a copy); otherwise 'program'.
+export function pageKeyRole(event, tabMovesFocus, selecting, nowhere = false) {
   if (isCtrlLetter(event, 'm')) return 'toggle';
-  if (tabMovesFocus && event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey) return 'browser';
+  const tab = event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey;
+  if (tab && (tabMovesFocus || nowhere)) return 'browser';
   if (selecting && isCtrlLetter(event, 'c')) return 'browser';
   return 'program';
 }
@@ -94,8 +108,11 @@ export function createKeyQueue(setTimeout) {
 // program while a run is under way, unless they come from one of the page's
 // own controls. Tab is the program's key until Ctrl+M (or the #tab-mode
 // button) lets it move the focus, as in the terminals of code editors;
-// `say(text)` tells a person who cannot see the button. As each run begins,
-// the keys go to the screen.
+// `say(text)` tells a person who cannot see the button. The page opens with
+// the focus nowhere: keys typed go to the program, and the screen takes the
+// focus with the first of them, but the first Tab reaches the way in
+// (#way-in), which tells all this. As each later run begins, the keys go to
+// the screen.
 export class Keyboard {
   constructor(document, window, say = () => {}) {
     this.document = document;
@@ -110,21 +127,18 @@ export class Keyboard {
     const held = new Holdings();
     this.held = held;
     const press = (key) => { if (model.running) program.press(key); };
-    held.observe(model, { runBegins: () => this.focusTyping() });
+    let runs = 0;
+    held.observe(model, { runBegins: () => { if (runs++ > 0) this.focusTyping(); } });
     held.listen($('tab-mode'), 'click', () => this.toggleTabMode());
+    held.listen($('to-screen'), 'click', () => this.focusTyping());
     held.listen(window, 'keydown', (event) => this.onKeyDown(event, model, program));
     held.listen($('typing'), 'input', (event) => {
       for (const key of inputKeys(event.inputType, event.data, program.typedKey)) press(key);
       $('typing').value = ' ';  // something to delete, so that Backspace gives an event
     });
-    for (const button of document.querySelectorAll('#touch-keys button')) {
-      held.listen(button, 'click', () => press(Number(button.dataset.key)));
-    }
-    // The page's keys and the larger view leave the keys with the screen
-    // (and a phone's keyboard up).
-    for (const part of document.querySelectorAll('#touch-keys, #mirror')) {
-      held.listen(part, 'mousedown', (event) => event.preventDefault());
-    }
+    // The larger view leaves the keys with the screen (and a phone's
+    // keyboard up).
+    held.listen($('mirror'), 'mousedown', (event) => event.preventDefault());
     held.listen($('screen'), 'mouseup', () => this.focusTyping());
     held.listen($('screen'), 'touchend', () => this.focusTyping());
   }
@@ -137,13 +151,17 @@ export class Keyboard {
   // input field, or nowhere in particular.
   forProgram(target) {
     const d = this.document;
-    return target === d.body || target === d.getElementById('typing') ||
-      target === d.getElementById('screen') || target === d.documentElement;
+    return this.nowhere(target) || target === d.getElementById('typing') || target === d.getElementById('screen');
+  }
+
+  nowhere(target) {
+    return target === this.document.body || target === this.document.documentElement;
   }
 
   onKeyDown(event, model, program) {
     const selection = this.window.getSelection();
-    const role = pageKeyRole(event, this.tabMovesFocus, selection && !selection.isCollapsed);
+    const role = pageKeyRole(event, this.tabMovesFocus, selection && !selection.isCollapsed,
+                             this.nowhere(event.target));
     if (role === 'toggle') {
       event.preventDefault();
       this.toggleTabMode();
@@ -155,6 +173,7 @@ export class Keyboard {
     if (key === FOR_BROWSER) return;
     event.preventDefault();
     if (key >= 0) program.press(key);
+    if (this.nowhere(event.target)) this.focusTyping();
   }
 
   toggleTabMode() {

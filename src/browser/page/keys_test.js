@@ -62,27 +62,30 @@ test('the program waits for a key until one comes, then takes them in order', as
   assert.ok(slept);
 });
 
-test('the page keeps Ctrl+M, Tab while it moves the focus, and Ctrl+C while copying', () => {
+test('the page keeps Ctrl+M, Tab while it moves the focus or nothing has it, and Ctrl+C while copying', () => {
   const key = (key, code, flags = {}) => ({ key, code, ctrlKey: false, altKey: false, shiftKey: false,
                                             metaKey: false, ...flags });
   const ctrl = { ctrlKey: true };
   const cases = [
-    // [what, event, Tab moves the focus, text selected, role]
-    ['Ctrl+M', key('m', 'KeyM', ctrl), false, false, 'toggle'],
-    ['Ctrl+M while Tab moves the focus', key('m', 'KeyM', ctrl), true, false, 'toggle'],
-    ['Ctrl+M on a Cyrillic layout, by its place', key('\u044c', 'KeyM', ctrl), false, false, 'toggle'],
-    ['Ctrl+M on AZERTY, where M is at Semicolon', key('m', 'Semicolon', ctrl), false, false, 'toggle'],
-    ['Ctrl+Shift+M', key('M', 'KeyM', { ctrlKey: true, shiftKey: true }), false, false, 'program'],
-    ['plain m', key('m', 'KeyM'), false, false, 'program'],
-    ['Tab', key('Tab', 'Tab'), false, false, 'program'],
-    ['Tab moving the focus', key('Tab', 'Tab'), true, false, 'browser'],
-    ['Shift+Tab moving the focus', key('Tab', 'Tab', { shiftKey: true }), true, false, 'browser'],
-    ['Ctrl+Tab', key('Tab', 'Tab', ctrl), true, false, 'program'],
-    ['Ctrl+C', key('c', 'KeyC', ctrl), false, false, 'program'],
-    ['Ctrl+C with text selected', key('c', 'KeyC', ctrl), false, true, 'browser'],
-    ['Ctrl+A with text selected', key('a', 'KeyA', ctrl), false, true, 'program'],
+    // [what, event, Tab moves the focus, text selected, nothing has the focus, role]
+    ['Ctrl+M', key('m', 'KeyM', ctrl), false, false, false, 'toggle'],
+    ['Ctrl+M while Tab moves the focus', key('m', 'KeyM', ctrl), true, false, false, 'toggle'],
+    ['Ctrl+M on a Cyrillic layout, by its place', key('\u044c', 'KeyM', ctrl), false, false, false, 'toggle'],
+    ['Ctrl+M on AZERTY, where M is at Semicolon', key('m', 'Semicolon', ctrl), false, false, false, 'toggle'],
+    ['Ctrl+Shift+M', key('M', 'KeyM', { ctrlKey: true, shiftKey: true }), false, false, false, 'program'],
+    ['plain m', key('m', 'KeyM'), false, false, false, 'program'],
+    ['plain m with nothing focused', key('m', 'KeyM'), false, false, true, 'program'],
+    ['Tab', key('Tab', 'Tab'), false, false, false, 'program'],
+    ['Tab moving the focus', key('Tab', 'Tab'), true, false, false, 'browser'],
+    ['Shift+Tab moving the focus', key('Tab', 'Tab', { shiftKey: true }), true, false, false, 'browser'],
+    ['Tab as the page opens, to the way in', key('Tab', 'Tab'), false, false, true, 'browser'],
+    ['Shift+Tab as the page opens', key('Tab', 'Tab', { shiftKey: true }), false, false, true, 'browser'],
+    ['Ctrl+Tab', key('Tab', 'Tab', ctrl), true, false, true, 'program'],
+    ['Ctrl+C', key('c', 'KeyC', ctrl), false, false, false, 'program'],
+    ['Ctrl+C with text selected', key('c', 'KeyC', ctrl), false, true, false, 'browser'],
+    ['Ctrl+A with text selected', key('a', 'KeyA', ctrl), false, true, false, 'program'],
   ];
-  for (const [what, event, tabMovesFocus, selecting, role] of cases) {
-    assert.equal(pageKeyRole(event, tabMovesFocus, selecting), role, what);
+  for (const [what, event, tabMovesFocus, selecting, nowhere, role] of cases) {
+    assert.equal(pageKeyRole(event, tabMovesFocus, selecting, nowhere), role, what);
   }
 });

@@ -4,14 +4,17 @@
 // most popular names and see how long a listing will be, and keeps a
 // shortlist beside the screen, each kept name with its rank, its births over
 // the years and a card of its own; it says in words what the screen asks,
-// shows it larger where the screen's text is small, and lists what the
-// listing has shown, with a search.
+// shows it larger where the screen's text is small, offers the answers to
+// its questions as buttons, and lists what the listing has shown, with a
+// search.
 //
 // Each of these is a plug-in over the one model of the run (run_model.js,
 // plugin.js): the list below is the page. Once the program is ready each is
 // activated in this order, and the first run begins.
+import { AnswerButtons } from './answer_buttons.js';
 import { LiveAnnouncer, liveRegion } from './announcer.js';
-import { Bell, Keyboard } from './keys.js';
+import { FindAheadPanel } from './find_ahead.js';
+import { Bell, Keyboard, NO_KEYBOARD } from './keys.js';
 import { NameCard } from './name_card.js';
 import { OwnLists } from './own_lists.js';
 import { Paper } from './paper.js';
@@ -41,19 +44,21 @@ const module = startProgram(window, [
   // The controls below the screen first: the screen is fitted to the room
   // they leave.
   new OwnLists(document),
-  new TopSetting(document),
+  new TopSetting(document, window),
   screen,
   new Keyboard(document, window, say),
   new Bell(window),
-  new LiveAnnouncer(say),
+  new LiveAnnouncer(say, { keyboard: !window.matchMedia(NO_KEYBOARD).matches }),
   new ScreenMarks(document, window, screen, shortlist),
   new LargerView(document, screen, shortlist),
+  new AnswerButtons(document, window),
   new RunControls(document),
   new PrintView(document, window, paper),
   new ShortlistPanel(document, window, {
     shortlist, paper, save: (name, text) => download(document, name, text), openCard: card.open,
   }),
-  new ShownPanel(document, window, shortlist),
+  new ShownPanel(document, shortlist),
+  new FindAheadPanel(document, window),
   new SheetSearch(document, shortlist),
   card,
 ]);

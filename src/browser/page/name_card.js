@@ -3,9 +3,12 @@
 // (boys and girls where the table has it for both), its peak year, its
 // births and rank in the latest year, how it went over the last ten years,
 // the combination's initials with the last name and whether they spell a
-// word, and a button that says the whole name with the browser's voice.
-// Esc or Close closes it, and the focus goes back where it was.
+// word, and a button that says the whole name with a voice of this device
+// (never one that sends the name away to be spoken).
+// It is modal (modal.js): no key reaches the program while it is open. Esc,
+// Close or a tap beside it closes it, and the focus goes back where it was.
 import { birthsChart } from './chart.js';
+import { holdModal } from './modal.js';
 import { Holdings } from './plugin.js';
 import {
   asWritten, count, createWordCheck, initialsOf, peakOf, rankText, trendOf, trendText,
@@ -45,6 +48,15 @@ export function initialsText(combination, words) {
     : `${whole}: the initials ${shown}`;
 }
 
+// The voice that says a name: one of `voices` (the browser's) that speaks
+// on this device, not through a service elsewhere, in American English
+// where there is one, else in English, else any; null when none is local.
+export function localVoice(voices) {
+  const local = voices.filter((voice) => voice.localService);
+  const speaks = (prefix) => local.find((voice) => (voice.lang || '').replace('_', '-').startsWith(prefix));
+  return speaks('en-US') || speaks('en') || local[0] || null;
+}
+
 function make(document, tag, attributes = {}, text = '') {
   const node = document.createElement(tag);
   for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, value);
@@ -72,6 +84,7 @@ export class NameCard {
     const held = new Holdings();
     this.held = held;
     const dialog = held.insert(document.body, this.build());
+    holdModal(dialog, document, held);
     const speech = window.speechSynthesis;
     if (speech) held.listen(speech, 'voiceschanged', () => this.showVoice());
     held.listen(this.parts.say, 'click', () => this.sayName());
@@ -103,30 +116,37 @@ export class NameCard {
       close: make(document, 'button', { type: 'button', id: 'card-close' }, 'Close'),
     };
     const { heading, chart, year, figures, initials, say, sayNote, close } = this.parts;
+    // The card's body scrolls where the window is low; its buttons stay in
+    // sight below it.
+    const body = make(document, 'div', { class: 'card-body' });
+    body.append(heading, chart, year, figures, initials);
     const buttons = make(document, 'p', { class: 'card-buttons' });
     buttons.append(say, sayNote, close);
-    dialog.append(heading, chart, year, figures, initials, buttons);
+    dialog.append(body, buttons);
     this.dialog = dialog;
     return dialog;
   }
 
-  hasVoice() {
+  voice() {
     const speech = this.window.speechSynthesis;
-    return Boolean(speech && this.window.SpeechSynthesisUtterance && speech.getVoices().length);
+    return speech && this.window.SpeechSynthesisUtterance ? localVoice(speech.getVoices()) : null;
   }
 
   showVoice() {
-    const voice = this.hasVoice();
+    const voice = this.voice();
     this.parts.say.disabled = !voice;
-    this.parts.sayNote.textContent = voice ? '' : 'This browser has no voice to say it.';
+    this.parts.sayNote.textContent = voice ? ''
+      : 'This browser has no voice on this device to say it (a name is never sent away to be said).';
   }
 
   sayName() {
-    if (!this.shown || !this.hasVoice()) return;
+    const voice = this.voice();
+    if (!this.shown || !voice) return;
     const speech = this.window.speechSynthesis;
     speech.cancel();
     const utterance = new this.window.SpeechSynthesisUtterance(spokenName(this.shown.combination));
-    utterance.lang = 'en-US';
+    utterance.voice = voice;
+    utterance.lang = voice.lang || 'en-US';
     speech.speak(utterance);
   }
 
@@ -181,7 +201,9 @@ export class NameCard {
       key.style.background = f.colour;
       legend.append(key, make(document, 'span', {}, f.label));
     }
-    legend.appendChild(make(document, 'span', { class: 'hint' }, 'Tap the chart, or use the arrow keys, for a year.'));
+    // The arrow keys only where there is a keyboard to have them (zobira.css).
+    const hint = legend.appendChild(make(document, 'span', { class: 'hint' }, 'Tap the chart for a year'));
+    hint.append(make(document, 'span', { class: 'with-keys' }, ', or pick one with the arrow keys'), '.');
     return legend;
   }
 

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { factsOf, initialsText, spokenName } from './name_card.js';
+import { factsOf, initialsText, localVoice, spokenName } from './name_card.js';
 import { createWordCheck } from './name_facts.js';
 
 // A table of three years, 2022 to 2024, as the popularity module gives it.
@@ -34,4 +34,19 @@ test('the whole name, said and with its initials', () => {
   const none = { first: 'Joshua', middle: '', lastname: 'SMITH' };
   assert.equal(spokenName(none), 'Joshua Smith');
   assert.equal(initialsText(none, words), 'Joshua Smith: the initials J.\u2009S.');
+});
+
+test('a name is said only by a voice of this device, in American English where there is one', () => {
+  const voice = (name, lang, localService) => ({ name, lang, localService });
+  const cases = [
+    [[], null],
+    [[voice('far', 'en-US', false)], null],
+    [[voice('far', 'en-US', false), voice('here', 'de-DE', true)], 'here'],
+    [[voice('de', 'de-DE', true), voice('gb', 'en-GB', true), voice('us', 'en_US', true)], 'us'],
+    [[voice('de', 'de-DE', true), voice('gb', 'en-GB', true), voice('far', 'en-US', false)], 'gb'],
+  ];
+  for (const [voices, want] of cases) {
+    const got = localVoice(voices);
+    assert.equal(got && got.name, want, JSON.stringify(voices));
+  }
 });

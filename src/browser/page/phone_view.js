@@ -2,10 +2,14 @@
 // 80x25 screen's own text is small (a phone, upright or sideways, a small
 // window): its lines in words, the question being asked with the answer
 // typed so far, and on a listing page each combination as a button to keep
-// or let go. It stands beside the screen and changes nothing on it.
+// or let go, with a word on how. It stands beside the screen and changes
+// nothing on it.
 
 import { words } from './announcer.js';
 import { Holdings } from './plugin.js';
+
+// Beside a listing page's combinations.
+export const KEEP_HINT = 'Tap or click a combination to keep it in the shortlist; again to let it go.';
 
 export class PhoneView {
   // `box` is the element the view fills; `onCombination(text)` is called
@@ -16,6 +20,10 @@ export class PhoneView {
     const doc = box.ownerDocument;
     this.lines = doc.createElement('div');
     this.lines.className = 'mirror-lines';
+    // It scrolls: a keyboard reaches it too.
+    this.lines.tabIndex = 0;
+    this.lines.setAttribute('role', 'group');
+    this.lines.setAttribute('aria-label', 'What the screen shows');
     this.question = doc.createElement('p');
     this.question.className = 'mirror-question';
     box.append(this.lines, this.question);
@@ -31,10 +39,12 @@ export class PhoneView {
     const listing = combinations !== null;
     const key = JSON.stringify([rows, question, combinations]);
     if (key === this.shown) {
-      // Only what is kept changed: the buttons say so where they are.
+      // Only what is kept changed, or the room (a phone's keyboard came
+      // up): the buttons say so where they are, the newest lines in sight.
       for (const button of this.lines.querySelectorAll('.mirror-combination')) {
         button.setAttribute('aria-pressed', String(isKept(button.textContent)));
       }
+      if (!listing) this.lines.scrollTop = this.lines.scrollHeight;
       return;
     }
     this.shown = key;
@@ -42,6 +52,10 @@ export class PhoneView {
     const asked = question ? question.row : 0;
     this.lines.textContent = '';
     if (listing) {
+      const hint = doc.createElement('p');
+      hint.className = 'mirror-hint';
+      hint.textContent = KEEP_HINT;
+      this.lines.appendChild(hint);
       for (const text of combinations) this.lines.appendChild(this.button(doc, text, isKept(text)));
     }
     rows.forEach((row, i) => {

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { PhoneView } from './phone_view.js';
+import { KEEP_HINT, PhoneView } from './phone_view.js';
 
 // Just enough of a document for the view: elements with children, text,
 // attributes and click listeners.
@@ -64,7 +64,8 @@ test('the larger view: lines in words, the question with its answer, combination
                                                  combinations: ['Ann Bo SMITH', 'Ann Cy SMITH'],
                                                  isKept: (text) => kept.has(text) });
   show();
-  const buttons = lines.children;
+  const [hint, ...buttons] = lines.children;
+  assert.equal(hint.textContent, KEEP_HINT, 'how to keep one, beside them');
   assert.deepEqual(buttons.map((b) => [b.textContent, b.attributes['aria-pressed']]),
                    [['Ann Bo SMITH', 'false'], ['Ann Cy SMITH', 'true']]);
   assert.equal(lines.scrollTop, 0, 'a page from its first combination');
@@ -75,7 +76,7 @@ test('the larger view: lines in words, the question with its answer, combination
   kept.add('Ann Bo SMITH');
   lines.scrollTop = 120;
   show();
-  assert.equal(lines.children[0], buttons[0]);
+  assert.equal(lines.children[1], buttons[0]);
   assert.equal(buttons[0].attributes['aria-pressed'], 'true');
   assert.equal(lines.scrollTop, 120);
 

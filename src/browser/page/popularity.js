@@ -1,82 +1,49 @@
 // The popularity table: for every name of the shipped lettered lists, in
 // the sex of its list, the births of each year and its rank in the latest
 // year (data/popularity.dat; docs/design.md gives its format). The page
-// carries the file gzipped and in base64 in its element #popularity-table;
-// it is inflated and read the first time it is asked for, not before, so
-// that it costs the page's start nothing.
+// carries the file gzipped and in base64 in its element #popularity-table.
+// The first time the table is asked for, once the page's first frame is
+// painted, the browser inflates it, the page puts it in the program's file
+// system and the program reads it (src/names/popularity.*, the one reader of
+// the format); then the page asks the program for each name it shows.
 
-const MAGIC = 'ZOBIRA POPULARITY 1\n';
-const MOST_NAME_LETTERS = 18;
-const MOST_YEARS = 1000;
-
-// Reads a table from the bytes of its file (a Uint8Array); throws an Error
-// that says what is wrong, and at which byte, for bytes that are no table.
-// The table: { firstYear, lastYear, entries, find(name, sex) }, each entry
-// { name, sex ('M' or 'F'), rank (in the latest year; 0 when the name was
-// not given then), births (an Int32Array, one a year from firstYear) };
-// find() takes any letter case and gives null for a name it does not hold.
-export function parseTable(bytes) {
-  let at = 0;
-  const fail = (what) => { throw new Error(`popularity table: ${what} at byte ${at}`); };
-  const byte = () => (at < bytes.length ? bytes[at++] : fail('cut short'));
-  // An unsigned LEB128 number of at most 32 bits.
-  const number = () => {
-    let value = 0;
-    for (let shift = 0; shift < 35; shift += 7) {
-      const b = byte();
-      value += (b & 0x7f) * 2 ** shift;
-      if (b < 0x80) return value <= 0xffffffff ? value : fail('a number out of range');
-    }
-    return fail('a number out of range');
-  };
-  if ([...MAGIC].some((c, i) => bytes[i] !== c.charCodeAt(0))) fail('not a popularity table');
-  at = MAGIC.length;
-  const firstYear = number();
-  const years = number();
-  const count = number();
-  if (firstYear < 1 || years < 1 || years > MOST_YEARS || firstYear + years - 1 > 9999) {
-    fail('years out of range');
-  }
-  const entries = [];
-  const index = new Map();
-  for (let e = 0; e < count; ++e) {
-    const sex = String.fromCharCode(byte());
-    if (sex !== 'M' && sex !== 'F') fail('a sex that is neither M nor F');
-    const size = byte();
-    if (size > MOST_NAME_LETTERS) fail('a name longer than 18 letters');
-    let name = '';
-    for (let i = 0; i < size; ++i) name += String.fromCharCode(byte());
-    if (!/^[A-Za-z]+$/.test(name)) fail('a name that is not letters A to Z');
-    const rank = number();
-    const births = new Int32Array(years);
-    let total = 0;
-    for (let y = 0; y < years; ++y) {
-      const n = number();
-      total += n % 2 ? -(n + 1) / 2 : n / 2;  // the change from the year before
-      if (total < 0 || total > 0x7fffffff) fail('births out of range');
-      births[y] = total;
-    }
-    const key = `${sex}${name.toLowerCase()}`;
-    if (index.has(key)) fail(`${name} (${sex}) a second time`);
-    index.set(key, entries.length);
-    entries.push({ name, sex, rank, births });
-  }
-  if (at !== bytes.length) fail('bytes after the last entry');
-  return {
-    firstYear,
-    lastYear: firstYear + years - 1,
-    entries,
-    find(name, sex) {
-      const i = index.get(`${sex}${String(name).toLowerCase()}`);
-      return i === undefined ? null : entries[i];
-    },
-  };
-}
+export const TABLE_FOLDER = '/popularity';
+export const TABLE_FILE = 'popularity.dat';
 
 // Gzipped bytes inflated, with the platform's own DecompressionStream.
 export async function inflate(packed) {
   const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
   return new Uint8Array(await new Response(stream).arrayBuffer());
+}
+
+// The table the program has read, as the page asks it through `program`
+// (its exports, as runs.js's exportsOf gives them): { firstYear, lastYear,
+// find(name, sex) }, find() taking any letter case and giving { name, sex,
+// rank, births } (births an Int32Array, one a year from firstYear; rank 0
+// when the name was not given in the last year), or null for a name the
+// table does not hold.
+export function tableOf(program) {
+  const { call } = program;
+  const firstYear = call('zobira_popularity_first_year');
+  const lastYear = call('zobira_popularity_last_year');
+  const found = new Map();
+  function entry(number, sex) {
+    return {
+      name: program.text(call('zobira_popularity_name', number)),
+      sex,
+      rank: call('zobira_popularity_rank', number),
+      births: program.int32s(call('zobira_popularity_births', number), lastYear - firstYear + 1),
+    };
+  }
+  function find(name, sex) {
+    const key = `${sex}${String(name).toLowerCase()}`;
+    if (!found.has(key)) {
+      const number = call('zobira_popularity_find', String(name), sex.charCodeAt(0));
+      found.set(key, number < 0 ? null : entry(number, sex));
+    }
+    return found.get(key);
+  }
+  return { firstYear, lastYear, find };
 }
 
 // Once the page is parsed and its first frame painted: the table stands at
@@ -90,10 +57,22 @@ function afterFirstFrame(document, window) {
   });
 }
 
-// The table that `document` carries. load() gives a promise of it: the
-// first call inflates and reads it after the first frame, every later call
-// gives the same promise.
-export function createPopularity(document, window) {
+// Hands the table's bytes to the program, which reads them; the program's
+// table, or an Error that says what is wrong with them.
+export function readTable(program, bytes) {
+  const { fs } = program;
+  if (!fs.analyzePath(TABLE_FOLDER).exists) fs.mkdir(TABLE_FOLDER);
+  fs.writeFile(`${TABLE_FOLDER}/${TABLE_FILE}`, bytes);
+  const error = program.text(program.call('zobira_popularity_read', TABLE_FOLDER));
+  fs.unlink(`${TABLE_FOLDER}/${TABLE_FILE}`);
+  if (error) throw new Error(error);
+  return tableOf(program);
+}
+
+// The table that `document` carries, read by `program`. load()
+// gives a promise of it: the first call inflates it and has it read after
+// the first frame, every later call gives the same promise.
+export function createPopularity(document, window, program) {
   const painted = afterFirstFrame(document, window);
   let table = null;
   return {
@@ -102,7 +81,7 @@ export function createPopularity(document, window) {
         table = painted.then(() => {
           const text = document.getElementById('popularity-table').textContent.trim();
           return inflate(Uint8Array.from(atob(text), (c) => c.charCodeAt(0)));
-        }).then(parseTable);
+        }).then((bytes) => readTable(program, bytes));
       }
       return table;
     },

@@ -3,88 +3,80 @@ import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import { gzipSync } from 'node:zlib';
 
-import { createPopularity, inflate, parseTable } from './popularity.js';
+import { createPopularity, inflate } from './popularity.js';
 
-// Table bytes written out the way tools/make-name-lists writes them.
-function number(value) {
-  const out = [];
-  for (; value >= 0x80; value = Math.floor(value / 128)) out.push((value % 128) | 0x80);
-  return [...out, value];
+// The program's exports as the page asks them for the table: a file system
+// of its own, and a reader that takes the file it is handed for a table of
+// `entries` ([name, sex, rank, births]) from 2022 on, or gives `refusal`.
+function fakeProgram(entries, refusal = '') {
+  const files = new Map();
+  const asked = [];
+  let read = null;
+  const answers = {
+    zobira_popularity_read: (folder) => { read = files.get(`${folder}/popularity.dat`); return refusal; },
+    zobira_popularity_first_year: () => 2022,
+    zobira_popularity_last_year: () => 2024,
+    zobira_popularity_find: (name, sex) => entries.findIndex(([n, s]) => n.toLowerCase() === name.toLowerCase() &&
+                                                           s.charCodeAt(0) === sex),
+    zobira_popularity_name: (i) => entries[i][0],
+    zobira_popularity_rank: (i) => entries[i][2],
+    zobira_popularity_births: (i) => entries[i][3],
+  };
+  return {
+    asked, files,
+    read: () => read,
+    call: (name, ...args) => { asked.push([name, ...args]); return answers[name](...args); },
+    text: (text) => text,
+    int32s: (numbers, n) => Int32Array.from(numbers.slice(0, n)),
+    fs: {
+      analyzePath: (path) => ({ exists: files.has(path) }),
+      mkdir: (path) => files.set(path, 'folder'),
+      writeFile: (path, bytes) => files.set(path, bytes),
+      unlink: (path) => files.delete(path),
+    },
+  };
 }
 
-function entry(sex, name, rank, births) {
-  const out = [sex.charCodeAt(0), name.length, ...[...name].map((c) => c.charCodeAt(0)),
-               ...number(rank)];
-  let before = 0;
-  for (const count of births) {
-    const change = count - before;
-    out.push(...number(change >= 0 ? 2 * change : -2 * change - 1));
-    before = count;
-  }
-  return out;
-}
-
-function table(firstYear, years, entries) {
-  return new Uint8Array([...[...'ZOBIRA POPULARITY 1\n'].map((c) => c.charCodeAt(0)),
-                         ...number(firstYear), ...number(years), ...number(entries.length),
-                         ...entries.flat()]);
-}
-
-test('a table is read whole and found by name and sex in any case', () => {
-  const read = parseTable(table(2000, 3, [entry('F', 'Ann', 7, [5, 0, 120000]),
-                                          entry('M', 'Ann', 0, [9, 8, 0])]));
-  assert.equal(read.firstYear, 2000);
-  assert.equal(read.lastYear, 2002);
-  assert.deepEqual(read.entries.map((e) => `${e.name} ${e.sex}`), ['Ann F', 'Ann M']);
-  const girls = read.find('aNN', 'F');
-  assert.equal(girls.rank, 7);
-  assert.deepEqual([...girls.births], [5, 0, 120000]);
-  assert.deepEqual([...read.find('ANN', 'M').births], [9, 8, 0]);
-  assert.equal(read.find('Anne', 'F'), null);
-  assert.equal(read.find('Ann', 'X'), null);
-});
-
-test('damaged tables are refused with what is wrong and where', () => {
-  const ann = entry('F', 'Ann', 1, [1, 2]);
-  const cases = [
-    ['empty', new Uint8Array(), 'not a popularity table'],
-    ['cut short in an entry', table(2000, 2, [ann]).slice(0, -1), 'cut short'],
-    ['no years', table(2000, 0, []), 'years out of range'],
-    ['sex X', table(2000, 2, [entry('X', 'Ann', 1, [1, 2])]), 'neither M nor F'],
-    ['19 letters', table(2000, 2, [entry('F', 'a'.repeat(19), 1, [1, 2])]), 'longer than 18'],
-    ['a digit', table(2000, 2, [entry('F', 'Ann2', 1, [1, 2])]), 'not letters'],
-    ['births below zero', table(2000, 2, [entry('F', 'Ann', 1, [1, -1])]), 'births out of range'],
-    ['a number of six bytes', table(2000, 1, [[70, 1, 65, 0x80, 0x80, 0x80, 0x80, 0x80, 1]]),
-     'a number out of range'],
-    ['the same name twice', table(2000, 2, [ann, entry('F', 'ANN', 2, [0, 0])]), 'a second time'],
-    ['a byte after the last entry', new Uint8Array([...table(2000, 2, [ann]), 70]),
-     'bytes after the last entry'],
-  ];
-  for (const [what, bytes, error] of cases) {
-    assert.throws(() => parseTable(bytes), (e) => e.message.includes(error), what);
-  }
-});
-
-// The shipped table as the page carries it, against figures read once from
-// the database it was drawn from.
-test('the page inflates the shipped table when first asked, and once', async () => {
-  const shipped = readFileSync(new URL('../../../data/popularity.dat', import.meta.url));
-  const element = { textContent: `\n${gzipSync(shipped).toString('base64')}\n` };
+// The page with the shipped table in its element, `frames` the first
+// frame's callbacks until it is painted.
+function pageWith(bytes) {
+  const element = { textContent: `\n${gzipSync(bytes).toString('base64')}\n` };
   let looked = 0;
+  const frames = [];
   const document = { readyState: 'complete',
                      getElementById: (id) => { looked += 1; return id === 'popularity-table' ? element : null; } };
-  const popularity = createPopularity(document, { requestAnimationFrame: (f) => setTimeout(f, 0), setTimeout });
-  assert.equal(looked, 0, 'nothing read before it is asked for');
+  const window = { requestAnimationFrame: (f) => frames.push(f), setTimeout };
+  return { document, window, frames, looked: () => looked };
+}
+
+test('the table is inflated after the first frame, once, and read by the program', async () => {
+  const shipped = readFileSync(new URL('../../../data/popularity.dat', import.meta.url));
+  const page = pageWith(shipped);
+  const program = fakeProgram([['Joshua', 'M', 57, [5600, 5400, 5244]], ['Jordan', 'F', 0, [0, 3, 0]]]);
+  const popularity = createPopularity(page.document, page.window, program);
   const loading = popularity.load();
   assert.equal(popularity.load(), loading);
-  const read = await loading;
-  assert.equal(looked, 1);
+  await new Promise((resolve) => setTimeout(resolve, 5));
+  assert.equal(page.looked(), 0, 'nothing read before the first frame is painted');
+  page.frames.forEach((f) => f());
+  const table = await loading;
+  assert.equal(page.looked(), 1);
+  assert.deepEqual(new Uint8Array(program.read()), new Uint8Array(shipped), 'the program got the very file');
+  assert.ok(!program.files.has('/popularity/popularity.dat'), 'and the file is let go of once read');
+  assert.deepEqual([table.firstYear, table.lastYear], [2022, 2024]);
+  const joshua = table.find('JOSHUA', 'M');
+  assert.deepEqual([joshua.name, joshua.sex, joshua.rank, [...joshua.births]], ['Joshua', 'M', 57, [5600, 5400, 5244]]);
+  assert.equal(table.find('joshua', 'M'), joshua, 'a name is asked of the program once');
+  assert.equal(table.find('Joshua', 'F'), null);
+  assert.equal(table.find('Jordan', 'F').rank, 0);
+  assert.equal(program.asked.filter(([name]) => name === 'zobira_popularity_find').length, 3);
   assert.deepEqual(await inflate(gzipSync(shipped)), new Uint8Array(shipped));
-  assert.deepEqual([read.firstYear, read.lastYear, read.entries.length], [1880, 2024, 3276]);
-  const joshua = read.find('joshua', 'M');
-  assert.deepEqual([joshua.name, joshua.rank, joshua.births[1985 - 1880], joshua.births[2024 - 1880]],
-                   ['Joshua', 57, 42198, 5244]);
-  assert.deepEqual([read.find('Emily', 'F').rank, read.find('Emily', 'F').births[2024 - 1880]],
-                   [25, 5955]);
-  assert.equal(read.find('Zzyzx', 'M'), null);
+});
+
+test('a table the program refuses is told as it says', async () => {
+  const page = pageWith(Buffer.from('ZOBIRA POPULARITY 1\n'));
+  const program = fakeProgram([], "popularity.dat in /popularity: cut short at byte 20");
+  const loading = createPopularity(page.document, page.window, program).load();
+  page.frames.forEach((f) => f());
+  await assert.rejects(loading, /cut short at byte 20/);
 });

@@ -11,7 +11,13 @@
 //   screen      { rows (25 strings), attrs (2000 bytes), cursor ([column, row], 1-based) }
 //   waiting     'key' while the program waits for a key, 'pause' in a pause, else ''
 //   lastKey     the character code of the key the program read last
-//   question    { row, column, prompt } being asked at the key wait, else null
+//   question    { row, column, prompt, field, offered } being asked at the key
+//               wait, else null: `field` is what it asks for, as the dialog
+//               tells it ('firstinitial', 'middleinitial', 'lastname', 'sex',
+//               'thats_it', 'dest'), or 'page' at a screen listing's page
+//               prompt, 'end' at the end prompt; `offered` the answers the
+//               prompt offers as it words them (['Male', 'Female']), [] where
+//               it takes any text or any key
 //   listing     null before the first listing, else { answers, onScreen, page,
 //               combinations (those of the page on the screen), complete, ended };
 //               it stays, ended, until the next listing begins
@@ -19,7 +25,9 @@
 //
 // Its events (an observer's methods of these names are called, each with
 // the model's state already changed): runBegins(run), screenShown(screen),
-// keyWait(), keyRead(key), pause(ms), bell(), listingBegins(answers),
+// questionAsked({ field, offered }) as the program tells it (`offered` as
+// "Male/Female"), keyWait(), keyRead(key), pause(ms),
+// bell(), listingBegins(answers),
 // pageBegins(page), combinationWritten(combination), screenScrolled(),
 // listingComplete(), listingEnded(), printJob(job), printJobTooLarge(limit),
 // runEnds(status), nextRunChanged(next).
@@ -65,6 +73,7 @@ export class RunModel {
     this.waiting = '';
     this.lastKey = 0;
     this.question = null;
+    this.asking = null;  // the dialog's question as it told it, until the listing
     this.listing = null;
     this.job = null;
     this.sheetNames = [];
@@ -80,6 +89,12 @@ export class RunModel {
   atPagePrompt() {
     const l = this.listing;
     return Boolean(l && l.onScreen && !l.complete && !l.ended && this.waiting === 'key');
+  }
+
+  // Whether the program waits for the key at the listing's end prompt.
+  atEndPrompt() {
+    const l = this.listing;
+    return Boolean(l && l.complete && !l.ended && this.waiting === 'key');
   }
 
   // The combinations of the listing page on the screen while it waits for
@@ -108,7 +123,8 @@ export class RunModel {
   }
 
   runBegins() {
-    Object.assign(this, { running: true, run: { ...this.next }, waiting: '', question: null, job: null });
+    Object.assign(this, { running: true, run: { ...this.next }, waiting: '', question: null, asking: null,
+                          job: null });
     this.events.tell('runBegins', this.run);
   }
 
@@ -122,13 +138,30 @@ export class RunModel {
     this.events.tell('screenShown', this.screen);
   }
 
+  // The dialog asks a question: `offered` is its answers as the prompt
+  // words them, "/" between them ("Male/Female"), or "".
+  questionAsked(asked) {
+    const { field, offered } = asked;
+    this.asking = { field, offered: offered ? offered.split('/') : [] };
+    this.events.tell('questionAsked', asked);
+  }
+
   keyWait() {
     const { rows, cursor: [x, y] } = this.screen;
     this.waiting = 'key';
     if (!stillAsked(this.question, rows, y)) {
-      this.question = { row: y, column: x, prompt: rows[y - 1].slice(0, x - 1).trimEnd(), rows };
+      this.question = { row: y, column: x, prompt: rows[y - 1].slice(0, x - 1).trimEnd(), rows,
+                        ...this.asked() };
     }
     this.events.tell('keyWait');
+  }
+
+  // What the key the program waits for answers: the dialog's question, or
+  // the listing's page or end prompt.
+  asked() {
+    if (this.atPagePrompt()) return { field: 'page', offered: [] };
+    if (this.atEndPrompt()) return { field: 'end', offered: [] };
+    return this.asking || { field: '', offered: [] };
   }
 
   keyRead(key) {
@@ -149,6 +182,7 @@ export class RunModel {
   listingBegins(answers) {
     this.listing = { answers, onScreen: answers.dest === 'S', page: 0, combinations: [], complete: false,
                      ended: false };
+    this.asking = null;
     this.sheetNames = [];
     this.events.tell('listingBegins', answers);
   }

@@ -42,7 +42,8 @@ test('a question stays the one asked while its answer is typed, and a new one is
   };
   model.runBegins();
   const first = await ask({ 15: FIRST }, 47, 15, 106);
-  assert.deepEqual({ ...first, rows: undefined }, { row: 15, column: 47, prompt: FIRST.trimEnd(), rows: undefined });
+  assert.deepEqual({ ...first, rows: undefined },
+                   { row: 15, column: 47, prompt: FIRST.trimEnd(), rows: undefined, field: '', offered: [] });
   assert.equal(model.lastKey, 106);
   assert.equal(model.waiting, '');
   assert.equal(await ask({ 15: `${FIRST}j` }, 48, 15, 13), first, 'an answer typed');
@@ -58,6 +59,33 @@ test('a question stays the one asked while its answer is typed, and a new one is
   assert.equal(model.waiting, 'pause');
   model.runEnds(0);
   assert.deepEqual([model.running, model.question, model.waiting], [false, null, '']);
+});
+
+test('the model says what the key the program waits for answers', () => {
+  const { model, calls, log } = setUp();
+  const wait = (row) => {
+    calls.show(screenText({ [row]: `question on row ${row} ` }), new Uint8Array(2000), 20, row);
+    model.keyWait();
+    return [model.question.field, model.question.offered];
+  };
+  model.runBegins();
+  calls.questionAsked({ field: 'firstinitial', offered: '' });
+  assert.deepEqual(wait(15), ['firstinitial', []]);
+  calls.questionAsked({ field: 'sex', offered: 'Male/Female' });
+  assert.deepEqual(wait(19), ['sex', ['Male', 'Female']]);
+  assert.deepEqual(log.filter(([name]) => name === 'questionAsked').map(([, asked]) => asked),
+                   [{ field: 'firstinitial', offered: '' }, { field: 'sex', offered: 'Male/Female' }], 'as told');
+  calls.listingBegins(SMITH);
+  calls.pageBegins(1);
+  assert.deepEqual(wait(24), ['page', []]);
+  assert.ok(model.atPagePrompt() && !model.atEndPrompt());
+  calls.listingComplete();
+  assert.deepEqual(wait(2), ['end', []]);
+  assert.ok(!model.atPagePrompt() && model.atEndPrompt());
+  calls.listingEnded();
+  assert.ok(!model.atEndPrompt());
+  model.runBegins();
+  assert.equal(model.asking, null, 'a new run has asked nothing yet');
 });
 
 test('the combinations of the page on the screen, where the listing told them', () => {

@@ -18,6 +18,12 @@
 //                      anything else for whole lists)
 //   useLists(folder)   the folder of lists the runs that follow read (told
 //                      again when the folder's lists changed)
+//   measureListing({ lists, first, middle, sex, lastname, top })
+//                      how long the listing of these initials and sex with
+//                      the lists of `lists`, cut to `top` (0: none), will
+//                      be, as the listing itself counts it: { combinations,
+//                      screens, sheets, missing, unread } (the last two the
+//                      lists it could not open or read whole)
 //   popularity()       a promise of the popularity table (popularity.js)
 
 import { createKeyQueue } from './keys.js';
@@ -54,9 +60,38 @@ export function startProgram(window, plugins) {
   return Module;
 }
 
+// The program's exports as the page calls them: call(name, ...args) calls
+// `name` with numbers as they are and strings put on the program's stack
+// for the call; text(pointer) reads a string it gave; int32s(pointer, n)
+// copies n numbers it gave. A direct call, where ccall would wait for the
+// run under way to end (every export here gives its answer at once).
+export function exportsOf(Module) {
+  function call(name, ...args) {
+    const stack = Module.stackSave();
+    try {
+      return Module[`_${name}`](...args.map((arg) => {
+        if (typeof arg !== 'string') return arg;
+        const size = 4 * arg.length + 1;
+        const at = Module.stackAlloc(size);
+        Module.stringToUTF8(arg, at, size);
+        return at;
+      }));
+    } finally {
+      Module.stackRestore(stack);
+    }
+  }
+  return {
+    call,
+    text: (pointer) => Module.UTF8ToString(pointer),
+    int32s: (pointer, n) => Module.HEAP32.slice(pointer / 4, pointer / 4 + n),
+    fs: Module.FS,
+  };
+}
+
 function programOf(Module, window, model, queue) {
   const keyText = Module._zobira_key_text();
-  const table = createPopularity(window.document, window);
+  const exported = exportsOf(Module);
+  const table = createPopularity(window.document, window, exported);
   async function start() {
     if (model.running) return;
     queue.clear();
@@ -81,6 +116,9 @@ function programOf(Module, window, model, queue) {
     start,
     setTop: (n) => model.changeNext({ top: topCut(n) }),
     useLists: (folder) => model.changeNext({ lists: folder }),
+    measureListing: ({ lists, first, middle, sex, lastname = '', top = 0 }) => JSON.parse(exported.text(
+      exported.call('zobira_measure_listing', lists, first.charCodeAt(0), middle.charCodeAt(0),
+                    sex.charCodeAt(0), lastname, top))),
     popularity: table.load,
   };
 }

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { startProgram } from './runs.js';
+import { exportsOf, startProgram } from './runs.js';
 
 // The program's side as emscripten gives it, noting each call; each run
 // waits until finish(status) is called.
@@ -81,4 +81,27 @@ test('the plug-ins are activated in order on the program, then the runs follow o
   program.press(0x1c0d);
   assert.equal(await module.page.readKey(), 0x1c0d);
   assert.equal(module.model.lastKey, 0x0d);
+});
+
+test('an export is called at once, its strings on the program\'s stack for the call alone', () => {
+  let stack = 5000;
+  const memory = {};
+  const Module = {
+    stackSave: () => stack,
+    stackAlloc: (size) => { stack -= size; return stack; },
+    stackRestore: (at) => { stack = at; },
+    stringToUTF8: (text, at, room) => { memory[at] = [text, room]; },
+    UTF8ToString: (at) => `text at ${at}`,
+    HEAP32: Int32Array.from([0, 1, 2, 3, 4]),
+    _zobira_measure_listing: (lists, first, lastname) => [memory[lists], first, memory[lastname], stack],
+    _zobira_fails: () => { throw new Error('no'); },
+  };
+  const program = exportsOf(Module);
+  assert.deepEqual(program.call('zobira_measure_listing', '/own', 74, 'SMITH'),
+                   [['/own', 17], 74, ['SMITH', 21], 5000 - 17 - 21]);
+  assert.equal(stack, 5000, 'the stack as it was');
+  assert.throws(() => program.call('zobira_fails', 'x'), /no/);
+  assert.equal(stack, 5000, 'as it was after a failure too');
+  assert.equal(program.text(12), 'text at 12');
+  assert.deepEqual([...program.int32s(8, 2)], [2, 3]);
 });

@@ -20,6 +20,8 @@ const BESIDE = '(orientation: landscape) and (max-height: 540px)';
 // The width of an A4 sheet inside its margins, in CSS pixels: the screen
 // prints at most this wide.
 const PAPER_PX = 680;
+// The width the answers (#answers) take at the screen's right.
+export const ANSWERS_BESIDE_PX = 190;
 
 // What an attribute byte says: its foreground (0-15), background (0-7) and
 // whether it blinks.
@@ -64,6 +66,15 @@ export function changedRows(shownText, shownAttrs, rows, attrs) {
   return changed;
 }
 
+// Whether the answers stand at the right of a screen that the window's
+// height allows `width` CSS pixels, in a monitor `room` wide (at `ratio`
+// device pixels each): where that costs the screen no size. Elsewhere they
+// stand below it.
+export function answersFitBeside(room, width, ratio) {
+  const cells = (w) => Math.floor((w * ratio) / COLUMNS);
+  return cells(Math.min(room - ANSWERS_BESIDE_PX, width)) === cells(Math.min(room, width));
+}
+
 // The first CSS length from `x` on that is whole in CSS pixels and in
 // device pixels.
 export function wholePixels(x, ratio) {
@@ -106,13 +117,13 @@ export class ScreenView {
     this.layOut();
     this.held.observe(model, { screenShown: (screen) => this.show(screen) });
     this.held.listen(this.window, 'resize', () => this.layOut());
-    // The room left below the screen is the controls' (or the touch
-    // keys'): laid out again when their height is no longer the one it
-    // was laid out with.
+    // The room left below the screen is the controls' (on a touch screen,
+    // the answers'): laid out again when their height is no longer the one
+    // it was laid out with.
     const { ResizeObserver } = this.window;
     if (ResizeObserver) {
       const watch = new ResizeObserver(() => { if (this.roomBelow() !== this.state.below) this.layOut(); });
-      for (const id of ['controls', 'touch-keys']) watch.observe(this.document.getElementById(id));
+      for (const id of ['controls', 'answers']) watch.observe(this.document.getElementById(id));
       this.held.add({ dispose: () => watch.disconnect() });
     }
   }
@@ -156,12 +167,15 @@ export class ScreenView {
     style.textContent = this.palette.map((colour, i) => `.f${i}{color:${colour}}`).join('');
   }
 
-  // The room the controls below the screen take (on a touch screen, its
-  // keys).
+  // The room the controls below the screen take (on a touch screen, the
+  // answers).
   roomBelow() {
-    const $ = (id) => this.document.getElementById(id);
     const touch = this.window.matchMedia('(pointer: coarse)').matches;
-    return touch ? $('touch-keys').offsetHeight + 8 : Math.max(56, $('controls').offsetHeight + 8);
+    return touch ? this.answersHeight() : Math.max(56, this.document.getElementById('controls').offsetHeight + 8);
+  }
+
+  answersHeight() {
+    return this.document.getElementById('answers').offsetHeight + 8;
   }
 
   // Fits the grid into the window, in whole device pixels per cell, on whole
@@ -169,8 +183,9 @@ export class ScreenView {
   // upright touch screen it takes the whole width (the larger view below
   // it carries the reading); elsewhere it fits the height too, leaving room
   // below for the controls (New run stays in view) or, on an upright
-  // tablet, the touch keys; a low window (a phone held sideways) has them
-  // beside it.
+  // tablet, the answers; a low window (a phone held sideways) has them
+  // beside it. With a mouse, the answers stand at the screen's right where
+  // the window is wide enough (body[data-answers="beside"]), else below it.
   layOut() {
     const { document, window, state } = this;
     const $ = (id) => document.getElementById(id);
@@ -181,16 +196,31 @@ export class ScreenView {
     const sideways = window.innerWidth > window.innerHeight;
     const beside = window.matchMedia(BESIDE).matches;
     state.below = this.roomBelow();
-    const below = beside ? 0 : state.below;
-    const height = Math.max(window.innerHeight - 24 - below, 120);
-    const width = touch && !sideways ? room : Math.min(room, (height * COLUMNS) / (ROWS * CELL_ASPECT));
-    state.cellWidth = Math.max(1, Math.floor((width * ratio) / COLUMNS));
-    state.cellHeight = Math.round(state.cellWidth * CELL_ASPECT);
-    const { frameWidth, small } = this.sizeFrame(ratio);
-    // Centred; at the left of a low window, the larger view beside it.
-    const centre = small && beside ? 0 : (box.width - frameWidth) / 2;
+    // The widest the window's height allows, with `below` left under it.
+    const tallest = (below) => (Math.max(window.innerHeight - 24 - below, 120) * COLUMNS) / (ROWS * CELL_ASPECT);
+    const fit = (below) => {
+      const width = touch && !sideways ? room : Math.min(room, tallest(beside ? 0 : below));
+      state.cellWidth = Math.max(1, Math.floor((width * ratio) / COLUMNS));
+      state.cellHeight = Math.round(state.cellWidth * CELL_ASPECT);
+      return this.sizeFrame(ratio);
+    };
+    let { frameWidth, frameHeight, small } = fit(state.below);
+    // Text small even so: the larger view under the screen, and the answers
+    // under it, in the room left too (the text only gets smaller).
+    if (small && !touch) ({ frameWidth, frameHeight, small } = fit(state.below + this.answersHeight()));
+    const tall = tallest(state.below);
+    const answersBeside = !touch && !beside && !small && answersFitBeside(room, tall, ratio);
+    // Only for the style sheet.
+    document.body.dataset.answers = answersBeside ? 'beside' : 'below';
+    // Centred (with the answers); at the left of a low window, the larger
+    // view beside it.
+    const used = frameWidth + (answersBeside ? ANSWERS_BESIDE_PX : 0);
+    const centre = small && beside ? 0 : Math.max(0, (box.width - used) / 2);
     const frame = $('screen');
-    frame.style.marginLeft = `${wholePixels(box.left + centre, ratio) - box.left}px`;
+    const left = wholePixels(box.left + centre, ratio) - box.left;
+    frame.style.marginLeft = `${left}px`;
+    $('monitor').style.setProperty('--answers-left', `${left + frameWidth + 16}px`);
+    $('monitor').style.setProperty('--answers-bottom', `${frame.offsetTop + frameHeight}px`);
     frame.style.setProperty('--print-zoom', `${Math.min(1, PAPER_PX / frameWidth)}`);
     this.paintCells();
     this.placeCursor();
@@ -227,7 +257,7 @@ export class ScreenView {
     frame.style.setProperty('--row-height', `${state.rowCss}px`);
     frame.style.setProperty('--row-scale', `${state.rowCss / lineHeight}`);
     frame.style.setProperty('--cell-width', `${state.cellCss}px`);
-    return { frameWidth, small: state.small };
+    return { frameWidth, frameHeight, small: state.small };
   }
 
   // Backgrounds, blocks and lines of the cells of rows `from` to `to` - 1.

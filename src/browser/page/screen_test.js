@@ -3,7 +3,7 @@ import { test } from 'node:test';
 
 import { drawnAsShape } from './cell_shapes.js';
 import { COLUMNS, ROWS } from './program_interface.js';
-import { changedRows, decodeAttr, rowRuns, wholePixels } from './screen.js';
+import { ANSWERS_BESIDE_PX, answersFitBeside, changedRows, decodeAttr, rowRuns, wholePixels } from './screen.js';
 
 test('an attribute byte gives its foreground, background and blink', () => {
   const cases = [
@@ -61,4 +61,19 @@ test('only rows whose text or attributes changed are drawn again', () => {
 test('lengths are whole in CSS pixels and in device pixels', () => {
   const cases = [[10.2, 1, 11], [10, 1.5, 10], [10.5, 1.5, 12], [3, 1.25, 4], [0, 2, 0]];
   for (const [x, ratio, want] of cases) assert.equal(wholePixels(x, ratio), want, `${x} at ${ratio}`);
+});
+
+test("the answers stand at the screen's right only where that costs the screen no size", () => {
+  const cases = [
+    // [window, monitor width, widest the height allows, device pixels a CSS pixel, beside]
+    ['1366 x 768: 800 wide either way', 1006, 856, 1, true],
+    ['1280 x 720: 720 wide either way', 920, 794, 1, true],
+    ['1100 x 757: no room beside', 725, 736, 1, false],
+    ['1920 x 1080: the screen would lose 240 px', 1040, 1274, 1, false],
+    ['room for the answers exactly', 800 + ANSWERS_BESIDE_PX, 805, 1, true],
+    ['a pixel short of it, at twice the pixels', 799.5 + ANSWERS_BESIDE_PX, 805, 2, false],
+  ];
+  for (const [what, room, width, ratio, beside] of cases) {
+    assert.equal(answersFitBeside(room, width, ratio), beside, what);
+  }
 });

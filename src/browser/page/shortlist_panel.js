@@ -1,19 +1,38 @@
 // The shortlist's panel beside the screen, a plug-in (#shortlist): the kept
-// combinations with their notes, each name's rank and chart, and the
-// panel's ways to keep one by its names, save, open, print and clear.
+// combinations, each with who kept it, your note and the others' notes,
+// each name's rank and chart, and the panel's ways to keep one by its
+// names, save, open, print and clear.
 
+import { ParentName } from './parent_name.js';
 import { Holdings } from './plugin.js';
 import { createRankRows } from './shortlist_ranks.js';
-import { oneLine, openedNote, parseLines, shortlistText } from './shortlist_file.js';
+import { ShortlistReader, oneLine, openedNote, savedName, shortlistText } from './shortlist_file.js';
+import { calledToYou, keepers, keptByTwo, nameList, noteTexts } from './shortlist_people.js';
 
 export const PER_SHEET = 40;   // combinations on one printed page
 
-// A file is merged this many lines at a time, the page answering between.
+// A file is read this many lines at a time, the page answering between.
 export const LINES_AT_ONCE = 20000;
 
 // The panel lists this many combinations, and as many more at each "Show
 // more".
 export const LISTED_AT_ONCE = 100;
+
+// Who keeps `item`, as the panel says it to you ("kept by you and Ben"), or
+// on paper, where you are `me` ("kept by Anna and Ben").
+export const keptText = (item, me = null) =>
+  `kept by ${nameList(keepers(item).map((name) => (name === null && me ? me : calledToYou(name))))}`;
+
+// The others' notes of `item`: "Ben: after my grandad".
+export const theirNotes = (item) =>
+  item.others.flatMap((o) => noteTexts(o.note).map((text) => `${calledToYou(o.name)}: ${text}`));
+
+// The line of `item` on paper after its own text (`line`, with its ranks),
+// `me` your name.
+export function paperLine(item, line, me) {
+  const mine = noteTexts(item.note).map((text) => `${me || 'you'}: ${text}`);
+  return [line, keptText(item, me || 'you'), ...mine, ...theirNotes(item)].join(' \u2014 ');
+}
 
 // `shortlist` is the ShortlistStore, `paper` the Paper that prints,
 // `save(name, text)` saves a text file, and `openCard(name, names, sex,
@@ -22,24 +41,27 @@ export class ShortlistPanel {
   constructor(document, window, { shortlist, paper, save, openCard }) {
     Object.assign(this, { document, window, shortlist, paper, save, openCard });
     this.listed = LISTED_AT_ONCE;
+    this.noteFields = new WeakMap();  // each note field's combination
   }
 
   activate(model, program) {
     const $ = (id) => this.document.getElementById(id);
-    const { shortlist } = this;
     this.model = model;
     this.rows = createRankRows(this.document, program.popularity, this.openCard);
     const held = new Holdings();
     this.held = held;
-    held.observe(shortlist, {
+    this.parentName = new ParentName(this.document, held);
+    held.observe(this.shortlist, {
       changed: (trouble, what) => {
         if (what !== 'note') this.render();
         if (trouble) this.say(trouble);
       },
     });
     held.listen($('mark-form'), 'submit', (event) => this.markByName(event));
-    held.listen($('shortlist-save'), 'click', () => this.save('zobira-shortlist.txt', shortlistText(shortlist.items)));
-    held.listen($('shortlist-open-button'), 'click', () => $('shortlist-open').click());
+    held.listen($('shortlist-save'), 'click', () => this.saveFile());
+    held.listen($('shortlist-open-button'), 'click', async () => {
+      if (await this.me()) $('shortlist-open').click();
+    });
     held.listen($('both-only'), 'change', () => this.render());
     held.listen($('shortlist-open'), 'change', (event) => {
       const [file] = event.target.files;
@@ -57,7 +79,7 @@ export class ShortlistPanel {
       this.listed += LISTED_AT_ONCE;
       this.render();
     });
-    if (shortlist.loadTrouble) this.say(shortlist.loadTrouble);
+    if (this.shortlist.loadTrouble) this.say(this.shortlist.loadTrouble);
     this.render();
   }
 
@@ -68,6 +90,19 @@ export class ShortlistPanel {
 
   say(text) {
     this.document.getElementById('shortlist-note').textContent = text;
+  }
+
+  // Your name: the one given, or asked for now; '' when you would not.
+  async me() {
+    const known = this.shortlist.parent();
+    if (known) return known;
+    const given = await this.parentName.ask();
+    if (!given) {
+      this.say('Saving and opening a shortlist need your name, to tell whose each mark and note is.');
+      return '';
+    }
+    this.shortlist.setParent(given);
+    return this.shortlist.parent();
   }
 
   // The keyboard's way: a combination of the listing page by its first and
@@ -93,11 +128,11 @@ export class ShortlistPanel {
     const $ = (id) => this.document.getElementById(id);
     const { items } = this.shortlist;
     const list = $('shortlist-items');
+    const focus = this.focusedNote();
     list.textContent = '';
-    const anyBoth = items.some((item) => item.both);
+    const anyBoth = items.some(keptByTwo);
     $('both-only-label').hidden = !anyBoth;
-    const bothOnly = anyBoth && $('both-only').checked;
-    const chosen = bothOnly ? items.filter((item) => item.both) : items;
+    const chosen = anyBoth && $('both-only').checked ? items.filter(keptByTwo) : items;
     for (const item of chosen.slice(0, this.listed)) list.appendChild(this.entry(item));
     const more = $('shortlist-more');
     more.hidden = chosen.length <= this.listed;
@@ -105,6 +140,23 @@ export class ShortlistPanel {
       `${chosen.length - this.listed}`;
     $('shortlist-count').textContent = `${items.length} kept`;
     for (const id of ['shortlist-save', 'shortlist-print', 'shortlist-clear']) $(id).disabled = items.length === 0;
+    if (focus) this.refocus(focus);
+  }
+
+  // The note field being typed in, and where in it, so that a change from
+  // another tab leaves the typing where it was.
+  focusedNote() {
+    const field = this.document.activeElement;
+    const text = field && this.noteFields.get(field);
+    return text === undefined ? null : { text, start: field.selectionStart, end: field.selectionEnd };
+  }
+
+  refocus({ text, start, end }) {
+    for (const field of this.document.querySelectorAll('#shortlist-items .note')) {
+      if (this.noteFields.get(field) !== text) continue;
+      field.focus({ preventScroll: true });
+      field.setSelectionRange(start, end);
+    }
   }
 
   // One kept combination in the list.
@@ -117,44 +169,50 @@ export class ShortlistPanel {
       return node;
     };
     const entry = document.createElement('li');
-    if (item.both) entry.className = 'both';
-    const from = item.from || (item.theirs ? `from ${item.theirs}` : 'from a file');
-    entry.append(make('span', 'combination', item.text), make('span', 'from', from));
+    if (keptByTwo(item)) entry.className = 'both';
+    entry.append(make('span', 'combination', item.text), make('span', 'from', item.from || 'from a file'),
+                 make('span', 'kept', keptText(item)));
     this.rows.decorate(entry, item);
     const note = make('input', 'note');
     note.type = 'text';
     note.value = item.note;
-    note.placeholder = item.theirs ? 'your note' : 'a note';
+    note.placeholder = 'your note';
+    this.noteFields.set(note, item.text);
     note.setAttribute('aria-label', `Your note for ${item.text}`);
-    note.addEventListener('input', () => shortlist.setNote(item, oneLine(note.value)));
-    entry.append(note);
-    if (item.theirNote) entry.append(make('span', 'whose', `Note from ${item.theirs}: ${item.theirNote}`));
+    note.addEventListener('input', () => shortlist.setNote(item.text, oneLine(note.value)));
+    entry.append(note, ...theirNotes(item).map((text) => make('span', 'whose', `Note from ${text}`)));
     const remove = make('button', 'remove', 'Remove');
     remove.type = 'button';
     remove.setAttribute('aria-label', `Remove ${item.text}`);
-    remove.addEventListener('click', () => shortlist.remove(item));
+    remove.addEventListener('click', () => shortlist.remove(item.text));
     entry.append(remove);
     return entry;
   }
 
-  // A saved shortlist merged into this one, a part at a time.
+  async saveFile() {
+    const me = await this.me();
+    if (me) this.save(savedName(me), shortlistText(this.shortlist.items, me));
+  }
+
+  // A saved shortlist merged into this one, read and merged a part at a
+  // time.
   async open(file) {
+    const me = await this.me();
+    if (!me) return;
     const lines = (await file.text()).split(/\r?\n/);
-    const counts = { added: 0, both: 0 };
-    let skipped = 0;
+    const reader = new ShortlistReader();
+    const pause = (what) => {
+      this.say(`${file.name}: ${what}\u2026`);
+      return new Promise((resolve) => this.window.setTimeout(resolve, 0));
+    };
     for (let from = 0; from < lines.length; from += LINES_AT_ONCE) {
-      if (from > 0) {
-        this.say(`${file.name}: ${from} of ${lines.length} lines\u2026`);
-        await new Promise((resolve) => this.window.setTimeout(resolve, 0));
-      }
-      const part = parseLines(lines.slice(from, from + LINES_AT_ONCE));
-      const merged = this.shortlist.merge(part.entries, file.name);
-      counts.added += merged.added;
-      counts.both += merged.both;
-      skipped += part.skipped;
+      if (from > 0) await pause(`${from} of ${lines.length} lines read`);
+      reader.feed(lines.slice(from, from + LINES_AT_ONCE));
     }
-    const trouble = this.shortlist.store();
-    this.say(`${openedNote(file.name, counts, skipped)} ${trouble}`.trim());
+    const { entries } = reader;
+    const merged = await this.shortlist.mergeInParts(
+      entries, me, (done) => pause(`${done} of ${entries.length} combinations taken`), LINES_AT_ONCE);
+    this.say(`${openedNote(file.name, merged, reader.skipped)} ${merged.trouble}`.trim());
   }
 
   clear(yes) {
@@ -175,6 +233,7 @@ export class ShortlistPanel {
   makeSheets() {
     const { document, rows } = this;
     const { items } = this.shortlist;
+    const me = this.shortlist.parent();
     const sheets = document.getElementById('shortlist-sheets');
     sheets.textContent = '';
     const pages = Math.ceil(items.length / PER_SHEET);
@@ -187,7 +246,7 @@ export class ShortlistPanel {
       list.start = n * PER_SHEET + 1;
       for (const item of items.slice(n * PER_SHEET, (n + 1) * PER_SHEET)) {
         const entry = document.createElement('li');
-        entry.textContent = [rows.sheetLine(item), item.note, item.theirNote].filter(Boolean).join(' \u2014 ');
+        entry.textContent = paperLine(item, rows.sheetLine(item), me);
         list.appendChild(entry);
       }
       sheet.append(heading, list);

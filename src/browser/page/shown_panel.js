@@ -1,10 +1,8 @@
 // The panel beside the screen that lists what the screen listing has shown,
-// page by page, with a search over it and "Find ahead" for a name not yet
-// reached, a plug-in (#shown). A click or tap on a combination keeps it in
-// the shortlist or lets it go. The screen stays the program's: Find ahead
-// gives the program the same key a person presses to turn a page.
+// page by page, with a search over it, a plug-in (#shown); its Find ahead
+// button, for a name not yet reached, is find_ahead.js's. A click or tap on
+// a combination keeps it in the shortlist or lets it go.
 
-import { FindAhead } from './find_ahead.js';
 import { Holdings } from './plugin.js';
 import { ShownList } from './shown_list.js';
 
@@ -15,75 +13,49 @@ const SCREEN_HINT = 'Every combination the listing has shown, page by page: ' +
 const PRINTER_HINT = 'This listing goes to the printer: its sheets, and a search over ' +
   'them, come below the screen when it is complete.';
 
-// The key a person presses to turn a listing page.
-export const NEXT_PAGE = 32;
-
 // `shortlist` is the ShortlistStore.
 export class ShownPanel {
-  constructor(document, window, shortlist) {
-    Object.assign(this, { document, window, shortlist });
+  constructor(document, shortlist) {
+    Object.assign(this, { document, shortlist });
     this.shown = new ShownList();
     this.items = new WeakMap();  // each button's combination
   }
 
-  activate(model, program) {
-    const { document, window } = this;
-    const $ = (id) => document.getElementById(id);
+  activate(model) {
+    const $ = (id) => this.document.getElementById(id);
     this.model = model;
-    this.finder = new FindAhead({
-      turnPage: () => { if (model.atPagePrompt()) program.press(NEXT_PAGE); },
-      schedule: (f, ms) => window.setTimeout(f, ms),
-      done: (outcome) => this.findDone(outcome),
-    });
     const held = new Holdings();
     this.held = held;
     held.observe(model, this.listingObserver());
     held.observe(this.shortlist, { changed: () => this.shortlistChanged() });
     held.listen($('search'), 'input', () => this.showSearch());
-    held.listen($('search-form'), 'submit', (event) => this.findAhead(event));
-    held.listen($('find-stop'), 'click', () => this.finder.stop());
     held.listen($('shown'), 'click', (event) => this.onListClick(event));
-    // A key for the program while Find ahead turns the pages: the person
-    // takes the pages back.
-    for (const kind of ['keydown', 'pointerdown']) {
-      held.listen(window, kind, (event) => {
-        if (this.finder.active && !$('shown').contains(event.target)) this.finder.stop();
-      }, true);
-    }
   }
 
   dispose() {
-    this.finder.stop();
     this.held.dispose();
   }
 
   // What the panel follows of the model: a screen listing's combinations,
-  // its page prompts and its end.
+  // and its pages as each waits for its key (the search's results drawn
+  // anew then, but said only as the search changes).
   listingObserver() {
-    const { model, shown, finder } = this;
+    const { model, shown } = this;
     const onScreen = () => model.listing.onScreen;
+    const drawn = () => {
+      this.drawPages();
+      this.showSearch({ announce: false });
+    };
     return {
       listingBegins: (answers) => this.listingBegins(answers),
       combinationWritten: ({ first, middle, page }) => { if (onScreen()) shown.add(first, middle, page); },
-      keyWait: () => {
-        if (!model.atPagePrompt()) return;
-        this.drawPages();
-        this.showSearch({ announce: !finder.active });
-        finder.pageShown(shown.onPage(model.listing.page));
-      },
-      listingComplete: () => {
-        if (!onScreen()) return;
-        this.drawPages();
-        this.showSearch({ announce: !finder.active });
-        finder.listingEnded();
-      },
-      listingEnded: () => finder.listingEnded(),
+      keyWait: () => { if (model.atPagePrompt()) drawn(); },
+      listingComplete: () => { if (onScreen()) drawn(); },
     };
   }
 
   listingBegins(answers) {
     const $ = (id) => this.document.getElementById(id);
-    this.finder.stop();
     this.shown.begin(answers.dest === 'S' ? answers : null);
     this.drawnUpTo = 0;
     $('shown-pages').textContent = '';
@@ -168,38 +140,6 @@ export class ShownPanel {
     } else {
       const more = count > items.length ? ` The first ${items.length} are listed.` : '';
       this.say(`${count} of the ${shown.length} shown so far match "${query.trim()}".${more}`);
-    }
-  }
-
-  findAhead(event) {
-    event.preventDefault();
-    const $ = (id) => this.document.getElementById(id);
-    const query = $('search').value.trim();
-    if (!this.turning()) {
-      this.say('Find ahead works while a listing runs on the screen.');
-    } else if (this.model.listing.complete) {
-      this.say('The listing has shown all its pages: what it has is in the list.');
-    } else if (!query) {
-      this.say('Type a first name, a middle name or both to look for.');
-    } else if (this.finder.start(query, this.model.atPagePrompt())) {
-      this.say(`Looking ahead for "${query}"\u2026`);
-      $('find-stop').hidden = false;
-    }
-  }
-
-  findDone(outcome) {
-    const $ = (id) => this.document.getElementById(id);
-    $('find-stop').hidden = true;
-    const query = $('search').value.trim();
-    this.lastSearch = null;
-    this.showSearch({ announce: false });
-    if (outcome.found) {
-      const { text, page } = outcome.found;
-      this.say(`${text} is on page ${page}, on the screen now.`);
-    } else if (outcome.ended) {
-      this.say(`The listing ended without "${query}": no combination of these lists has it.`);
-    } else {
-      this.say(`Stopped looking at page ${this.shown.pages}.`);
     }
   }
 

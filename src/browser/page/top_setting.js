@@ -1,11 +1,12 @@
 // The setting that cuts each name list to its most popular names for the
-// runs that follow, a plug-in (the lists are in order of popularity, so these are its
+// runs that follow (the lists are in order of popularity, so these are its
 // first N entries; empty for whole lists), and the preview of what a
-// listing will be: its combinations, and the screens or sheets it takes.
+// listing will be: its combinations, and the screens or sheets it takes; a
+// plug-in.
 // The preview is for the initials last chosen, or for the worked example
 // (J, A, boys) until a listing has begun; while a listing runs, it is that
-// listing's, for its destination.
-import { extentText, listingExtent, readList } from './listing_extent.js';
+// listing's, for its destination. The program counts it, by running the
+// listing where nobody sees it.
 import { Holdings } from './plugin.js';
 import { MOST_TOP } from './runs.js';
 
@@ -20,27 +21,58 @@ export function topOf(value) {
   return Math.min(Number(text), MOST_TOP);
 }
 
-const listName = (initial, sex) => `${initial}name-${sex === 'F' ? 'f' : 'm'}.dat`;
+const plural = (n, one, many) => `${n.toLocaleString('en-US')} ${n === 1 ? one : many}`;
+
+// The extent as a person reads it, for the destination `dest` ('S', 'P'
+// or '' for either): "400 combinations: 9 screens, or 8 sheets of paper".
+export function extentText(extent, dest = '') {
+  const combinations = plural(extent.combinations, 'combination', 'combinations');
+  const screens = plural(extent.screens, 'screen', 'screens');
+  const sheets = plural(extent.sheets, 'sheet', 'sheets');
+  if (dest === 'S') return `${combinations} on ${screens}`;
+  if (dest === 'P') return `${combinations} on ${sheets} of paper`;
+  return `${combinations}: ${screens}, or ${sheets} of paper`;
+}
 
 // The choice as the preview names it: "J A, boys".
 const choiceOf = (a) => `${a.middle === '-' ? a.first : `${a.first} ${a.middle}`}, ${a.sex === 'F' ? 'girls' : 'boys'}`;
 
+// What the preview says of `extent` (as the program's measureListing gives
+// it) for `answers`: of the listing under way, or of the next run for the
+// initials last `chosen` (else the example), each list cut to `top`.
+export function previewText(extent, answers, { underWay = false, chosen = false, top = 0 } = {}) {
+  const choice = choiceOf(answers);
+  if (extent.missing.length) return `There is no list for ${choice}.`;
+  if (extent.unread.length) return `A list for ${choice} cannot be read whole.`;
+  const names = top ? `the ${top.toLocaleString('en-US')} most popular names of each list` : 'every name';
+  if (underWay) return `This listing, ${choice} with ${names}: ${extentText(extent, answers.dest)}.`;
+  return `Next run, ${chosen ? choice : `${choice} (for example)`} with ${names}: ${extentText(extent)}.`;
+}
+
 // The setting in `document`: the cut is the program's (program.setTop), for
 // the runs that follow; the preview follows the model's listing and the
 // next run's lists and cut.
+// The preview is measured once the changes that ask for it settle (typing
+// a number, taking lists): the program runs the listing to count it, some
+// 10 ms for the shipped lists but half a second for lists of 999 names.
+export const SETTLE_MS = 150;
+
 export class TopSetting {
-  constructor(document) {
+  constructor(document, window) {
     this.document = document;
+    this.window = window;
   }
 
   activate(model, program) {
     this.model = model;
-    this.fs = program.fs;
+    this.program = program;
     const input = this.document.getElementById('top-names');
     const held = new Holdings();
     this.held = held;
-    // Shown once the page call that changed it is over.
-    const show = () => Promise.resolve().then(() => this.show());
+    const show = () => {
+      this.window.clearTimeout(this.timer);
+      this.timer = this.window.setTimeout(() => this.show(), SETTLE_MS);
+    };
     held.observe(model, { listingBegins: show, listingEnded: show, nextRunChanged: show });
     held.listen(input, 'input', () => {
       const wanted = topOf(input.value);
@@ -56,46 +88,21 @@ export class TopSetting {
   }
 
   dispose() {
+    this.window.clearTimeout(this.timer);
     this.held.dispose();
-  }
-
-  readListFile(folder, initial, sex) {
-    const wanted = listName(initial, sex).toLowerCase();
-    const name = this.fs.readdir(folder).find((n) => n.toLowerCase() === wanted);
-    return name ? readList(new TextDecoder('latin1').decode(this.fs.readFile(`${folder}/${name}`))) : null;
-  }
-
-  // The extent of a listing of `answers` with the lists of `folder` cut to
-  // `cut`, or null when a list cannot be read.
-  extentOf(answers, folder, cut) {
-    try {
-      const first = this.readListFile(folder, answers.first, answers.sex);
-      const middle = this.readListFile(folder, answers.middle, answers.sex);
-      return first && middle ? listingExtent(first, middle, cut) : null;
-    } catch (e) {
-      return null;
-    }
   }
 
   show() {
     const { model } = this;
     const preview = this.document.getElementById('listing-preview');
-    const listing = model.listing && !model.listing.ended ? model.listing.answers : null;
-    const answers = listing || (model.listing && model.listing.answers) || EXAMPLE;
-    const { lists, top: cut } = listing ? model.run : model.next;
-    const extent = this.extentOf(answers, lists, cut);
-    const names = cut ? `the ${cut.toLocaleString('en-US')} most popular names of each list` : 'every name';
-    let text;
-    if (!extent) text = `There is no list for ${choiceOf(answers)}.`;
-    else if (listing) text = `This listing, ${choiceOf(answers)} with ${names}: ${extentText(extent, listing.dest)}.`;
-    else {
-      const what = model.listing ? choiceOf(answers) : `${choiceOf(answers)} (for example)`;
-      text = `Next run, ${what} with ${names}: ${extentText(extent)}.`;
-    }
-    preview.textContent = text;
+    const underWay = model.listing && !model.listing.ended;
+    const answers = model.listing ? model.listing.answers : EXAMPLE;
+    const { lists, top } = underWay ? model.run : model.next;
+    const { first, middle, sex, lastname } = answers;
+    const extent = this.program.measureListing({ lists, first, middle, sex, lastname, top });
+    const whole = extent.missing.length === 0 && extent.unread.length === 0;
+    preview.textContent = previewText(extent, answers, { underWay, chosen: Boolean(model.listing), top });
     // For the tests, which compare the figures with what the run makes.
-    preview.dataset.sheets = extent ? extent.sheets : '';
-    preview.dataset.screens = extent ? extent.screens : '';
-    preview.dataset.combinations = extent ? extent.combinations : '';
+    for (const figure of ['combinations', 'screens', 'sheets']) preview.dataset[figure] = whole ? extent[figure] : '';
   }
 }
