@@ -79,7 +79,7 @@ int page_bytes(const char* dir, char first, char middle, const char* term) {
 
 int main(int argc, char** argv) {
   const int n = argc == 4 ? std::atoi(argv[3]) : 0;
-  if (n >= 1 && n <= 999 && std::strcmp(argv[1], "write") == 0) {
+  if (n >= 1 && n <= 9999 && std::strcmp(argv[1], "write") == 0) {
     zobira::write_generated_lists(argv[2], n);
     return 0;
   }
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     return zobira::page_bytes(argv[2], static_cast<char>(std::toupper(argv[3][0])),
                               static_cast<char>(std::toupper(argv[4][0])), argv[5]);
   }
-  std::fprintf(stderr, "usage: %s write DIR N(1-999) | page-bytes DIR FIRST MIDDLE TERM\n",
+  std::fprintf(stderr, "usage: %s write DIR N(1-9999) | page-bytes DIR FIRST MIDDLE TERM\n",
                argv[0]);
   return 2;
 }

@@ -4,11 +4,13 @@
 //
 //   ListingToMemory/N   the listing to a printer that copies every byte into
 //                       one buffer, against memcpy of the same bytes into it;
-//   ListingToJobFile/N  the listing through the real print path, the CUPS
-//                       printer writing its document to an unlinked file and
-//                       handing the job to a server that takes it at once,
-//                       against write(2) calls of 64 KiB of the same bytes to
-//                       an unlinked file in the same folder;
+//   ListingToPrinter/N  the listing through the real print path, the CUPS
+//                       printer handing its document to its sender (a
+//                       process of its own) while it writes it, the sender
+//                       giving it to a server that reads it and keeps
+//                       nothing, against write(2) calls of 64 KiB of the
+//                       same bytes into a unix socket that another process
+//                       reads;
 //   ListingToScreen/N   the listing to the screen, every frame drawn by the
 //                       screen painter for xterm-256color into a pseudo-
 //                       terminal that a thread reads, against `cat` of the
@@ -24,6 +26,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -42,8 +45,10 @@
 
 #include "bench_lists.h"
 #include "curses_drawing.h"
+#include "fake_print_service.h"
 #include "memory_printer.h"
 #include "printing/cups_printer.h"
+#include "printing/posix_print_system.h"
 
 namespace zobira {
 namespace {
@@ -126,40 +131,46 @@ void copy_plainly(std::string_view bytes, BufferPrinter& into) {
   benchmark::ClobberMemory();
 }
 
-// A print server that takes every job at once without reading it: the
-// printer's own work, the document in its file, is what is measured.
-class TakesEveryJob : public PrintService {
- public:
-  DestinationCheck check_destination() const override { return {}; }
-  PrintResult print(SequentialFile&, const std::string&, std::chrono::seconds) const override {
-    return {"", ""};
-  }
-};
-
 // Where the printer benchmark prints: the printer to measure, made fresh
-// for each listing, and the same destination given bytes by plain write(2)
-// calls. Another printer is measured by another destination beside this one.
-class JobFileDestination {
+// for each listing, whose sender hands every job to a print server that
+// reads it and keeps nothing (the server's own work is not the program's),
+// and the same kind of destination given the bytes by plain write(2) calls.
+// Another printer is measured by another destination beside this one.
+class PrinterDestination {
  public:
   std::unique_ptr<Printer> printer() {
     return std::make_unique<CupsPrinter>(system_, waiting_, server_);
   }
-  // Ends the job; false when it failed.
-  bool finish(Printer& printer) { return !static_cast<CupsPrinter&>(printer).finish(); }
+  // Ends the job, once the sender has read it all; false when it failed.
+  bool finish(Printer& printer) {
+    const std::vector<CupsPrinter::Report> reports = static_cast<CupsPrinter&>(printer).finish();
+    return std::none_of(reports.begin(), reports.end(),
+                        [](const CupsPrinter::Report& report) { return report.failed; });
+  }
 
-  // The bytes to an unlinked file in the folder the printer uses.
+  // The bytes by write(2) calls of 64 KiB into a unix socket that a process
+  // of its own reads to the end, as the sender reads the printer's.
   bool write_plainly(std::string_view bytes) {
-    const int file = open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    const bool written = file >= 0 && write_all(file, bytes, kCopyChunk);
-    if (file >= 0) close(file);
-    return written;
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return false;
+    const pid_t reader = fork();
+    if (reader == 0) {
+      close(fds[0]);
+      char buffer[kCopyChunk];
+      while (read(fds[1], buffer, sizeof buffer) > 0) {
+      }
+      _exit(0);
+    }
+    close(fds[1]);
+    const bool written = reader > 0 && write_all(fds[0], bytes, kCopyChunk);
+    close(fds[0]);
+    return exited_well(reader) && written;
   }
 
  private:
-  const std::string folder_ = std::filesystem::temp_directory_path().string();
-  const TakesEveryJob server_;
+  const FakePrintService server_;
   Waiting waiting_;
-  PosixSystem system_{&waiting_};
+  PosixPrintSystem system_{waiting_};
 };
 
 // A pseudo-terminal in raw mode, as the program sets its terminal, whose
@@ -267,11 +278,11 @@ void BM_ListingToMemory(benchmark::State& state) {
   if (printer.size() != lists.bytes().size()) state.SkipWithError("the listing printed otherwise");
 }
 
-// The listing through the CUPS printer, against write(2) of its bytes to
-// the same kind of file and against memcpy of them.
-void BM_ListingToJobFile(benchmark::State& state) {
+// The listing through the CUPS printer to its sender, against write(2) of
+// its bytes to the same kind of reader and against memcpy of them.
+void BM_ListingToPrinter(benchmark::State& state) {
   const Lists lists(state);
-  JobFileDestination destination;
+  PrinterDestination destination;
   BufferPrinter copy(lists.bytes().size());
   compare(state, lists.bytes().size(),
           [&] {
@@ -339,7 +350,7 @@ void list_sizes(benchmark::internal::Benchmark* benchmark) {
 }
 
 BENCHMARK(BM_ListingToMemory)->Apply(list_sizes);
-BENCHMARK(BM_ListingToJobFile)->Apply(list_sizes);
+BENCHMARK(BM_ListingToPrinter)->Apply(list_sizes);
 BENCHMARK(BM_ListingToScreen)->Arg(100)->Arg(999)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_CursesToScreen)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime();
 

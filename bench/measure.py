@@ -2,11 +2,17 @@
 """Measures Zobira against its performance goals, all in one run, and prints
 the figures as a Markdown table with the date and the machine.
 
-    bench/measure.py [--build DIR] [--no-bench]
+    bench/measure.py [--build DIR] [--no-bench] [--accept-sizes N ...]
 
 First the benchmark (DIR/zobira_bench, five repetitions, medians): the
 listing's rates as shares of the yardsticks measured beside them (memcpy,
-write(2) to a file like the print job's, cat through a pseudo-terminal).
+write(2) into a socket that another process reads, as the job's sender
+reads the printer's, cat through a pseudo-terminal).
+
+Then printer runs one at a time on generated lists of 999 and 3162 names:
+from the listing's start to the job accepted by the print server (its
+access log), each against lp of the same document from its start to the
+same; the end prompt; and the most that the job's sender held in TMPDIR.
 Then whole runs of DIR/zobira side by side, each on a pseudo-terminal of
 80x25 of its own and driven with keys, printing to a CUPS print server of
 the script's own (the tests' print_server.py) whose queues write each job to
@@ -72,8 +78,16 @@ LISTS = {"shipped J, none": ("j", " ", "shipped"), "shipped J, A": ("j", "a", "s
 TERMS = ("xterm-256color", "tmux-256color")
 TYPICAL = "shipped J, none"
 
+# The printer runs timed one at a time from the listing's start to the job
+# accepted by the print server, against lp of the same document: lists of
+# 999 and 3162 names (some 10^6 and 10^7 combinations).
+ACCEPT_SIZES = (999, 3162)
+ACCEPT_RUNS = 3
+HAND_OVER = b"Now the fun starts!"
+HAND_OVER_MS = 2500  # the listing begins this long after its hand-over message
+
 sys.path.insert(0, str(SOURCE / "tests/e2e"))
-from print_server import PrintServer  # noqa: E402
+from print_server import PrintServer, cups_program  # noqa: E402
 
 
 class Run:
@@ -188,6 +202,124 @@ class Run:
         return first * 1000, last * 1000
 
 
+class AccessLog:
+    """The print server's access log as it grows: when a request on a queue
+    is answered, as seen from here."""
+
+    def __init__(self, server):
+        self.path = server.folder / "log/access_log"
+        self.offset = self.path.stat().st_size if self.path.exists() else 0
+
+    def wait_for(self, queue, operation, meanwhile=lambda: time.sleep(0.0005)):
+        """The time at which `operation` on `queue` had been answered, looking
+        every half millisecond (or after each meanwhile())."""
+        mark = f"/printers/{queue} ".encode()
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            with open(self.path, "rb") as log:
+                log.seek(self.offset)
+                for line in log.read().splitlines():
+                    if mark in line and operation.encode() in line:
+                        return time.monotonic()
+            meanwhile()
+        raise RuntimeError(f"no {operation} on {queue}")
+
+
+class SpoolWatch(threading.Thread):
+    """Watches the processes of the program that run with `folder` as their
+    TMPDIR (the program and its job's sender): the most that their files
+    without a name there (the job's) held at any time."""
+
+    def __init__(self, folder, program):
+        super().__init__(daemon=True)
+        self.folder, self.program = str(folder), os.path.realpath(program)
+        self.most = 0
+        self.stopping = threading.Event()
+
+    def processes(self):
+        mark = f"TMPDIR={self.folder}".encode()
+        found = []
+        for proc in Path("/proc").glob("[0-9]*"):
+            try:
+                if (os.readlink(proc / "exe") == self.program
+                        and mark in (proc / "environ").read_bytes().split(b"\0")):
+                    found.append(proc)
+            except OSError:
+                pass
+        return found
+
+    def run(self):
+        processes, looked = [], 0.0
+        while not self.stopping.is_set():
+            if time.monotonic() - looked > 0.05:  # a sender may have started since
+                processes, looked = self.processes(), time.monotonic()
+            held = 0
+            for fd in (fd for proc in processes for fd in (proc / "fd").glob("*")):
+                try:
+                    name = os.readlink(fd)  # the job's files have no name: "(deleted)"
+                    if name.startswith(self.folder) and name.endswith(" (deleted)"):
+                        held += os.stat(fd).st_blocks * 512
+                except OSError:
+                    pass
+            self.most = max(self.most, held)
+            time.sleep(0.005)
+
+
+def accepted_run(build, server, folder):
+    """One printer run, alone: milliseconds from the listing's start to the
+    end prompt and to the job accepted by the server, the most the sender
+    kept in TMPDIR, the exit status and the document the server got."""
+    queue, output = server.new_queue()
+    log = AccessLog(server)
+    watch = SpoolWatch(folder, build / "zobira")
+    run = Run([str(build / "zobira")], folder, "xterm-256color", printer=server.env(queue))
+    run.answer(*answers("a", "b", "p"))
+    while HAND_OVER not in run.output():
+        run.pump(0.001)
+    start = run.start + run.chunks[-1][0] + HAND_OVER_MS / 1000
+    watch.start()
+    # The terminal is read meanwhile, so that the end prompt is seen when it comes.
+    accepted = log.wait_for(queue, "Send-Document", meanwhile=lambda: run.pump(0.0005))
+    run.wait_for_key_read()  # the end prompt
+    ended = run.start + next(when for when, _ in run.chunks if run.start + when > start)
+    watch.stopping.set()
+    run.type("x")
+    status = run.finish()
+    watch.join()
+    server.wait_printed(output, TIMEOUT)
+    return {"accepted_ms": (accepted - start) * 1000, "end_prompt_ms": (ended - start) * 1000,
+            "kept_bytes": watch.most, "status": status, "job_bytes": output.stat().st_size}, output
+
+
+def lp_run(server, document):
+    """Milliseconds from lp's start to the job accepted, for `document`."""
+    queue, _ = server.new_queue()
+    log = AccessLog(server)
+    start = time.monotonic()
+    subprocess.run([cups_program("lp"), "-d", queue, str(document)], check=True,
+                   stdout=subprocess.DEVNULL, env={**os.environ, **server.env()})
+    accepted = log.wait_for(queue, "Send-Document")
+    server.run("cancel", "-x", "-a", queue, check=False)
+    return (accepted - start) * 1000
+
+
+def acceptance(build, root, server, sizes):
+    """For each size, ACCEPT_RUNS printer runs, each followed by lp of the
+    document it printed: the medians and every figure."""
+    tool = str(build / "zobira_bench_lists")
+    results = {}
+    for n in sizes:
+        folder = make_folder(root, f"a{n}", tool, n)
+        runs, lps = [], []
+        for _ in range(ACCEPT_RUNS):
+            figures, output = accepted_run(build, server, folder)
+            lps.append(lp_run(server, output))
+            runs.append(figures)
+            output.unlink()
+        results[n] = {"runs": runs, "lp_ms": lps}
+    return results
+
+
 def answers(first, middle, dest):
     return [first + "\r", middle + "\r", "smith\r", "m\r", "y\r", dest + "\r"]
 
@@ -258,7 +390,7 @@ def title_run(program, folder, term):
     return run.first_frame()
 
 
-def whole_runs(build):
+def whole_runs(build, accept_sizes):
     tool = str(build / "zobira_bench_lists")
     results, cells, jobs = {}, {}, []
     with tempfile.TemporaryDirectory(prefix="zobira-measure-") as root:
@@ -266,6 +398,7 @@ def whole_runs(build):
         server = PrintServer(Path(root) / "print-server")
         server.start()
         try:
+            results["accept"] = acceptance(build, root, server, accept_sizes)
             folder = make_folder(root, "title", tool, 2)
             for term in TERMS:
                 for key, program in (("title", build / "zobira"),
@@ -315,6 +448,11 @@ def machine():
     return f"{os.cpu_count()} × {model}, Linux {platform.release()}"
 
 
+def median(values):
+    values = sorted(values)
+    return values[len(values) // 2]
+
+
 def mib(rate):
     return f"{rate / 2**20:,.0f} MiB/s" if rate >= 2**20 else f"{rate / 2**10:,.0f} KiB/s"
 
@@ -330,7 +468,7 @@ def table(bench, runs, cells):
         # (benchmark, sizes, yardstick the goal is held against, goal at 999, other yardsticks)
         for name, sizes, against, goal, others in (
                 ("ListingToMemory", (2, 100, 999), "memcpy", None, ()),
-                ("ListingToJobFile", (2, 100, 999), "write", 0.5, ("memcpy",)),
+                ("ListingToPrinter", (2, 100, 999), "write", 0.5, ("memcpy",)),
                 ("ListingToScreen", (100, 999), "cat", 0.2, ("memcpy",)),
                 ("CursesToScreen", (100,), "cat", None, ("memcpy",))):
             for n in sizes:
@@ -344,6 +482,12 @@ def table(bench, runs, cells):
                 judged = goal is not None and n == 999
                 row(f"{name}/{n}", figure, f"≥ {goal:.0%} of {against}" if judged else "(orientation)",
                     b["of_" + against] >= goal if judged else None)
+        # What the printer goal asks of the listing alone: the listing into
+        # memory, against the write(2) that the printer is held against.
+        alone = bench["BM_ListingToMemory/999"]["bytes_per_second"]
+        write = bench["BM_ListingToPrinter/999"]["write_bytes_per_second"]
+        row("the listing alone (to memory) as a share of the printer's write(2), 999",
+            f"{mib(alone)} vs {mib(write)}: {alone / write:.1%}", "(the printer's ceiling)", None)
     peaks, jobs = {}, {}
     for lists in ("2x2", "999x999"):
         peaks[lists] = sorted(runs[(lists, k)]["peak_kib"] for k in range(3))
@@ -355,6 +499,23 @@ def table(bench, runs, cells):
         large <= small * 1.05 and large < 8 * 1024)
     row("print job bytes 2x2 / 999x999", f"{jobs['2x2']} / {jobs['999x999']}",
         "164 / 40958461", jobs == {"2x2": {164}, "999x999": {40958461}})
+    for n, figures in runs["accept"].items():
+        accepted = sorted(run["accepted_ms"] for run in figures["runs"])
+        lp = sorted(figures["lp_ms"])
+        ratio = median(accepted) / median(lp)
+        row(f"listing start to job accepted, {n}x{n} (median of {len(accepted)})",
+            f"{median(accepted):,.0f} ms; lp of the same file {median(lp):,.0f} ms: {ratio:.2f}× "
+            f"(all: {', '.join(f'{a:,.0f}' for a in accepted)} / "
+            f"{', '.join(f'{b:,.0f}' for b in lp)})", "≤ 1.1× lp", ratio <= 1.1)
+        prompt = median(sorted(run["end_prompt_ms"] for run in figures["runs"]))
+        row(f"listing start to the end prompt, {n}x{n}", f"{prompt:,.0f} ms", "(orientation)", None)
+        kept = max(run["kept_bytes"] for run in figures["runs"])
+        row(f"the job in TMPDIR at most, {n}x{n}", f"{kept:,} bytes",
+            "a bounded buffer (none while the server takes it)", kept == 0)
+        statuses = {run["status"] for run in figures["runs"]}
+        row(f"exit status and job bytes, timed printer runs {n}x{n}",
+            f"{statuses}, {sorted({run['job_bytes'] for run in figures['runs']})}", "0",
+            statuses == {0})
     for name in LISTS:
         for term in TERMS:
             result = runs[(name, term)]
@@ -384,10 +545,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default=str(SOURCE / "build"), help="the build folder")
     parser.add_argument("--no-bench", action="store_true", help="skip the benchmark")
+    parser.add_argument("--accept-sizes", type=int, nargs="*", default=list(ACCEPT_SIZES),
+                        help="the list sizes timed from the listing's start to the job accepted")
     args = parser.parse_args()
     build = Path(args.build).resolve()
     bench = None if args.no_bench else benchmark(build)
-    runs, cells = whole_runs(build)
+    runs, cells = whole_runs(build, args.accept_sizes)
     report = table(bench, runs, cells)
     print(report)
     met = report.count(" | yes |")

@@ -5,20 +5,25 @@ server of its own on 127.0.0.1): the page's size and what takes it, load to
 the title's first frame, on this machine and on a phone's throttled line and
 processor, the script the page runs as it starts, beside a page that draws
 one screen on a canvas, a page turn of the listing from key to paint, the
-work the page does while the program waits for a key, the table's decoding,
-a paste of 1 MB, a print job past what the page keeps, the program's memory
-after a large job, and Lighthouse's figures.
+work the page does while the program waits for a key, its lists with 10^3
+to 10^6 combinations shown (a page turn, a search keystroke, a keep-click
+and the renderer's memory) beside a trivial page that holds the same
+combinations (bench/trivial_page.html), in the same run, a paste of 1 MB, a
+print job past what the page keeps, the program's memory after a large job,
+and Lighthouse's figures.
 
     bench/page_measure.py [--page build/web/zobira.html] [--loads 10] [--turns 20]
+                          [--no-lists] [--no-lighthouse]
 
 Prints a table, each goal met or not, and how many are met; a missed goal is
 a figure, not a failure: it exits with 1 only when a figure could not be
-measured. Takes about four minutes, and then Lighthouse's audits (and, the
-first time, installing Lighthouse: see LIGHTHOUSE_LOCK): each run pays the
-program's real pauses. Lighthouse, npm's cache and Lighthouse's own files
-stay in the build folder (build/lighthouse/ beside build/web/); the
-browsers' temporary files go to folders of their own in TMPDIR, which are
-removed when they end; nothing goes to $HOME.
+measured. Takes some fifteen minutes, and then Lighthouse's audits (and,
+the first time, installing Lighthouse: see LIGHTHOUSE_LOCK): each run pays
+the program's real pauses, and the lists take the listing's 21,740 pages to
+reach 10^6 shown. Lighthouse, npm's cache and Lighthouse's own files stay in
+the build folder (build/lighthouse/ beside build/web/); the browsers'
+temporary files go to folders of their own in TMPDIR, which are removed when
+they end; nothing goes to $HOME.
 """
 
 import argparse
@@ -38,6 +43,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "browser"
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
 from harness import wait_until  # noqa: E402
 from page import CHROMIUM_FLAGS, Page, private_environment, sandbox_flags  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
 from test_page_faults import write_list  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
@@ -84,6 +90,149 @@ PROBE = r"""
   });
 })();
 """
+
+
+# Runs in the page (and in the trivial page) before its scripts, besides
+# PROBE: notes, in milliseconds, from each key typed into the search box to
+# the end of the frame after the page took it in (`searches`), and from each
+# click on a combination of a list to the end of the frame after it was
+# kept (`keeps`); on a page without the program, page turns from the key to
+# the end of the frame after it (`turns`).
+LIST_PROBE = r"""
+(() => {
+  const probe = window.__probe;
+  Object.assign(probe, { searches: [], keeps: [], searchKey: null });
+  const afterPaint = (note) => requestAnimationFrame(() => setTimeout(() => note(performance.now())));
+  window.addEventListener('keydown', (event) => {
+    if (event.target.id === 'search') probe.searchKey = event.timeStamp;
+    else if (!window.Module && event.key === ' ') {
+      const key = event.timeStamp;
+      afterPaint((t) => probe.turns.push(t - key));
+    }
+  }, true);
+  window.addEventListener('input', (event) => {
+    if (event.target.id !== 'search' || probe.searchKey === null) return;
+    const key = probe.searchKey;
+    probe.searchKey = null;
+    afterPaint((t) => probe.searches.push(t - key));
+  });
+  window.addEventListener('click', (event) => {
+    const key = event.timeStamp;
+    if (event.target.closest('#shown-list [role=option], #list li')) afterPaint((t) => probe.keeps.push(t - key));
+  });
+})();
+"""
+
+# The combinations shown at which the lists are measured, and the lists
+# whose listing shows them: 1000 first names and 1100 middle names, 1.1
+# million combinations, 10^6 of them on its first 21,740 pages.
+SHOWN = (1_000, 10_000, 100_000, 1_000_000)
+FIRST_NAMES, MIDDLE_NAMES = 1000, 1100
+PER_PAGE = 46
+
+
+def list_names(initial, count):
+    """`count` names that begin with `initial`, as the tests' lists of one's
+    own are made."""
+    letters = "abcdefghijklmnopqrstuvwxyz"
+    return [initial + letters[k % 26] + letters[k // 26 % 26] + letters[k // 676 % 26]
+            for k in range(count)]
+
+
+def timed(page, kind, act, times):
+    """`act()` done `times` times, each once the one before is measured;
+    the probe's `kind` figures they gave."""
+    page.js(f"window.__probe.{kind} = []")
+    for n in range(times):
+        act(n)
+        page.wait_for(lambda: len(page.js(f"return window.__probe.{kind}")) > n, kind)
+    return page.js(f"return window.__probe.{kind}")
+
+
+def list_actions(page, program, turns):
+    """A page turn, a search keystroke and a keep-click, each `turns` times,
+    and the renderer's memory after them."""
+    if program:
+        page.js("document.getElementById('typing').focus()")
+    else:
+        page.js("document.activeElement.blur()")
+    turned = timed(page, "turns", lambda n: page.keys(" "), turns)
+    page.js("document.getElementById('search').focus()")
+    typed = ["j", "a", "b", Keys.BACKSPACE, Keys.BACKSPACE]
+    searched = timed(page, "searches", lambda n: page.keys(typed[n % len(typed)]), turns)
+    page.js("const box = document.getElementById('search'); box.value = 'j';"
+            "box.dispatchEvent(new Event('input'));")
+    option = "#shown-list [role=option]" if program else "#list li"
+    kept = timed(page, "keeps", lambda n: page.driver.find_element(By.CSS_SELECTOR, option).click(), turns)
+    page.js("const box = document.getElementById('search'); box.value = '';"
+            "box.dispatchEvent(new Event('input'));")
+    # What the renderer needs, not what it has not given back yet: its
+    # garbage collected and its caches let go, as under memory pressure.
+    page.cdp("HeapProfiler.collectGarbage", {})
+    page.cdp("Memory.simulatePressureNotification", {"level": "critical"})
+    time.sleep(1)
+    return turned, searched, kept, page.renderer_mib()
+
+
+def show_pages(page, pages):
+    """Turns a screen listing to its page `pages`, the keys typed ahead."""
+    now = page.js("return Module.model.listing.page")
+    if pages > now:
+        page.js("document.getElementById('typing').focus()")
+        page.cdp("Input.insertText", {"text": " " * (pages - now)})
+    page.wait_for(lambda: page.js("return Module.model.listing.page") >= pages
+                  and page.js("return Module.model.atPagePrompt()"), f"page {pages}", timeout=1800)
+
+
+def list_rows(page_file, turns):
+    """The page's lists at each count of SHOWN against the trivial page
+    holding the same combinations, measured side by side."""
+    firsts, middles = list_names("J", FIRST_NAMES), list_names("A", MIDDLE_NAMES)
+    folder = Path(tempfile.mkdtemp(prefix="zobira-lists-"))
+    figures = {}
+    try:
+        for name, names in (("Jname-m.dat", firsts), ("Aname-m.dat", middles)):
+            (folder / name).write_text(f"{len(names)}\n" + "".join(f"{n}\n" for n in names))
+        with Page(page_file.as_uri(), virtual_time=False, probe=PROBE + LIST_PROBE) as page, \
+                Page((SOURCE / "bench" / "trivial_page.html").as_uri(), virtual_time=False,
+                     probe=PROBE + LIST_PROBE) as trivial:
+            page.wait_for(lambda: "first name" in page.screen_text(), "the first question")
+            page.driver.find_element(By.ID, "own-lists").send_keys(
+                f"{folder / 'Jname-m.dat'}\n{folder / 'Aname-m.dat'}")
+            page.wait_for(lambda: "Aname-m.dat" in page.js(
+                "return document.getElementById('lists-note').textContent"), "the lists")
+            answers = ["j", Keys.ENTER, "a", Keys.ENTER, "smith", Keys.ENTER, "m", Keys.ENTER,
+                       "y", Keys.ENTER, "s", Keys.ENTER]
+            page.keys(*answers)
+            page.wait_for(lambda: "Press ESC" in page.screen_text(), "the first page")
+            page.keys(Keys.ESCAPE)
+            page.wait_for_run_end()
+            page.driver.find_element(By.ID, "new-run").click()
+            page.keys(*answers)
+            for shown in SHOWN:
+                started = time.monotonic()
+                show_pages(page, -(-shown // PER_PAGE))
+                had = page.js("return Module.model.listing.shown.length")
+                print(f"{had:,} shown in {time.monotonic() - started:.0f} s", file=sys.stderr)
+                started = time.monotonic()
+                real = list_actions(page, True, turns)
+                trivial.js("fill(arguments[0], arguments[1], arguments[2])", firsts, middles, had)
+                figures[shown] = (had, real, list_actions(trivial, False, turns))
+                print(f"measured at {had:,} shown in {time.monotonic() - started:.0f} s", file=sys.stderr)
+    finally:
+        shutil.rmtree(folder)
+    rows = []
+    median = statistics.median
+    for shown, (had, real, plain) in figures.items():
+        for k, what in enumerate(("page turn", "search keystroke", "keep-click")):
+            mine, theirs = median(real[k]), median(plain[k])
+            goal = mine <= 1.2 * theirs and (theirs > 16 or mine <= 16)
+            rows.append((f"{what}, {had:,} shown, median of {len(real[k])}",
+                         f"{mine:.1f} ms vs the trivial page {theirs:.1f} ms: {mine / theirs:.2f}x",
+                         goal, "≤ 1.2x the trivial page, and ≤ 16 ms where it is"))
+        rows.append((f"renderer memory, {had:,} shown", f"{real[3]:.0f} MiB vs the trivial page "
+                     f"{plain[3]:.0f} MiB: {real[3] / plain[3]:.2f}x", real[3] <= 1.5 * plain[3], "≤ 1.5x"))
+    return rows
 
 
 def load_times(page, loads):
@@ -588,6 +737,10 @@ def main():
     parser.add_argument("--no-lighthouse", action="store_true", help="leave Lighthouse out")
     parser.add_argument("--no-work", action="store_true",
                         help="leave out the paste, the large jobs and their memory")
+    parser.add_argument("--no-lists", action="store_true",
+                        help="leave out the lists at 10^3 to 10^6 combinations shown")
+    parser.add_argument("--list-actions", type=int, default=10,
+                        help="page turns, search keystrokes and keep-clicks at each count")
     args = parser.parse_args()
     page_file = Path(args.page).resolve()
     # Lighthouse and its caches stay in the build folder, beside the page's.
@@ -614,6 +767,8 @@ def main():
     rows += start_rows(page_file, args.loads)
     if not args.no_work:
         rows += work_rows(page_file)
+    if not args.no_lists:
+        rows += list_rows(page_file, args.list_actions)
     if not args.no_lighthouse:
         rows += lighthouse_rows(page_file, folder)
     print("| Figure | Measured | Goal | Met |")

@@ -14,16 +14,4 @@ std::vector<std::string> BrowserSystem::file_names(const std::string& directory)
   return folder_names(directory);
 }
 
-std::unique_ptr<JobFile> BrowserSystem::make_job_file(std::error_code& error) {
-  error = std::make_error_code(std::errc::function_not_supported);
-  return nullptr;
-}
-
-std::unique_ptr<Helper> BrowserSystem::start_helper(Helper::Bond,
-                                                    const std::function<std::string()>&,
-                                                    std::error_code& error) {
-  error = std::make_error_code(std::errc::function_not_supported);
-  return nullptr;
-}
-
 }  // namespace zobira

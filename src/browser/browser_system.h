@@ -1,12 +1,9 @@
 // The system as the browser edition has it: the name lists in emscripten's
 // file system (the shipped ones in /lists, the person's own where the page
-// put them), read with the same calls as on POSIX. The page keeps the print
-// job itself and runs nothing beside the program, so there is no job file
-// and no helper.
+// put them), read with the same calls as on POSIX.
 #ifndef ZOBIRA_BROWSER_BROWSER_SYSTEM_H_
 #define ZOBIRA_BROWSER_BROWSER_SYSTEM_H_
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -21,10 +18,6 @@ class BrowserSystem : public System {
   std::unique_ptr<SequentialFile> open_file(const std::string& directory, const std::string& name,
                                             std::error_code& error) override;
   std::vector<std::string> file_names(const std::string& directory) override;
-  // Neither exists in the browser: both give none, function_not_supported.
-  std::unique_ptr<JobFile> make_job_file(std::error_code& error) override;
-  std::unique_ptr<Helper> start_helper(Helper::Bond bond, const std::function<std::string()>& work,
-                                       std::error_code& error) override;
 };
 
 }  // namespace zobira

@@ -1,8 +1,11 @@
-// The system beneath the program: the files it reads (the name lists), the
-// file it keeps a print job in, and the helper processes it starts. The
-// program asks for these here and nowhere else, so that every fault of the
-// system can be made on demand in a test (tests/support/memory_system.h).
+// The files beneath the program that both editions read: the name lists
+// and the popularity table, opened in a folder, read, rewound, and the
+// folder's names listed (so that a list is found ignoring the case of its
+// name). The phases ask for them here and nowhere else, so that every fault
+// of a file can be made on demand in a test (tests/support/memory_system.h).
 // PosixSystem (src/posix) is the real one; the browser edition has its own.
+// What printing asks of the system (its job file, its helper processes, the
+// environment, its log) is the printing layer's own (printing/print_system.h).
 //
 // A call that fails says why as a std::error_code of the generic category
 // (std::errc), or, for a name that is no regular file, as one whose message
@@ -14,10 +17,8 @@
 #define ZOBIRA_CONSOLE_SYSTEM_H_
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -40,39 +41,6 @@ class SequentialFile {
   virtual std::error_code rewind() = 0;
 };
 
-// The print job as it is written: a file of the program's own that no one
-// else can see and that goes when the object goes, whatever way the program
-// ends. It is read back from its start to be printed.
-class JobFile : public SequentialFile {
- public:
-  // Writes all of `bytes` at the end of the file.
-  virtual std::error_code write(std::string_view bytes) = 0;
-};
-
-// A piece of work done beside the program, which tells its outcome as one
-// piece of text, so that its caller can wait for the answer the way it
-// waits for anything else, or not at all.
-class Helper {
- public:
-  enum class Bond {
-    // Ends with its caller: destroying the Helper ends it.
-    kAttached,
-    // Lives on whatever happens to the caller or its terminal, until its
-    // work is done.
-    kDetached,
-  };
-
-  virtual ~Helper() = default;
-  // A descriptor that is readable whenever read_answer() can take more of
-  // the answer; -1 when there is none to wait on.
-  virtual int answer_fd() const = 0;
-  // Takes what the helper has said so far without waiting; true once it has
-  // said all.
-  virtual bool read_answer() = 0;
-  virtual bool done() const = 0;
-  virtual const std::string& answer() const = 0;
-};
-
 class System {
  public:
   virtual ~System() = default;
@@ -87,13 +55,6 @@ class System {
   // The names of everything in the folder `directory`, in no particular
   // order; none when it cannot be read.
   virtual std::vector<std::string> file_names(const std::string& directory) = 0;
-  // Makes an empty job file, or gives none and sets `error`.
-  virtual std::unique_ptr<JobFile> make_job_file(std::error_code& error) = 0;
-  // Starts `work` beside the program; what it returns is the answer. Gives
-  // none and sets `error` when it cannot be started.
-  virtual std::unique_ptr<Helper> start_helper(Helper::Bond bond,
-                                               const std::function<std::string()>& work,
-                                               std::error_code& error) = 0;
 };
 
 }  // namespace zobira

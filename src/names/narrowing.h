@@ -98,13 +98,6 @@ class NarrowedSystem : public System {
   std::vector<std::string> file_names(const std::string& directory) override {
     return inner_.file_names(directory);
   }
-  std::unique_ptr<JobFile> make_job_file(std::error_code& error) override {
-    return inner_.make_job_file(error);
-  }
-  std::unique_ptr<Helper> start_helper(Helper::Bond bond, const std::function<std::string()>& work,
-                                       std::error_code& error) override {
-    return inner_.start_helper(bond, work, error);
-  }
 
  private:
   System& inner_;

@@ -65,8 +65,6 @@ std::error_code PosixFile::rewind() {
   return ::lseek(fd_, 0, SEEK_SET) < 0 ? last_error() : std::error_code();
 }
 
-std::error_code PosixFile::write(std::string_view bytes) { return write_all(fd_, bytes); }
-
 std::unique_ptr<SequentialFile> open_regular_file(const std::string& directory,
                                                   const std::string& name, const ReadCall& read,
                                                   std::error_code& error) {

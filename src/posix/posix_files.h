@@ -24,9 +24,9 @@ std::error_code write_all(int fd, std::string_view bytes);
 // ends the session and a stop is taken.
 using ReadCall = std::function<long(int fd, char* bytes, size_t size)>;
 
-// A file on a descriptor, read and written with the POSIX calls; it closes
-// the descriptor when it goes.
-class PosixFile : public JobFile {
+// A file on a descriptor, read with the POSIX calls; it closes the
+// descriptor when it goes.
+class PosixFile : public SequentialFile {
  public:
   // Reads with `read` (read(2) when empty); a read that a signal cuts short
   // is made again.
@@ -37,7 +37,6 @@ class PosixFile : public JobFile {
 
   Read read(char* bytes, size_t limit) override;
   std::error_code rewind() override;
-  std::error_code write(std::string_view bytes) override;
 
  private:
   int fd_;

@@ -1,10 +1,8 @@
-// The system as the terminal edition has it: files and folders through the
-// POSIX calls, the job file in TMPDIR (or /tmp) without a name, and helper
-// processes.
+// The files and folders as the terminal edition has them, through the POSIX
+// calls (posix_files.h).
 #ifndef ZOBIRA_POSIX_POSIX_SYSTEM_H_
 #define ZOBIRA_POSIX_POSIX_SYSTEM_H_
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -27,9 +25,6 @@ class PosixSystem : public System {
   std::unique_ptr<SequentialFile> open_file(const std::string& directory, const std::string& name,
                                             std::error_code& error) override;
   std::vector<std::string> file_names(const std::string& directory) override;
-  std::unique_ptr<JobFile> make_job_file(std::error_code& error) override;
-  std::unique_ptr<Helper> start_helper(Helper::Bond bond, const std::function<std::string()>& work,
-                                       std::error_code& error) override;
 
  private:
   ReadCall read_;

@@ -8,13 +8,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "console/terminal.h"
 #include "posix/posix_files.h"
-#include "test_folder.h"
 
 namespace zobira {
 namespace {
@@ -44,13 +42,6 @@ struct Pipe {
   ~Pipe() { close(fds[1]); }
   int fds[2];
 };
-
-std::string read_all(SequentialFile& file) {
-  std::string bytes;
-  char buffer[7];
-  for (size_t n; (n = file.read(buffer, sizeof buffer).size) > 0;) bytes.append(buffer, n);
-  return bytes;
-}
 
 // A read that never answers ends the session at an ending signal, at once;
 // a read or a write that another signal cuts short is made again.
@@ -105,44 +96,9 @@ TEST(PosixSystemTest, ASignalThatCutsAReadShortEndsTheSessionOrTheReadGoesOn) {
   }
   EXPECT_EQ(200000u, drained.size()) << "a write cut short is made again";
   sigaction(SIGUSR1, &saved, nullptr);
-}
-
-// The job file lies in TMPDIR without a name, and is read back from its
-// start; a file system that is full says so; TMPDIR that cannot hold it
-// gives why.
-TEST(PosixSystemTest, TheJobFileHasNoNameAndTellsWhyItCannotBeMadeOrWritten) {
-  TestFolder folder;
-  setenv("TMPDIR", folder.dir(), 1);
-  PosixSystem system;
-  std::error_code error;
-  {
-    std::unique_ptr<JobFile> job = system.make_job_file(error);
-    ASSERT_NE(nullptr, job) << error.message();
-    EXPECT_FALSE(job->write("Adam Ben SMITH\n"));
-    EXPECT_FALSE(job->write(std::string(100000, 'x')));
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
-    EXPECT_FALSE(job->rewind());
-    EXPECT_EQ("Adam Ben SMITH\n" + std::string(100000, 'x'), read_all(*job));
-  }
-  PosixFile full(open("/dev/full", O_WRONLY | O_CLOEXEC), {});
-  EXPECT_EQ(std::errc::no_space_on_device, full.write("Adam"));
-  folder.write("file", "");
-  const struct {
-    std::string tmpdir;
-    std::errc why;
-  } cases[] = {
-      {(folder.path() / "gone").string(), std::errc::no_such_file_or_directory},
-      {(folder.path() / "file").string(), std::errc::not_a_directory},
-      // A folder that takes no files, which once said "no such file": root
-      // is told it cannot hold one, anyone else that they may not write there.
-      {"/proc", geteuid() == 0 ? std::errc::operation_not_supported : std::errc::permission_denied},
-  };
-  for (const auto& c : cases) {
-    setenv("TMPDIR", c.tmpdir.c_str(), 1);
-    EXPECT_EQ(nullptr, system.make_job_file(error)) << c.tmpdir;
-    EXPECT_EQ(c.why, error) << c.tmpdir << ": " << error.message();
-  }
-  unsetenv("TMPDIR");
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  EXPECT_EQ(std::errc::no_space_on_device, write_all(full, "Adam"));
+  close(full);
 }
 
 }  // namespace

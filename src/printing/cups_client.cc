@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -44,12 +46,15 @@ constexpr char kLibrary[] = "libcups.so.2";
   X(cupsLastErrorString)     \
   X(cupsServer)              \
   X(cupsStartDestDocument)   \
+  X(cupsUser)                \
   X(cupsWriteRequestData)    \
   X(httpClose)               \
   X(httpConnect2)            \
   X(httpError)               \
   X(httpSetTimeout)          \
+  X(ippAddInteger)           \
   X(ippAddString)            \
+  X(ippAddStrings)           \
   X(ippDelete)               \
   X(ippFindAttribute)        \
   X(ippGetCount)             \
@@ -201,7 +206,7 @@ std::vector<JobOption> destination_options(const cups_dest_t& dest) {
   return options;
 }
 
-PrintResult failed(std::string why) { return {std::move(why), ""}; }
+PrintResult failed(std::string why) { return {std::move(why), "", {}}; }
 
 double points(int hundredths_of_mm) { return hundredths_of_mm / 2540.0 * 72.0; }
 
@@ -345,6 +350,7 @@ DestinationCheck CupsClient::check_destination() const {
     return check;
   }
   if (dest_option(*dest, "printer-state") == std::to_string(IPP_PSTATE_STOPPED)) {
+    check.paused = true;
     check.problem =
         with_state_message(*dest, "printer " + name + " is paused, the listing waits in its queue");
   }
@@ -363,30 +369,59 @@ DestinationCheck CupsClient::check_destination() const {
 namespace {
 
 // What one try at sending the job came to: taken, refused for good, or
-// stopped by trouble with the server, after which another try may succeed.
+// stopped by trouble with the server, after which another try may succeed
+// if nothing of the document had gone yet.
 struct Attempt {
   enum class Result { kTaken, kRefused, kServerTrouble };
-  Attempt(Result result, std::string why, std::string notice = "")
-      : result(result), why(std::move(why)), notice(std::move(notice)) {}
+  Attempt(Result result, std::string why) : result(result), why(std::move(why)) {}
   Result result;
   std::string why;
-  std::string notice;  // what was chosen for the paper, once taken
+  std::string notice;  // what was chosen for the paper
+  ServerJob job;       // the job made on the server, if one was
+  bool began = false;  // whether the document has begun to go
 };
 
-// Whether to go on waiting for a server that has not answered: until the
-// deadline, however long it stands still meanwhile.
-int keep_waiting(http_t*, void* deadline) {
-  return Clock::now() < *static_cast<const Clock::time_point*>(deadline);
+// How long a connection waits for the server: until the deadline, however
+// long the server stands still meanwhile, unless the document it sends is
+// abandoned.
+struct Waits {
+  Clock::time_point deadline;
+  const JobStream* document = nullptr;
+};
+
+int keep_waiting(http_t*, void* data) {
+  const Waits& waits = *static_cast<const Waits*>(data);
+  return Clock::now() < waits.deadline && !(waits.document && waits.document->abandoned());
 }
 
 struct HttpClose {
   void operator()(http_t* http) const { lib->httpClose(http); }
 };
+using Http = std::unique_ptr<http_t, HttpClose>;
 
-// Sends the listing as one job on `http`; `job` is the job made on the
-// server, 0 until there is one.
-Attempt send(http_t* http, cups_dest_t& dest, SequentialFile& document, const std::string& title,
-             int& job) {
+// A connection of its own to the server, that waits for its answers as
+// `waits` says; none when the server takes no connection.
+Http connect(const Waits& waits) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(waits.deadline - Clock::now());
+  Http http(lib->httpConnect2(
+      lib->cupsServer(), lib->ippPort(), nullptr, AF_UNSPEC, lib->cupsEncryption(), 1,
+      static_cast<int>(std::clamp<long>(left.count(), 1, kConnectTimeoutMs)), nullptr));
+  if (http) lib->httpSetTimeout(http.get(), 1.0, keep_waiting, const_cast<Waits*>(&waits));
+  return http;
+}
+
+// Cancels `job` on a connection of its own: the one that sent it may be in
+// the middle of a request. A server that stands still has the request
+// waiting for it when it goes on.
+void cancel(cups_dest_t& dest, const ServerJob& job) {
+  const Waits waits{Clock::now() + std::chrono::seconds(5)};
+  if (const Http http = connect(waits)) lib->cupsCancelDestJob(http.get(), &dest, job.id);
+}
+
+// Makes the job with its options on `http` and sends the document into it
+// as it comes.
+Attempt send(http_t* http, cups_dest_t& dest, JobStream& document, const std::string& title) {
   const auto trouble = [http](std::string why) {
     const bool server = server_trouble(http);
     if (why.empty()) why = lib->cupsLastErrorString();
@@ -401,81 +436,197 @@ Attempt send(http_t* http, cups_dest_t& dest, SequentialFile& document, const st
   for (const auto& [name, value] : settings.options) {
     num_options = lib->cupsAddOption(name.c_str(), value.c_str(), num_options, &options);
   }
-  if (lib->cupsCreateDestJob(http, destination, info.get(), &job, title.c_str(), num_options,
+  ServerJob job{dest.name, dest_option(dest, "printer-uri-supported"), 0};
+  if (lib->cupsCreateDestJob(http, destination, info.get(), &job.id, title.c_str(), num_options,
                              options) > IPP_STATUS_OK_EVENTS_COMPLETE) {
     lib->cupsFreeOptions(num_options, options);
-    return trouble("");
+    Attempt failed = trouble("");
+    failed.job = job;
+    return failed;
   }
-  bool sent = lib->cupsStartDestDocument(http, destination, info.get(), job, title.c_str(), kFormat,
-                                         num_options, options, 1) == HTTP_STATUS_CONTINUE;
+  bool sent = lib->cupsStartDestDocument(http, destination, info.get(), job.id, title.c_str(),
+                                         kFormat, num_options, options, 1) == HTTP_STATUS_CONTINUE;
   lib->cupsFreeOptions(num_options, options);
-  std::string why;
+  Attempt attempt{Attempt::Result::kRefused, ""};
+  attempt.job = job;
   char buffer[64 * 1024];
   SequentialFile::Read got;
-  if (const std::error_code error = document.rewind()) got.error = error;
   while (sent && !got.error && (got = document.read(buffer, sizeof buffer)).size != 0) {
+    attempt.began = true;
     sent = lib->cupsWriteRequestData(http, buffer, got.size) == HTTP_STATUS_CONTINUE;
   }
-  if (got.error) {
-    why = "can't read the listing: " + got.error.message();
-    sent = false;
+  if (sent && (got.error || !document.complete())) {
+    // Never finished: the server has no whole document to print.
+    attempt.why = got.error ? "the job could not be kept" : "the listing was cut short";
+    return attempt;
   }
-  if (lib->cupsFinishDestDocument(http, destination, info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE &&
-      sent) {
-    return {Attempt::Result::kTaken, "", settings.notice};
+  if (sent &&
+      lib->cupsFinishDestDocument(http, destination, info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+    attempt.result = Attempt::Result::kTaken;
+    attempt.notice = settings.notice;
+    return attempt;
   }
-  if (!why.empty()) return {Attempt::Result::kRefused, why};
-  Attempt lost = trouble("");
-  if (sent && lost.result == Attempt::Result::kServerTrouble) {
-    // The whole document went; whether the server has the job cannot be
-    // told, and sending it again might print it twice.
-    lost = {Attempt::Result::kRefused, "the print server went away as the job was sent (" +
-                                           lost.why + "); it may or may not print"};
+  const Attempt lost = trouble("");
+  attempt.result = lost.result;
+  attempt.why = lost.why;
+  if (attempt.began && lost.result == Attempt::Result::kServerTrouble) {
+    // Sending it again might print it twice, or what went of it once.
+    attempt.result = Attempt::Result::kRefused;
+    attempt.why = sent ? "the print server went away as the job was sent (" + lost.why +
+                             "); it may or may not print"
+                       : "the print server went away while the job was sent (" + lost.why + ")";
   }
-  return lost;
+  return attempt;
 }
 
-// One try, on a connection of its own that waits for an answer until
-// `deadline`.
-Attempt try_to_print(SequentialFile& document, const std::string& title,
-                     const Clock::time_point& deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-  const std::unique_ptr<http_t, HttpClose> http(lib->httpConnect2(
-      lib->cupsServer(), lib->ippPort(), nullptr, AF_UNSPEC, lib->cupsEncryption(), 1,
-      static_cast<int>(std::clamp<long>(left.count(), 1, kConnectTimeoutMs)), nullptr));
+// One try, on a connection of its own.
+Attempt try_to_print(JobStream& document, const std::string& title, const Waits& waits) {
+  Http http = connect(waits);
   if (!http) return {Attempt::Result::kServerTrouble, "the print server is not running"};
-  lib->httpSetTimeout(http.get(), 1.0, keep_waiting, const_cast<Clock::time_point*>(&deadline));
   std::string why;
   bool server = false;
   const Dest dest = find_destination(http.get(), why, server);
   if (!dest) {
     return {server ? Attempt::Result::kServerTrouble : Attempt::Result::kRefused, why};
   }
-  int job = 0;
-  Attempt attempt = send(http.get(), *dest, document, title, job);
-  if (attempt.result != Attempt::Result::kTaken && job != 0) {
-    lib->cupsCancelDestJob(http.get(), dest.get(), job);
+  Attempt attempt = send(http.get(), *dest, document, title);
+  if (attempt.result != Attempt::Result::kTaken && attempt.job.id != 0) {
+    // Whatever went of the document, nothing of it prints.
+    http.reset();
+    cancel(*dest, attempt.job);
+    if (attempt.began) attempt.why += "; its job was cancelled";
   }
   return attempt;
 }
 
+// Waits `pause`, less when the document is abandoned meanwhile.
+void pause_for(Clock::duration pause, const JobStream& document) {
+  const Clock::time_point until = Clock::now() + pause;
+  while (Clock::now() < until && !document.abandoned()) {
+    std::this_thread::sleep_for(
+        std::min<Clock::duration>(std::chrono::milliseconds(100), until - Clock::now()));
+  }
+}
+
 }  // namespace
 
-PrintResult CupsClient::print(SequentialFile& document, const std::string& title,
+PrintResult CupsClient::print(JobStream& document, const std::string& title,
                               std::chrono::seconds patience) const {
   const std::string why = load_library();
   if (!why.empty()) return failed(why);
-  const Clock::time_point deadline = Clock::now() + patience;
+  if (!document.wait_for_start()) return {};  // nothing to print
+  const Waits waits{Clock::now() + patience, &document};
   std::chrono::seconds pause(1);
   for (;;) {
-    const Attempt attempt = try_to_print(document, title, deadline);
-    if (attempt.result != Attempt::Result::kServerTrouble) return {attempt.why, attempt.notice};
-    if (Clock::now() >= deadline) {
+    const Attempt attempt = try_to_print(document, title, waits);
+    if (attempt.result == Attempt::Result::kTaken) return {"", attempt.notice, attempt.job};
+    if (attempt.result == Attempt::Result::kRefused || attempt.began) return failed(attempt.why);
+    if (document.abandoned()) return failed("the listing was cut short before the job went");
+    if (Clock::now() >= waits.deadline) {
       return failed("the print server had not taken the job after " +
                     std::to_string(patience.count()) + " s (" + attempt.why + ")");
     }
-    std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - Clock::now()));
+    pause_for(std::min<Clock::duration>(pause, waits.deadline - Clock::now()), document);
     pause = std::min(pause * 2, std::chrono::seconds(30));
+  }
+}
+
+namespace {
+
+// A job's state at the server, as Get-Job-Attributes tells it.
+struct JobState {
+  int state = 0;  // ipp_jstate_t, 0 when the server did not say
+  std::vector<std::string> reasons;
+  std::string message;  // the job's own, else its printer's for it
+};
+
+JobState job_state(const ServerJob& job, const Waits& waits) {
+  JobState found;
+  const Http http = connect(waits);
+  if (!http) return found;
+  ipp_t* request = lib->ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  lib->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                    job.printer_uri.c_str());
+  lib->ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job.id);
+  lib->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                    lib->cupsUser());
+  static const char* const kWanted[] = {"job-state", "job-state-reasons", "job-state-message",
+                                        "job-printer-state-message"};
+  lib->ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                     std::size(kWanted), nullptr, kWanted);
+  ipp_t* response = lib->cupsDoRequest(http.get(), request, "/");  // frees the request
+  if (ipp_attribute_t* state = lib->ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) {
+    found.state = lib->ippGetInteger(state, 0);
+  }
+  if (ipp_attribute_t* reasons =
+          lib->ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD)) {
+    for (int i = 0; i < lib->ippGetCount(reasons); ++i) {
+      const char* reason = lib->ippGetString(reasons, i, nullptr);
+      if (reason != nullptr && std::strcmp(reason, "none") != 0) found.reasons.emplace_back(reason);
+    }
+  }
+  for (const char* name : {"job-state-message", "job-printer-state-message"}) {
+    const char* message =
+        lib->ippGetString(lib->ippFindAttribute(response, name, IPP_TAG_TEXT), 0, nullptr);
+    if (found.message.empty() && message != nullptr) found.message = message;
+  }
+  lib->ippDelete(response);
+  return found;
+}
+
+// What the server said of the job: its message, else its reasons.
+std::string server_words(const JobState& state) {
+  if (!state.message.empty()) return state.message;
+  std::string words;
+  for (const std::string& reason : state.reasons) words += (words.empty() ? "" : ", ") + reason;
+  return words.empty() ? "no reason given" : words;
+}
+
+bool has_reason(const JobState& state, std::string_view reason) {
+  return std::find(state.reasons.begin(), state.reasons.end(), reason) != state.reasons.end();
+}
+
+// What a job that has ended came to; none while it goes on.
+std::optional<JobEnd> job_end(const ServerJob& job, const JobState& state) {
+  const std::string words = " (" + server_words(state) + ")";
+  switch (state.state) {
+    case IPP_JSTATE_COMPLETED:
+      if (has_reason(state, "job-completed-with-errors")) {
+        return JobEnd{false, "the printer finished the job with errors" + words};
+      }
+      return JobEnd{true, ""};
+    case IPP_JSTATE_HELD:
+      return JobEnd{false, "the print server holds the job" + words + "; lp -i " + job.printer +
+                               "-" + std::to_string(job.id) + " -H resume releases it"};
+    case IPP_JSTATE_STOPPED:
+      return JobEnd{false, "the print server stopped the job" + words};
+    case IPP_JSTATE_CANCELED:
+      return JobEnd{false, "the job was cancelled at the print server" + words};
+    case IPP_JSTATE_ABORTED:
+      return JobEnd{false, "the print server aborted the job" + words};
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+JobEnd CupsClient::follow(const ServerJob& job, std::chrono::seconds patience) const {
+  const std::string why = load_library();
+  if (!why.empty()) return {false, why};
+  const Waits waits{Clock::now() + patience};
+  std::chrono::milliseconds pause(100);
+  for (;;) {
+    const JobState state = job_state(job, waits);
+    if (const std::optional<JobEnd> end = job_end(job, state)) return *end;
+    if (Clock::now() >= waits.deadline) {
+      return {false, "the job had not ended at the print server after " +
+                         std::to_string(patience.count()) + " s" +
+                         (state.state == 0 ? " (the print server does not answer)"
+                                           : " (" + server_words(state) + ")")};
+    }
+    std::this_thread::sleep_for(std::min<Clock::duration>(pause, waits.deadline - Clock::now()));
+    pause = std::min(pause * 2, std::chrono::milliseconds(2000));
   }
 }
 

@@ -1,6 +1,5 @@
 #include "printing/cups_printer.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -8,13 +7,15 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "console/terminal.h"
-#include "posix/posix_system.h"
+#include "fake_print_service.h"
 #include "printing/cups_client.h"
+#include "printing/posix_print_system.h"
 #include "test_folder.h"
+#include "wait_until.h"
 
 namespace zobira {
 namespace {
@@ -38,34 +39,13 @@ class SilentServer {
   int fd_;
 };
 
-// A print server that answers the look-up as it is told and keeps each job
-// it prints in the folder: the document in "job", its title in "title".
-// Both run in the printer's helper processes, so they leave files behind.
-class KeepingServer : public PrintService {
- public:
-  DestinationCheck check_destination() const override { return check; }
-  PrintResult print(SequentialFile& document, const std::string& title,
-                    std::chrono::seconds) const override {
-    std::string bytes;
-    char buffer[4096];
-    document.rewind();
-    for (size_t n; (n = document.read(buffer, sizeof buffer).size) > 0;) bytes.append(buffer, n);
-    folder.write("job", bytes);
-    folder.write("title", title);
-    return {refusal, notice};
-  }
-
-  DestinationCheck check;
-  std::string refusal;  // what print() answers
-  std::string notice;
-  TestFolder folder;
-};
-
+// The printer on the real system: its helpers are processes, and the fake
+// server keeps what they print in a folder.
 class CupsPrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("CUPS_SERVER", socket_.c_str(), 1);
-    setenv("XDG_STATE_HOME", folder_.path().c_str(), 1);
+    setenv("XDG_STATE_HOME", folder_.dir(), 1);
   }
   void TearDown() override {
     unsetenv("CUPS_SERVER");
@@ -83,26 +63,36 @@ class CupsPrinterTest : public ::testing::Test {
     printer.layout("\f\n");
   }
 
+  // What the server kept once the sender is done with it.
+  std::string kept(const TestFolder& server, const char* name) {
+    EXPECT_TRUE(wait_until([&] { return server.exists("outcome"); }));
+    return server.read(name);
+  }
+
   TestFolder folder_;
   const std::string socket_ = (folder_.path() / "cups.sock").string();
+  const std::string log_ = "zobira/printing.log";
   Waiting waiting_;
-  PosixSystem system_{&waiting_};
-  KeepingServer server_;
+  PosixPrintSystem system_{waiting_};
 };
 
 TEST_F(CupsPrinterTest, ACompleteJobGoesAsItsDocumentWithItsTitle) {
-  CupsPrinter printer(system_, waiting_, server_);
+  TestFolder kept_by;
+  const FakePrintService server(kept_by.path());
+  CupsPrinter printer(system_, waiting_, server);
   printer.prepare("Zobira A M\x9aLLER girls");
   EXPECT_TRUE(printer.open().takes_job);
   write_listing(printer);
-  EXPECT_FALSE(printer.finish().has_value());
-  EXPECT_EQ("Adam Ben SMITH \n\r\n\rTab○here\n\r\f", server_.folder.read("job"));
-  EXPECT_EQ("Zobira A MÜLLER girls", server_.folder.read("title"));
+  EXPECT_TRUE(printer.finish().empty());
+  EXPECT_EQ("Adam Ben SMITH \n\r\n\rTab○here\n\r\f", kept(kept_by, "job"));
+  EXPECT_EQ("Zobira A M\xc3\x9cLLER girls", kept(kept_by, "title"));
+  EXPECT_EQ("whole", kept(kept_by, "outcome"));
 }
 
 // What the look-up finds is told before the listing; a job goes to the
-// server when the destination takes it, and the report says how it went:
-// its sheets, counted as the document is written, and what was told.
+// server when the destination takes it, and the report says how it went,
+// to its end: its sheets, counted as the document is written, and what was
+// told; a job that was not printed is noted where it can be read later.
 TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
   const std::vector<std::string> no_a5 = {"printer P has no A5 paper: the listing goes on A4"};
   const SheetModel two_lines = {80, 2};  // the listing's two lines on a page each
@@ -111,12 +101,14 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
     DestinationCheck check;  // what the look-up finds
     std::string refusal;     // what the server says to the job
     std::string notice;      // what it tells of a job it took
+    std::string end;         // what became of the job it took: empty when it printed
     const char* problem;     // as open() tells it
     const char* report;
     bool failed;
   } cases[] = {
       {"not accepting",
        {false, "printer P is not accepting jobs", {}, "", "", {}},
+       "",
        "",
        "",
        "printer P is not accepting jobs",
@@ -127,10 +119,12 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
        "",
        "",
        "",
+       "",
        "printing: 1 sheet of A4 on printer P",
        false},
       {"paused",
-       {true, "printer P is paused", {}, "P", "A4", {}},
+       {true, "printer P is paused", {}, "P", "A4", {}, true},
+       "",
        "",
        "",
        "printer P is paused",
@@ -141,10 +135,12 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
        "",
        "printed at 8 lines to the inch",
        "",
+       "",
        "printing: 2 sheets of A5 on printer P; printed at 8 lines to the inch",
        false},
       {"paused, and what the printer lacks",
-       {true, "printer P is paused", no_a5, "P", "A4", {}},
+       {true, "printer P is paused", no_a5, "P", "A4", {}, true},
+       "",
        "",
        "",
        "printer P is paused\nprinter P has no A5 paper: the listing goes on A4",
@@ -155,11 +151,21 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
        {true, "", no_a5, "P", "A4", {}},
        "Unsupported document-format",
        "",
+       "",
        "printer P has no A5 paper: the listing goes on A4",
        "printing failed: Unsupported document-format",
        true},
+      {"stopped after it was taken",
+       {true, "", {}, "P", "A4", {}},
+       "",
+       "",
+       "the print server stopped the job (x)",
+       "",
+       "printing failed: the print server stopped the job (x)",
+       true},
       {"control bytes in the server's words",
        {false, "printer \x1b[2J\tP", {}, "", "", {}},
+       "",
        "",
        "",
        "printer ?[2J?P",
@@ -168,32 +174,39 @@ TEST_F(CupsPrinterTest, WhatTheServerSaysIsToldAndDecidesWhetherTheRunFailed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    KeepingServer server;
+    TestFolder kept_by;
+    FakePrintService server(kept_by.path());
     server.check = c.check;
     server.refusal = c.refusal;
     server.notice = c.notice;
+    server.end = {c.end.empty(), c.end};
     CupsPrinter printer(system_, waiting_, server);
     printer.prepare("Zobira A B SMITH boys");
     const Printer::Opening opening = printer.open();
     EXPECT_EQ(c.check.takes_job, opening.takes_job);
     EXPECT_EQ(c.problem, opening.problem);
     write_listing(printer);
-    const std::optional<CupsPrinter::Report> report = printer.finish();
-    ASSERT_TRUE(report.has_value());
-    EXPECT_EQ(c.report, report->line);
-    EXPECT_EQ(c.failed, report->failed);
-    EXPECT_EQ(c.check.takes_job, server.folder.exists("job"));
-    // A job the sender could not print is noted where it can be read later.
-    const std::string noted = folder_.read("zobira/printing.log");
-    if (c.refusal.empty()) {
+    const std::vector<CupsPrinter::Report> reports = printer.finish();
+    ASSERT_EQ(1u, reports.size());
+    EXPECT_EQ(c.report, reports[0].line);
+    EXPECT_EQ(c.failed, reports[0].failed);
+    if (c.check.takes_job) {
+      EXPECT_EQ("whole", kept(kept_by, "outcome"));
+    }
+    const std::string why = !c.refusal.empty() ? c.refusal : c.end;
+    // The sender notes it once it has told it.
+    if (!why.empty()) {
+      EXPECT_TRUE(wait_until([&] { return !folder_.read(log_).empty(); }));
+    }
+    const std::string noted = folder_.read(log_);
+    if (why.empty()) {
       EXPECT_EQ("", noted);
     } else {
-      EXPECT_NE(
-          std::string::npos,
-          noted.find(" the job \"Zobira A B SMITH boys\" was not printed: " + c.refusal + "\n"))
+      EXPECT_NE(std::string::npos,
+                noted.find(" the job \"Zobira A B SMITH boys\" was not printed: " + why + "\n"))
           << noted;
     }
-    std::filesystem::remove(folder_.path() / "zobira/printing.log");
+    std::filesystem::remove(folder_.path() / log_);
   }
 }
 
@@ -216,7 +229,7 @@ TEST_F(CupsPrinterTest, TheSheetsOfAListingBeforeItRuns) {
       {"no printer", {false, "no default printer", {}, "", "", {}}, {}},
   };
   for (const auto& c : cases) {
-    KeepingServer server;
+    FakePrintService server;
     server.check = c.check;
     CupsPrinter printer(system_, waiting_, server);
     EXPECT_EQ(std::vector<std::string>{}, printer.paper_for(306)) << c.what << ", before open()";
@@ -226,25 +239,33 @@ TEST_F(CupsPrinterTest, TheSheetsOfAListingBeforeItRuns) {
   }
 }
 
-// Nothing is sent for a listing that printed nothing, nor for one that a
-// signal ended before it was complete.
-TEST_F(CupsPrinterTest, NoJobForAnEmptyListingOrOneCutShort) {
+// Nothing is sent for a listing that printed nothing; what the server has
+// of one that a signal ended before it was complete is cancelled.
+TEST_F(CupsPrinterTest, NoJobForAnEmptyListingAndNoneLeftOfOneCutShort) {
+  TestFolder kept_by;
+  const FakePrintService server(kept_by.path());
   {
-    CupsPrinter printer(system_, waiting_, server_);
+    CupsPrinter printer(system_, waiting_, server);
     EXPECT_TRUE(printer.open().takes_job);
     printer.layout("\n\r");
     printer.job_complete();
     printer.layout("\f\n");
-    EXPECT_FALSE(printer.finish().has_value());
+    EXPECT_TRUE(printer.finish().empty());
   }
+  EXPECT_FALSE(kept_by.exists("outcome"));
   {
-    CupsPrinter printer(system_, waiting_, server_);
+    CupsPrinter printer(system_, waiting_, server);
     EXPECT_TRUE(printer.open().takes_job);
     printer.text("Adam Ben SMITH ");
+    printer.hand_over();
     std::raise(SIGHUP);  // held back until the printer waits
     EXPECT_THROW(printer.job_complete(), SessionEnded);
   }
-  EXPECT_FALSE(server_.folder.exists("job"));
+  EXPECT_EQ("cut short", kept(kept_by, "outcome"));
+  EXPECT_EQ("Adam Ben SMITH ", kept(kept_by, "job"));
+  EXPECT_TRUE(wait_until([&] { return !folder_.read(log_).empty(); }));
+  EXPECT_NE(std::string::npos,
+            folder_.read(log_).find("was not printed: the listing was cut short"));
 }
 
 // The real client against a server that is not there or does not answer.
@@ -262,21 +283,38 @@ TEST_F(CupsPrinterTest, AServerThatCannotBeReachedIsToldAndNothingIsSent) {
     SCOPED_TRACE(c.what);
     std::optional<SilentServer> server;
     if (c.listening) server.emplace(socket_);
-    CupsPrinter printer(system_, waiting_, cups, milliseconds(300));
+    CupsPrinter printer(system_, waiting_, cups, {.look_up = milliseconds(300), .spool = {}});
     printer.prepare("Zobira J A SMITH boys");
     const Printer::Opening opening = printer.open();
     EXPECT_FALSE(opening.takes_job);
     EXPECT_EQ(0u, opening.problem.find(c.problem)) << opening.problem;
     EXPECT_LE(opening.problem.size(), 76u);
     write_listing(printer);
-    const std::optional<CupsPrinter::Report> report = printer.finish(milliseconds(0));
-    ASSERT_TRUE(report.has_value());
-    EXPECT_EQ("can't print: " + opening.problem, report->line);
-    EXPECT_TRUE(report->failed);
+    const std::vector<CupsPrinter::Report> reports = printer.finish();
+    ASSERT_EQ(1u, reports.size());
+    EXPECT_EQ("can't print: " + opening.problem, reports[0].line);
+    EXPECT_TRUE(reports[0].failed);
     server.reset();
     unlink(socket_.c_str());
   }
 }
+
+// A document that is all there, for the client alone.
+class WholeDocument : public JobStream {
+ public:
+  bool wait_for_start() override { return true; }
+  SequentialFile::Read read(char* bytes, size_t limit) override {
+    const size_t size = text_.copy(bytes, limit, position_);
+    position_ += size;
+    return {size, {}};
+  }
+  bool complete() override { return true; }
+  bool abandoned() const override { return false; }
+
+ private:
+  std::string text_ = "Adam Ben SMITH\n";
+  size_t position_ = 0;
+};
 
 // The real client's sender keeps trying a server that cannot take the job,
 // for as long as its patience, and then says why it gave up.
@@ -292,16 +330,14 @@ TEST_F(CupsPrinterTest, TheSenderTriesUntilItsPatienceRunsOutAndSaysWhy) {
        "the print server had not taken the job after 1 s (the print server does not answer)"},
   };
   const CupsClient cups;
-  std::error_code error;
-  const std::unique_ptr<JobFile> document = system_.make_job_file(error);
-  ASSERT_NE(nullptr, document) << error.message();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::optional<SilentServer> server;
     if (c.listening) server.emplace(socket_);
+    WholeDocument document;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(c.why,
-              cups.print(*document, "Zobira J A SMITH boys", std::chrono::seconds(1)).failure);
+              cups.print(document, "Zobira J A SMITH boys", std::chrono::seconds(1)).failure);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     server.reset();
     unlink(socket_.c_str());

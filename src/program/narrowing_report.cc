@@ -8,6 +8,7 @@
 #include "posix/waiting.h"
 #include "printing/cups_client.h"
 #include "printing/cups_printer.h"
+#include "printing/posix_print_system.h"
 #include "program/popularity_report.h"
 #include "program/session.h"
 
@@ -46,11 +47,11 @@ std::string figure_line(const char* what, long long figure) {
 // the printer finds it before a run; nothing where none takes the job.
 std::vector<std::string> printer_paper(int sheets) {
   Waiting waiting;
-  PosixSystem system(&waiting);
+  PosixPrintSystem system(waiting);
   const CupsClient cups;
   CupsPrinter printer(system, waiting, cups);
   printer.prepare("Zobira");
-  printer.open();
+  printer.look_up();
   return printer.paper_for(sheets);
 }
 

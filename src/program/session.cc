@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "console/outside_text.h"
 #include "posix/posix_files.h"
@@ -15,6 +16,7 @@
 #include "posix/waiting.h"
 #include "printing/cups_client.h"
 #include "printing/cups_printer.h"
+#include "printing/posix_print_system.h"
 #include "terminal/curses_terminal.h"
 
 namespace zobira {
@@ -63,8 +65,9 @@ int run_session(const SessionBody& body) {
   }
   Console console(*terminal);
   PosixSystem system(&waiting);
+  PosixPrintSystem print_system(waiting);
   const CupsClient cups;
-  CupsPrinter printer(system, waiting, cups);
+  CupsPrinter printer(print_system, waiting, cups);
   return play_session(
       body, console, printer, system, [&terminal] { terminal->restore(); }, complain);
 }
@@ -81,14 +84,15 @@ int play_session(const SessionBody& body, Console& console, CupsPrinter& printer
   if (!error.empty()) tell(error);
   if (!outcome.complaint.empty()) tell(outcome.complaint);
   // A session cut short does not wait for the print server: a complete job
-  // goes on by itself, one that is not complete is dropped.
+  // goes on by itself, and its sender cancels what the server has of one that
+  // is not.
   if (cut_short) return status;
   // An ending signal during the last wait for the print server ends it
   // the same way: the job goes on by itself.
   try {
-    if (const std::optional<CupsPrinter::Report> report = printer.finish()) {
-      tell(report->line);
-      if (report->failed && status == 0) status = kFailure;
+    for (const CupsPrinter::Report& report : printer.finish()) {
+      tell(report.line);
+      if (report.failed && status == 0) status = kFailure;
     }
   } catch (const SessionEnded& ended) {
     return ended.exit_status();

@@ -87,6 +87,10 @@ def distinct(frames):
     return out
 
 
+# What the renderer holds of its own in /proc/PID/smaps_rollup.
+MEMORY_FIELDS = ("Private_Clean:", "Private_Dirty:")
+
+
 class Page:
     def __init__(self, url=None, virtual_time=True, downloads=None, probe=None):
         """`virtual_time` False leaves the page's clock real; `probe` is a
@@ -208,6 +212,63 @@ class Page:
         self.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
         self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
+    def listed(self, list_id):
+        """Every option of the listbox `list_id` as [text, note] (its note
+        the page or sheet shown beside it), read as a person scrolls it
+        from top to bottom, and the most options the document held at
+        once meanwhile."""
+        return self.js("""
+            const list = document.getElementById(arguments[0]);
+            const seen = new Map();
+            let most = 0;
+            const look = () => {
+              list.dispatchEvent(new Event('scroll'));
+              const options = list.querySelectorAll('[role=option]');
+              most = Math.max(most, options.length);
+              for (const o of options) seen.set(Number(o.dataset.index), [o.dataset.text, o.dataset.note || '']);
+            };
+            const step = Math.max(1, list.clientHeight);
+            for (let top = 0; ; top += step) {
+              list.scrollTop = top;
+              look();
+              if (list.scrollTop + list.clientHeight >= list.scrollHeight) break;
+            }
+            list.scrollTop = 0;
+            look();
+            return [[...seen.keys()].sort((a, b) => a - b).map((k) => seen.get(k)), most];""", list_id)
+
+    def renderer_mib(self):
+        """The memory the page's renderer process holds of its own (its
+        private resident pages, from /proc/PID/smaps_rollup), in MiB: of
+        this browser's renderers of pages (not its own user interface's), the
+        one that has worked the most (the others stand by for pages to
+        come)."""
+        children = {}
+        for entry in Path("/proc").iterdir():
+            if entry.name.isdigit():
+                try:
+                    ppid = int((entry / "stat").read_text().rsplit(")", 1)[1].split()[1])
+                except (OSError, IndexError, ValueError):
+                    continue
+                children.setdefault(ppid, []).append(int(entry.name))
+        found, todo = [], [self.driver.service.process.pid]
+        while todo:
+            pid = todo.pop()
+            todo += children.get(pid, [])
+            try:
+                # Chromium rewrites its command line as one string.
+                command = Path(f"/proc/{pid}/cmdline").read_bytes()
+                rollup = Path(f"/proc/{pid}/smaps_rollup").read_text()
+            except OSError:
+                continue
+            if b"--type=renderer" in command and not any(
+                    other in command for other in (b"--extension-process", b"--top-chrome-webui")):
+                stat = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+                kib = sum(int(line.split()[1]) for line in rollup.splitlines()
+                          if line.startswith(MEMORY_FIELDS))
+                found.append((int(stat[11]) + int(stat[12]), kib / 1024))
+        return max(found, default=(0, 0.0))[1]
+
     def click_at(self, x, y):
         """A click of the mouse at `x`, `y` of the window."""
         for kind in ("mousePressed", "mouseReleased"):
@@ -279,8 +340,8 @@ class Page:
         return self.js("const row = document.querySelectorAll('#rows .row')[arguments[0]];"
                        "return row ? row.textContent : '';", y - 1)
 
-    def wait_for(self, condition, what="the page"):
-        deadline = time.monotonic() + TIMEOUT
+    def wait_for(self, condition, what="the page", timeout=TIMEOUT):
+        deadline = time.monotonic() + timeout
         pause = 0.02
         while True:
             result = condition()

@@ -62,7 +62,9 @@ const visible = (el) => {
   const r = el.getBoundingClientRect();
   return r.width > 0 && r.height > 0 && getComputedStyle(el).visibility !== 'hidden';
 };
-const outside = (el) => !el.closest('#screen, #print-view, #shortlist-sheets, .unseen, #way-in');
+// (The larger view is out of sight too where the screen's text is large.)
+const outside = (el) => !el.closest('#screen, #print-view, #shortlist-sheets, .unseen, #way-in, ' +
+                                    'body:not([data-small-text]) #mirror');
 const texts = [];
 const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
 for (let n = walker.nextNode(); n; n = walker.nextNode()) {
@@ -71,7 +73,7 @@ for (let n = walker.nextNode(); n; n = walker.nextNode()) {
   texts.push([n.textContent.trim().slice(0, 40), parseFloat(getComputedStyle(el).fontSize),
               !el.closest('#mirror')]);
 }
-const targets = [...document.querySelectorAll('button, input, select, a[href]')]
+const targets = [...document.querySelectorAll('button, input, select, a[href], [role=option]')]
   .filter((el) => outside(el) && visible(el) && el.id !== 'typing')
   .map((el) => {
     const r = el.getBoundingClientRect();
@@ -84,7 +86,8 @@ const box = (el) => {
 };
 const $ = (id) => document.getElementById(id);
 const question = document.querySelector('#mirror .mirror-question');
-const hint = document.querySelector('#mirror .mirror-hint') || $('answers-hint');
+const mirrored = document.body.dataset.smallText !== undefined;
+const hint = (mirrored && document.querySelector('#mirror .mirror-hint')) || $('answers-hint');
 return {
   texts, targets,
   scrollWidth: document.documentElement.scrollWidth,
@@ -93,13 +96,34 @@ return {
   answered: [...document.querySelectorAll('#answers button')].filter(visible).map((b) => b.textContent),
   hint: hint && visible(hint) ? hint.textContent : '',
   hintBeforeFirst: Boolean(question && hint && hint.nextElementSibling &&
-                           hint.nextElementSibling.classList.contains('mirror-combination')),
+                           hint.nextElementSibling.matches('[role=listbox]')),
   question: question && visible(question) ? question.getBoundingClientRect().bottom : null,
-  mirrored: document.body.dataset.smallText !== undefined,
+  mirrored,
   screenFont: parseFloat(getComputedStyle($('rows')).fontSize),
-  combinations: [...document.querySelectorAll('#mirror .mirror-combination')].map((b) => b.textContent),
+  combinations: [...document.querySelectorAll('#mirror [role=option]')].map((b) => b.textContent),
+  // What was shown so far, as its virtual list lays its rows: where each
+  // stands, its height, its index.
+  shownRows: [...document.querySelectorAll('#shown-list [role=option]')]
+    .map((o) => [o.offsetTop, o.offsetHeight, Number(o.dataset.index)]),
 };
 """
+
+
+def ax_nodes(page):
+    """Every node of Chromium's accessibility tree that is not ignored, as
+    (role, name, the role of its parent)."""
+    nodes = page.cdp("Accessibility.getFullAXTree", {})["nodes"]
+    by_id = {node["nodeId"]: node for node in nodes}
+    role = lambda node: node.get("role", {}).get("value", "")
+    out = []
+    for node in nodes:
+        if node.get("ignored") or role(node) == "InlineTextBox":
+            continue
+        parent = by_id.get(node.get("parentId"))
+        while parent is not None and parent.get("ignored"):
+            parent = by_id.get(parent.get("parentId"))
+        out.append((role(node), node.get("name", {}).get("value", ""), role(parent) if parent else ""))
+    return out
 
 
 def screen_combinations(page):
@@ -188,6 +212,12 @@ class EveryWindowTest(ScreenTest):
         # The page prompt's answers, beside the screen and in view.
         self.assertEqual(["Next page", "Find a name\u2026", "End the listing\u2026"], layout["answered"])
         self.assertLessEqual(layout["answers"][3], layout["height"], "the answers in view")
+        # The virtual list's rows one under the other at the height the
+        # style sheet gives them (44 px on a touch screen): no gap, no
+        # overlap.
+        self.assertTrue(layout["shownRows"], "rows of what was shown")
+        self.assertEqual([], [row for row in layout["shownRows"] if row[0] != row[2] * row[1]],
+                         "rows out of place")
         narrow = [target for target in layout["targets"]
                   if target[1] < TARGET_PX or target[2] < TARGET_PX]
         self.assertEqual([], narrow, "controls smaller than 24 x 24 px")
@@ -219,9 +249,9 @@ class EveryWindowTest(ScreenTest):
         if layout["mirrored"]:
             self.assertEqual(screen_combinations(page), layout["combinations"])
             if touch:
-                page.tap("#mirror .mirror-combination")
+                page.tap("#mirror [role=option]")
             else:
-                page.driver.find_element(By.CSS_SELECTOR, "#mirror .mirror-combination").click()
+                page.driver.find_element(By.CSS_SELECTOR, "#mirror [role=option]").click()
         elif touch:
             page.tap_at(*page.cell_point(5, 1))
         else:
@@ -358,6 +388,78 @@ class KeyboardTest(unittest.TestCase):
             self.assertEqual(expected_run("j", "<Enter>", " ", "<Enter>", "smith", "<Enter>", "F",
                                           "<Enter>")["frames"][-1]["rows"], [page.row(y) for y in range(1, 26)])
 
+    def tab_order(self, page):
+        """The focus's stops from the screen's field, Tab after Tab, until
+        it comes back: each as its id, or the list it is an option of."""
+        page.js("document.getElementById('typing').focus()")
+        stops = []
+        for _ in range(60):
+            page.keys(Keys.TAB)
+            stop = page.js("""const e = document.activeElement;
+                if (e === document.body || e === document.documentElement) return 'typing';
+                const list = e.closest('[role=listbox]');
+                return list ? `${list.id || list.classList[0]} list` : e.id || e.textContent.trim();""")
+            if stop == "typing":  # back, or past the page's last stop
+                return stops
+            stops.append(stop)
+        raise AssertionError(f"the focus never came back: {stops}")
+
+    def test_a_run_by_keyboard_alone_its_tab_order_short_at_any_page(self):
+        with Page() as page:
+            page.keys(*ANSWERS, "s", Keys.ENTER)
+            page.wait_for(lambda: "Press ESC" in page.screen_text(), "the first page")
+            page.chord(Keys.CONTROL, "m")
+            order = self.tab_order(page)
+            # Each list of combinations one stop: the page's (the larger
+            # view's, first after the screen, before the answers beside it)
+            # and what was shown so far.
+            self.assertEqual(["mirror-combinations list", "Next page", "Find a name\u2026",
+                              "End the listing\u2026", "own-lists-button", "top-names", "tab-mode",
+                              "mark-name", "Keep", "shortlist-open-button", "search", "find-ahead",
+                              "shown-list list"], order)
+            # In the page's list: the arrow keys move, Space keeps, Escape
+            # gives the keys back to the screen (the listing goes on).
+            page.js("document.getElementById('typing').focus()")
+            page.keys(Keys.TAB)
+            self.assertTrue(page.js("return document.getElementById('mirror').getBoundingClientRect()"
+                                    ".height > 40"), "the list in sight once it has the focus")
+            page.keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN, " ")
+            third = screen_combinations(page)[2]
+            self.assertIn(third, page.driver.find_element(By.ID, "shortlist-items").text)
+            self.assertEqual("true", page.js("return document.activeElement.getAttribute('aria-selected')"))
+            page.keys(Keys.ESCAPE)
+            self.assertEqual("typing", self.focused(page))
+            self.assertIn("Press ESC", page.screen_text(), "Escape in the list ends nothing")
+            order = self.tab_order(page)  # with the kept one's own controls
+
+            # Five pages on, the order is the same.
+            for turn in range(2, 7):
+                page.keys(" ")
+                page.wait_for(lambda: page.js("return Module.model.listing.page") == turn
+                              and "Press ESC" in page.screen_text(), f"page {turn}")
+            self.assertEqual(order, self.tab_order(page))
+            # A name of the first page, typed to keep it, is found there.
+            field = page.driver.find_element(By.ID, "mark-name")
+            field.send_keys("joshua andrew", Keys.ENTER)
+            self.assertEqual("Kept Joshua Andrew SMITH.",
+                             page.driver.find_element(By.ID, "shortlist-note").text)
+
+            # The run's end: the focus on New run; a printer run's end: on
+            # the pointer to its sheets.
+            page.js("document.getElementById('typing').focus()")
+            page.keys(Keys.ESCAPE)
+            page.wait_for_run_end()
+            self.assertEqual("new-run", self.focused(page))
+            page.keys(Keys.ENTER)
+            page.wait_for(lambda: self.focused(page) == "typing", "the keys with the screen again")
+            page.keys(*ANSWERS, "p", Keys.ENTER)
+            page.wait_for(lambda: "Press any key" in page.screen_text(), "the end prompt")
+            page.keys("x")
+            page.wait_for_run_end()
+            self.assertEqual("paper-pointer", self.focused(page))
+            page.keys(Keys.ENTER)
+            self.assertEqual("print", self.focused(page))
+
     def test_ctrl_letters_reach_the_program_as_on_a_terminal(self):
         # The last name: s Tab m ESC i Ctrl+C t h.
         expected = expected_run("j", "<Enter>", "a", "<Enter>", "s", "<Tab>", "m", "<Esc>", "i",
@@ -399,11 +501,45 @@ class LiveRegionTest(unittest.TestCase):
                 page.wait_for(lambda: said(page.spoken()), f"the words after {keys}")
                 self.assertIn(page.spoken(), page.live_regions(), "in the accessibility tree")
             page.keys("s", Keys.ENTER)
-            page.wait_for(lambda: page.spoken().startswith("Page 1,"), "the first page")
+            page.wait_for(lambda: page.spoken().startswith("Page 1:"), "the first page")
+            # A page as a glance at the screen gives it: its first name with
+            # the first and the last middle name, how many, where to hear
+            # them one by one.
             combinations = screen_combinations(page)
-            self.assertEqual(f"Page 1, {len(combinations)} combinations: {', '.join(combinations)}. "
+            first, middle = combinations[0].split()[:2]
+            self.assertTrue(all(c.startswith(f"{first} ") for c in combinations))
+            last = combinations[-1].split()[1]
+            self.assertEqual(f"Page 1: {first} with {middle} to {last}, {len(combinations)} combinations; "
+                             "Tab from the screen goes to them once Ctrl+M lets Tab move the focus. "
                              "Press ESC to exit or any key to continue...", page.spoken())
             self.assertIn(page.spoken(), page.live_regions())
+            nodes = ax_nodes(page)
+            # The screen's rows are not in the tree: the page's own text
+            # (the live region, the larger view) says what they show.
+            rows = {page.row(y).strip() for y in range(1, 26)} - {""}
+            self.assertEqual([], [name for _, name, _ in nodes if name.strip() in rows and "  " in name.strip()])
+            # Each combination one option in each list that holds it (the
+            # page's, in the larger view; what was shown so far), its text
+            # in no other node.
+            page_list = [name for role, name, _ in nodes if role == "option" and " page " not in name]
+            self.assertEqual(combinations, page_list, "the larger view's list, as the screen shows them")
+            for text in combinations[:3]:
+                named = sorted((role, parent) for role, name, parent in nodes if text in name)
+                self.assertEqual([("StaticText", "option"), ("StaticText", "option"), ("option", "listbox"),
+                                  ("option", "listbox")], named, text)
+            # The search's count said once typing pauses, not at each key.
+            page.js("""window.__notes = [];
+                const note = document.getElementById('search-note');
+                new MutationObserver(() => { if (note.textContent) __notes.push(note.textContent); })
+                  .observe(note, { childList: true, characterData: true, subtree: true });
+                const box = document.getElementById('search');
+                for (const typed of ['j', 'jo', 'jos']) {
+                  box.value = typed;
+                  box.dispatchEvent(new Event('input'));
+                }""")
+            page.wait_for(lambda: page.js("return window.__notes.length"), "the count")
+            self.assertEqual([f'{len(combinations)} of the {len(combinations)} shown so far match "jos".'],
+                             page.js("return window.__notes"))
             page.keys(Keys.ESCAPE)
             page.wait_for_run_end()
             closing = " ".join(" ".join(page.row(y).split()) for y in range(1, 26)
@@ -431,7 +567,7 @@ class AxeTest(unittest.TestCase):
 
         def keep_and_open_a_card():
             if touch:
-                page.tap("#mirror .mirror-combination")
+                page.tap("#mirror [role=option]")
             else:
                 page.click_cell(5, 1)
             page.wait_for(lambda: page.driver.find_elements(By.CSS_SELECTOR, "#shortlist-items .name-button"),

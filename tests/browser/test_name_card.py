@@ -273,7 +273,10 @@ class ListingPreviewTest(unittest.TestCase):
         page.wait_for(lambda: "Press any key" in page.screen_text(), "the end of the listing")
         page.keys("x")
         page.wait_for_run_end()
-        return during, len(page.driver.find_elements(By.CSS_SELECTOR, "#sheets .sheet"))
+        # The print view draws only the sheets in view: its Print button
+        # counts them all ("Print 8 sheets").
+        label = page.driver.find_element(By.ID, "print").get_attribute("textContent")
+        return during, int(label.split()[1].replace(",", ""))
 
     def test_the_sheets_told_before_a_run_are_the_sheets_of_its_job(self):
         with Page() as page:

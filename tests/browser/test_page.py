@@ -111,12 +111,17 @@ class PrinterTest(unittest.TestCase):
         with Page(downloads=folder / "saved") as page:
             page.keys(*ANSWERS, "p", Keys.ENTER, "x")
             page.wait_for_run_end()
-            page.wait_for(lambda: page.js(
-                "return document.getElementById('print-view').dataset.laidOut") == "all",
-                "every sheet laid out")
-            sheets = page.driver.find_elements(By.CSS_SELECTOR, "#sheets .sheet")
-            self.assertEqual(text.count("\f"), len(sheets))
-            self.assertEqual(pages[0].replace("\r", ""), sheets[0].get_attribute("textContent"))
+            page.wait_for(lambda: page.js("return !!document.getElementById('sheet-1')"), "the sheets")
+            self.assertEqual(pages[0].replace("\r", ""), page.js(
+                "return document.getElementById('sheet-1').textContent"))
+            # Only the sheets in view are drawn; the last once scrolled to.
+            self.assertLess(len(page.driver.find_elements(By.CSS_SELECTOR, "#sheets .sheet")), 20)
+            page.js("window.scrollTo(0, document.documentElement.scrollHeight);"
+                    "window.dispatchEvent(new Event('scroll'));")
+            last = page.wait_for(lambda: page.js(
+                f"const s = document.getElementById('sheet-{len(pages)}'); return s && s.textContent"),
+                "the last sheet")
+            self.assertEqual(pages[-1].replace("\r", ""), last)
 
             page.driver.find_element(By.ID, "save").click()
             saved = page.wait_for(lambda: [f for f in (folder / "saved").glob("*.txt")],
@@ -126,7 +131,7 @@ class PrinterTest(unittest.TestCase):
 
             # Each sheet on a page of its own, whole, whatever the paper: as
             # many pages as the Print button says.
-            self.assertEqual(f"Print {len(sheets)} sheets",
+            self.assertEqual(f"Print {len(pages)} sheets",
                              page.driver.find_element(By.ID, "print").text)
             printed = {name: page.print_with("print", paper) for name, paper in PAPERS.items()}
         # pdftotext gives the sheet's words, with spaces of its own between
@@ -138,9 +143,9 @@ class PrinterTest(unittest.TestCase):
                 path.write_bytes(pdf)
                 info = subprocess.run(["pdfinfo", str(path)], check=True, capture_output=True,
                                       text=True).stdout
-                self.assertIn(f"Pages:           {len(sheets)}\n", info)
+                self.assertIn(f"Pages:           {len(pages)}\n", info)
                 self.assertIn(f"Page size:       {PAPER_SIZES[name]}", info)
-                for n in (1, len(sheets)):
+                for n in (1, len(pages)):
                     text = subprocess.run(["pdftotext", "-layout", "-f", str(n), "-l", str(n),
                                            str(path), "-"],
                                           check=True, capture_output=True, text=True).stdout

@@ -44,24 +44,30 @@ class BigWorkTest(unittest.TestCase):
     def note(self, page, id_):
         return page.driver.find_element(By.ID, id_).text
 
+    def own_lists(self, page, count):
+        """The page given lists of its own of `count` names for J and A,
+        boys, and a new run begun that reads them (the run under way when
+        they come keeps the shipped lists)."""
+        write_list(self.folder / "Jname-m.dat", "J", count)
+        write_list(self.folder / "Aname-m.dat", "A", count)
+        page.wait_for(lambda: "first name" in page.screen_text(), "the first question")
+        page.driver.find_element(By.ID, "own-lists").send_keys(
+            f"{self.folder / 'Jname-m.dat'}\n{self.folder / 'Aname-m.dat'}")
+        page.wait_for(lambda: "Aname-m.dat" in self.note(page, "lists-note"), "the lists")
+        page.keys(*ANSWERS, "s", Keys.ENTER)
+        page.wait_for(lambda: "Press ESC" in page.screen_text(), "the first page")
+        page.keys(Keys.ESCAPE)
+        page.wait_for_run_end()
+        page.driver.find_element(By.ID, "new-run").click()
+
     def test_a_print_job_past_what_the_page_keeps_says_so(self):
         # 4000 by 4000 names: a job of 656,615,385 bytes, past the page's
         # 256 MB.
-        write_list(self.folder / "Jname-m.dat", "J", 4000)
-        write_list(self.folder / "Aname-m.dat", "A", 4000)
         with Page(downloads=self.folder / "saved") as page:
-            page.wait_for(lambda: "first name" in page.screen_text(), "the first question")
-            page.driver.find_element(By.ID, "own-lists").send_keys(
-                f"{self.folder / 'Jname-m.dat'}\n{self.folder / 'Aname-m.dat'}")
-            page.wait_for(lambda: "Aname-m.dat" in self.note(page, "lists-note"), "the lists")
-            page.keys(*ANSWERS, "s", Keys.ENTER)
-            page.wait_for(lambda: "Press ESC" in page.screen_text(), "the first page")
-            page.keys(Keys.ESCAPE)
-            page.wait_for_run_end()
+            self.own_lists(page, 4000)
             heap = page.js("return Module.HEAPU8.length")
             page.js("window.__onPaper = 0; const told = Module.page.sheetCombination;"
                     "Module.page.sheetCombination = (...a) => { ++window.__onPaper; told(...a); };")
-            page.driver.find_element(By.ID, "new-run").click()
             page.keys(*ANSWERS, "p", Keys.ENTER)
             page.wait_for(lambda: "Press any key" in page.screen_text(), "the end prompt")
             # The job was measured as the printer opened: the listing stopped
@@ -103,6 +109,47 @@ class BigWorkTest(unittest.TestCase):
             # The next text typed whole takes the word back.
             page.insert_text("m")
             page.wait_for(lambda: not self.note(page, "typing-note"), "the word taken back")
+
+    def test_find_ahead_over_a_999_by_999_listing_keeps_the_page_small(self):
+        # Lists of 999 names each: 998,001 combinations on 21,756 pages,
+        # none of them the name looked for. The screens are not recorded
+        # here (the recorder reads the whole canvas back at every change).
+        with Page(probe="window.__probe = 'none';") as page:
+            self.own_lists(page, 999)
+            page.keys(*ANSWERS, "s", Keys.ENTER)
+            page.wait_for(lambda: "Press ESC" in page.screen_text(), "the first page")
+            count = "return document.getElementsByTagName('*').length"
+            at_first_page = page.js(count)
+            # Every change of the live regions from here on, with the page's
+            # time.
+            page.js("""window.__said = [];
+                for (const id of ['spoken', 'search-note']) {
+                  const region = document.getElementById(id);
+                  new MutationObserver(() => __said.push([performance.now(), region.textContent]))
+                    .observe(region, { childList: true, characterData: true, subtree: true });
+                }""")
+            page.driver.find_element(By.ID, "search").send_keys("zelda", Keys.ENTER)
+            page.wait_for(lambda: "ended without" in self.note(page, "search-note"),
+                          "the end of the listing", timeout=900)
+            self.assertIn("of 998,001 on 21,756 pages", self.note(page, "shown-count"))
+            at_end = page.js(count)
+            page.cdp("HeapProfiler.collectGarbage", {})
+            heap = page.cdp("Runtime.getHeapUsage", {})
+            renderer = page.renderer_mib()
+            said = [text for _, text in page.js("return window.__said") if text.strip()]
+            times = [at for at, text in page.js("return window.__said") if "Looking ahead" in text]
+        print(f"\nFind ahead over 999 x 999: {at_first_page} elements at the first page, {at_end} at "
+              f"the last; the renderer {renderer:.0f} MiB, its JavaScript heap {heap['usedSize'] / 1e6:.1f} MB used of "
+              f"{heap['totalSize'] / 1e6:.1f} MB; the live regions changed {len(said)} times, "
+              f"{sum(map(len, said)):,} characters")
+        # The document as small at the last page as at the first.
+        self.assertLessEqual(at_end, at_first_page + 20)
+        # Where it is, at most every few seconds of the page's time, then
+        # the result once; no listing page said on the way.
+        self.assertTrue(all(b - a >= 4900 for a, b in zip(times, times[1:])), "every 5 s at most")
+        self.assertEqual(1, sum("ended without" in text for text in said))
+        self.assertEqual([], [text for text in said if text.startswith("Page ")])
+        self.assertLess(len(said), 21_756 / 100)
 
     def test_a_ten_megabyte_shortlist_file_opens_at_once(self):
         count = 400_000

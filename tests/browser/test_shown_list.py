@@ -97,13 +97,18 @@ def retype(field, text):
 
 class ShownListTest(ScreenTest):
     def shown(self, page):
-        """The combinations the list shows now, with their pages."""
-        return page.js("""return [...document.querySelectorAll(
-            '#shown-items > :not([hidden]) .shown-item')].map(
-            (item) => [item.dataset.text, Number(item.dataset.page)]);""")
+        """The combinations the list holds now, with their pages, read as
+        it scrolls; no more than a view of them in the document at once."""
+        items, most = page.listed("shown-list")
+        self.assertLessEqual(most, 40, "the options in view, not every one")
+        return [[text, int(note.split()[1])] for text, note in items]
 
     def note(self, page):
         return page.driver.find_element(By.ID, "search-note").text
+
+    def said(self, page, words):
+        """The search's note once typing pauses, with `words` in it."""
+        return page.wait_for(lambda: words in self.note(page) and self.note(page), f"the note {words}")
 
     def kept(self, page):
         return page.js("return [...document.querySelectorAll('#shortlist-items .combination')]"
@@ -131,27 +136,35 @@ class ShownListTest(ScreenTest):
                           and "Press ESC" in page.screen_text(), "page 3")
             self.assertEqual([list(item) for item in expected], self.shown(page))
 
-            # A search shows its matches at once, whatever the letter case.
+            # A search shows its matches at once, whatever the letter case;
+            # its count is said once typing pauses.
             search.send_keys("JOSHUA  ar")
             wanted = [[text, number] for text, number in expected if answers(text, "joshua ar")]
             self.assertGreater(len(wanted), 2)
             self.assertEqual(wanted, self.shown(page))
-            self.assertIn(f"{len(wanted)} of the {len(expected)} shown so far", self.note(page))
+            self.said(page, f"{len(wanted)} of the {len(expected)} shown so far")
             # A click keeps one in the shortlist, another lets it go.
-            first = page.driver.find_element(By.CSS_SELECTOR, "#shown-results .shown-item")
+            first = page.driver.find_element(By.CSS_SELECTOR, "#shown-list [role=option]")
             first.click()
             self.assertEqual([wanted[0][0]], self.kept(page))
-            self.assertEqual("true", first.get_attribute("aria-pressed"))
+            self.assertEqual("true", first.get_attribute("aria-selected"))
             first.click()
             self.assertEqual([], self.kept(page))
-            self.assertEqual("false", first.get_attribute("aria-pressed"))
-            # The keyboard's way: Tab to a result and Enter.
-            search.send_keys(Keys.TAB, Keys.TAB, Keys.ENTER)
-            self.assertEqual(1, len(self.kept(page)))
+            self.assertEqual("false", first.get_attribute("aria-selected"))
+            # The keyboard's way: Tab to the list (one stop), the arrow keys
+            # in it, Space keeps, End goes to the last.
+            search.send_keys(Keys.TAB, Keys.TAB, Keys.ARROW_DOWN, " ")
+            self.assertEqual([wanted[1][0]], self.kept(page))
+            page.keys(Keys.END, Keys.ENTER)
+            self.assertEqual([wanted[1][0], wanted[-1][0]], self.kept(page))
+            self.assertEqual(wanted[-1][0], page.js("return document.activeElement.dataset.text"))
+            page.keys(Keys.TAB)
+            self.assertFalse(page.js("return document.getElementById('shown').contains(document.activeElement)"),
+                             "one Tab leaves the list")
 
             retype(search, "zebedee")
             self.assertEqual([], self.shown(page))
-            self.assertIn("None of the", self.note(page))
+            self.said(page, "None of the")
             self.assertEqual("polite", page.driver.find_element(By.ID, "search-note")
                              .get_attribute("aria-live"))
             # The screen is the program's all along, and so are its pauses.
@@ -181,8 +194,16 @@ class ShownListTest(ScreenTest):
             self.assertIn("None of the", self.note(page))
             page.driver.find_element(By.ID, "find-ahead").click()
             page.wait_for(lambda: "page 6" in self.note(page), "the page with John Aaron")
-            self.assertIn("John Aaron SMITH", self.note(page))
+            # Said once, with its row; marked on the screen (a layer above
+            # it) and in the larger view.
+            row = next(y for y in range(1, 26) if "John Aaron SMITH" in page.row(y))
+            side = "left" if page.row(row).startswith("John Aaron SMITH") else "right"
+            self.assertIn(f"John Aaron SMITH is on page 6, row {row} on the {side}", self.note(page))
             self.assertEqual([["John Aaron SMITH", 6]], self.shown(page))
+            self.assertEqual(["John Aaron SMITH"], page.js(
+                "return [...document.querySelectorAll('#marks .found')].map((m) => m.dataset.text)"))
+            self.assertEqual(["John Aaron SMITH, found"], page.js(
+                "return [...document.querySelectorAll('#mirror .marked')].map((o) => o.getAttribute('aria-label'))"))
             # Every page in order, the last one that of the listing turned
             # by hand, cells, colours and cursor.
             self.assert_same_screens(page.frames(), by_hand)
@@ -205,7 +226,9 @@ class ShownListTest(ScreenTest):
             self.assert_same_screens(page.frames(), by_hand)
             # The end prompt waits for the person's own key.
             self.assertNotEqual("ended", page.js("return document.body.dataset.run"))
-            self.assertEqual(pages, max(number for _, number in self.shown_all(page)))
+            shown = self.shown_all(page)
+            self.assertEqual(pages, shown[-1][1])
+            self.assertEqual(screen_pages(names("Q"), names("A"), "SMITH", 1000), [tuple(i) for i in shown])
 
     def shown_all(self, page):
         retype(page.driver.find_element(By.ID, "search"), "")
@@ -222,10 +245,8 @@ class SheetSearchTest(unittest.TestCase):
         with Page() as page:
             page.keys(*ANSWERS, "p", Keys.ENTER, "x")
             page.wait_for_run_end()
-            page.wait_for(lambda: page.js(
-                "return document.getElementById('print-view').dataset.laidOut") == "all",
-                "every sheet laid out")
-            self.assertEqual([], page.driver.find_elements(By.CSS_SELECTOR, "#shown .shown-item"),
+            page.wait_for(lambda: page.js("return !!document.getElementById('sheet-1')"), "the sheets")
+            self.assertEqual([], page.driver.find_elements(By.CSS_SELECTOR, "#shown [role=option]"),
                              "a printer listing shows nothing on the screen to list")
             search = page.driver.find_element(By.ID, "sheet-search")
             on_sheets = [(text, number) for number, sheet in enumerate(sheets, 1)
@@ -234,23 +255,28 @@ class SheetSearchTest(unittest.TestCase):
             for query in ("joshua ari", "JOHN aaron", "ari"):
                 with self.subTest(query=query):
                     retype(search, query)
-                    results = page.js("""return [...document.querySelectorAll(
-                        '#sheet-results .sheet-result')].map(
-                        (r) => [r.dataset.text, Number(r.dataset.sheet)]);""")
+                    results, most = page.listed("sheet-results")
+                    self.assertLessEqual(most, 40, "the results in view, not every one")
+                    results = [[text, int(note.split()[1])] for text, note in results]
                     wanted = [[text, number] for text, number in on_sheets if answers(text, query)]
                     self.assertGreater(len(wanted), 1)
-                    # At most 200 listed; the note tells how many there are.
-                    self.assertEqual(wanted[:200], results)
+                    self.assertEqual(wanted, results)
                     note = page.driver.find_element(By.ID, "sheet-search-note").text
-                    self.assertIn(f"{len(wanted)} combinations on the sheets match", note)
+                    self.assertIn(f"{len(wanted):,} combinations on the sheets match", note)
                     self.assertIn(f"first on sheet {wanted[0][1]}", note)
-                    self.assertEqual(len(wanted) > 200, "The first 200 are listed" in note)
-                    # A result leads to its sheet.
+                    # Enter on a result shows its sheet, drawn where it
+                    # stands and given the focus.
                     text, number = results[-1]
-                    page.driver.find_elements(By.CSS_SELECTOR, "#sheet-results a")[-1].click()
+                    page.js("document.querySelector('#sheet-results [role=option]').focus()")
+                    page.keys(Keys.END, Keys.ENTER)
                     shown = page.js("return document.activeElement.id")
                     self.assertEqual(f"sheet-{number}", shown)
                     self.assertIn(text, page.driver.find_element(By.ID, shown).text)
+                    # Space keeps it.
+                    page.js("document.querySelector('#sheet-results [tabindex=\"0\"]').focus()")
+                    page.keys(" ")
+                    self.assertIn(text, page.js("return document.getElementById('shortlist-items').textContent"))
+                    page.keys(" ")
 
 
 if __name__ == "__main__":

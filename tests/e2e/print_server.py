@@ -13,6 +13,7 @@ As a script it is the ctest fixture that the printing tests share:
 """
 
 import atexit
+import contextlib
 import itertools
 import os
 import re
@@ -215,6 +216,16 @@ class PrintServer:
     def jobs(self, name, which="not-completed"):
         """Lines of `lpstat -W WHICH -o NAME`: the queue's jobs."""
         return self.run("lpstat", "-W", which, "-o", name).stdout.splitlines()
+
+    def receiving(self):
+        """Whether the server is taking in a document: a file it writes a
+        request's document to while it comes (its spool's files named by
+        eight hexadecimal digits) holds something."""
+        for path in (self.folder / "spool").iterdir():
+            with contextlib.suppress(OSError):
+                if re.fullmatch(r"[0-9a-f]{8}", path.name) and path.stat().st_size:
+                    return True
+        return False
 
     def job_attributes(self, name):
         """The attributes of each job that the queue has finished, as the

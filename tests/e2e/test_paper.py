@@ -22,7 +22,7 @@ from harness import TIMEOUT, ZOBIRA, Terminal
 from pdf_text import pdf_pages
 from print_server import DESKJET_500, LASERJET_4250, IppPrinter, shared_server
 from screens import END_PROMPT, GOOD_LUCK, answer_dialog
-from test_printing import TWO_SHEETS, TWO_SHEETS_ANSWERS, TWO_SHEETS_PAGES, sheets
+from test_printing import STILL_PRINTING, TWO_SHEETS, TWO_SHEETS_ANSWERS, TWO_SHEETS_PAGES, sheets
 
 A4, LETTER, A5 = (595, 842), (612, 792), (420, 595)
 FITS = ", so that 80 columns and 26 double-spaced rows fit "
@@ -123,7 +123,7 @@ class PaperTest(unittest.TestCase):
                 answer_dialog(t, *TWO_SHEETS_ANSWERS)
             for case, (t, queue, output, ipp, env, counted) in zip(CASES, runs):
                 with self.subTest(f"{case[0]} on {case[1]}"):
-                    told = self.check(server, case, t, queue, output, ipp)
+                    told = self.check(server, case, t, queue, output, ipp, env)
                     # --count told the same before the run, but for a last
                     # page that may take fewer sheets than the others.
                     misfit = any(line.startswith("your ") for line in told)
@@ -138,7 +138,7 @@ class PaperTest(unittest.TestCase):
                 with self.subTest(f"{case[0]} on {case[1]}, with lp"):
                     self.check_lp(server, case, queue)
 
-    def check(self, server, case, t, queue, output, ipp):
+    def check(self, server, case, t, queue, output, ipp, env):
         what, kind, options, count, paper, size, before, notice, apart = case
         before = [line.format(q=queue) for line in before]
         rows = t.wait_for(END_PROMPT)
@@ -148,7 +148,11 @@ class PaperTest(unittest.TestCase):
         self.assertEqual(0, t.wait_exit())
         told = [*before, f"{count} sheet{'s' if count > 1 else ''} of {paper} on printer {queue}"]
         told += [notice] if notice else []
-        self.assertEqual(f"zobira: printing: {'; '.join(told)}\n", t.stderr())
+        # A printer slower than the program's wait is still printing when
+        # it ends, and that is said.
+        still = STILL_PRINTING.format(log=Path(env["HOME"]) / ".local/state/zobira/printing.log")
+        self.assertIn(t.stderr(), [f"zobira: printing: {'; '.join(told)}{end}\n"
+                                   for end in ("", "; " + still)])
         told = told[:len(before) + 1]  # what is told before the run
         finished(server, queue)
         [job] = server.job_attributes(queue)

@@ -4,16 +4,18 @@ printer cannot take the job, and what becomes of a job when the run is cut
 short. Runs that do not depend on each other go side by side."""
 
 import contextlib
+import errno
 import os
 import shutil
 import signal
+import socket
 import sys
 import tempfile
 import time
 import unittest
 from pathlib import Path
 
-from harness import TIMEOUT, ZOBIRA, Terminal, wait_until
+from harness import TIMEOUT, ZOBIRA, Terminal
 from pdf_text import pdf_pages
 from print_server import NO_TEXT, PrintServer, shared_server
 from screens import END_PROMPT, GOOD_LUCK, HAND_OVER, answer_dialog
@@ -28,6 +30,12 @@ JOB_CONTROL = str(Path(__file__).with_name("job_control.py"))
 # How long the background sender gave a print server that did not answer,
 # before it kept trying: 1 + 60 s.
 OLD_PATIENCE = 61
+
+
+# What the line after the run adds for a job the server has not finished
+# when the program stops waiting for it.
+STILL_PRINTING = ("the print server has the job and was still printing it after 5 s; the sender "
+                  "follows it to its end, and a failure is noted in {log}")
 
 
 def names_list(names):
@@ -122,6 +130,58 @@ class DocumentTest(unittest.TestCase):
                     self.assertEqual(0, t.wait_exit())
 
 
+def own_options(test, server, queue, options):
+    """The environment of a run whose person set `options` with lpoptions
+    for `queue`, in a home of the run's own (removed with `test`), as lp
+    would find them."""
+    home = Path(tempfile.mkdtemp(prefix="zobira-home-"))
+    test.addCleanup(shutil.rmtree, home, True)
+    (home / "cups").mkdir()
+    server.run("env", f"HOME={home}", f"CUPS_SERVERROOT={home / 'cups'}", "lpoptions",
+               "-p", queue, *[a for option in options for a in ("-o", option)])
+    return {**server.env(queue), "HOME": str(home), "CUPS_SERVERROOT": str(home / "cups")}
+
+
+class JobEndTest(unittest.TestCase):
+    def test_a_job_that_fails_after_the_server_took_it_is_told_as_such(self):
+        # Each job is followed to its end, as lp -w would: one the server
+        # stops (its text filter refuses the person's cpi) or holds (the
+        # person's job-hold-until) is told with the server's words on stderr
+        # and in the printing log, and the exit status says that it did not
+        # print. The held one says how to release it, and that prints it.
+        cases = [  # what, the queue, lpoptions, what is told
+            ("stopped", {"paper": "A4"}, ["cpi=-12"],
+             "the print server stopped the job (Bad cpi value -12.000000.)"),
+            ("held", {}, ["job-hold-until=indefinite"],
+             "the print server holds the job (job-hold-until-specified); "
+             "lp -i {job} -H resume releases it"),
+        ]
+        server = shared_server()
+        runs = []
+        for _, kind, options, _ in cases:
+            queue, output = server.new_queue(**kind)
+            runs.append((SMALL_LISTS, own_options(self, server, queue, options), SMITH, queue,
+                         output))
+        with contextlib.ExitStack() as stack:
+            terminals = start_all(stack, [run[:3] for run in runs])
+            for t, (what, _, _, told), (_, env, _, queue, output) in zip(terminals, cases, runs):
+                with self.subTest(what):
+                    t.wait_for(END_PROMPT)
+                    t.type("x")
+                    self.assertEqual(1, t.wait_exit())
+                    [job] = [line.split()[0] for line in server.jobs(queue, "all")]
+                    told = told.format(job=job)
+                    self.assertEqual(f"zobira: printing failed: {told}\n", t.stderr())
+                    log = Path(env["HOME"]) / ".local/state/zobira/printing.log"
+                    self.assertIn(f'the job "Zobira A B SMITH boys" was not printed: {told}\n',
+                                  log.read_text())
+                    self.assertEqual([job], [line.split()[0] for line in server.jobs(queue)],
+                                     "the job stands in its queue")
+                    if what == "held":
+                        server.run(*told.split("; ")[1].removesuffix(" releases it").split())
+                        self.assertTrue(server.wait_printed(output).startswith(b"Adam Ben SMITH"))
+
+
 class RefusalTest(unittest.TestCase):
     def test_what_stands_in_the_way_is_told_before_the_listing(self):
         server = shared_server()
@@ -193,13 +253,6 @@ class RefusalTest(unittest.TestCase):
             self.assertEqual(1, t.release())
 
 
-def wait_file(path, holds, timeout=TIMEOUT):
-    """Waits until the file `path` exists and holds(its bytes) is true."""
-    wait_until(lambda: path.exists() and holds(path.read_bytes()), f"{path} as expected", timeout,
-               poll=0.1, describe=lambda: repr(path.read_bytes()[:200] if path.exists()
-                                               else "no file"))
-
-
 def children(pid):
     """The states of the processes whose parent is `pid`."""
     states = []
@@ -211,95 +264,213 @@ def children(pid):
     return states
 
 
+def sender_of(t):
+    """The pid of the job's sender of the program running in `t`: the other
+    process of the program's own that has the test's environment."""
+    mark = f"ZOBIRA_E2E={t.dir}".encode()
+    for proc in Path("/proc").glob("[0-9]*"):
+        with contextlib.suppress(OSError):
+            if (int(proc.name) != t.pid() and os.readlink(proc / "exe") == os.path.realpath(ZOBIRA)
+                    and mark in (proc / "environ").read_bytes().split(b"\0")):
+                return int(proc.name)
+    return None
+
+
+def open_files(pid):
+    """What the process `pid` has open, as /proc names it."""
+    names = []
+    for fd in Path(f"/proc/{pid}/fd").iterdir():
+        with contextlib.suppress(OSError):
+            names.append(os.readlink(fd))
+    return names
+
+
+def lists_read(pid):
+    """The bytes the process `pid` has read so far: for a listing, of its
+    lists (it reads the middle-name list again for every first name), which
+    tells how far it has gone."""
+    for line in Path(f"/proc/{pid}/io").read_text().splitlines():
+        if line.startswith("rchar:"):
+            return int(line.split()[1])
+    raise AssertionError(f"no rchar for {pid}")
+
+
+# 2000 by 2000 names: some 160 MB of document. Reading its middle-name list
+# 2000 times takes 28 MB.
+LONG_LISTS = {"Aname-m.dat": names_list([f"Ab{n:04}" for n in range(2000)]),
+              "Bname-m.dat": names_list([f"Bc{n:04}" for n in range(2000)])}
+LONG_LISTS_READ = 2000 * len(LONG_LISTS["Bname-m.dat"])
+
+
+def system_log_missing():
+    """Why there is no system log to note in, as the sender says it; None
+    when there is one."""
+    for kind in (socket.SOCK_DGRAM, socket.SOCK_STREAM):
+        with socket.socket(socket.AF_UNIX, kind) as log:
+            try:
+                log.connect("/dev/log")
+                return None
+            except OSError as error:
+                if error.errno != errno.EPROTOTYPE:
+                    return os.strerror(error.errno)
+    return os.strerror(errno.EPROTOTYPE)
+
+
+def noted_instead(why):
+    """Where a failure is noted when the printing log can't be written."""
+    missing = system_log_missing()
+    no_log = f"the printing log can't be written: {why}"
+    if missing is None:
+        return f"in the system log ({no_log})"
+    return f"nowhere once the program has gone ({no_log}; there is no system log: {missing})"
+
+
 class StoppedServerTest(unittest.TestCase):
     def test_a_print_server_that_stops_once_the_printer_is_found(self):
         # Each run finds its printer, then the server is stopped (SIGSTOP)
         # for longer than the sender's old patience before it goes on; the
-        # job is sent meanwhile and waited for at the end.
+        # job is kept meanwhile and waited for at the end. Each says where a
+        # failure would be noted, and never names a log it can't write.
         server = PrintServer(tempfile.mkdtemp(prefix="zobira-cups-"))
         self.addCleanup(shutil.rmtree, server.folder, True)
         self.addCleanup(server.stop)
         server.start()
-        gone_on = "the print server had not taken the job after 5 s; it goes on in the background"
-        cases = [  # what, at the last wait, exit status, printed, more environment
+        gone_on = ("the print server had not taken the job after 5 s; it goes on in the "
+                   "background for up to {} s, and a failure is noted {}")
+        read_only = Path(tempfile.mkdtemp(prefix="zobira-home-"))
+        self.addCleanup(shutil.rmtree, read_only, True)
+        read_only.chmod(0o555)
+        as_nobody = ["/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+        big = {"Aname-m.dat": names_list([f"Ab{n:03}" for n in range(500)]),
+               "Bname-m.dat": names_list([f"Bc{n:03}" for n in range(500)])}
+        limited = ["/bin/sh", "-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\" \"$@\""]
+        log = ".local/state/zobira/printing.log"
+        cases = [  # what, at the last wait, exit status, printed, env, noted, program, lists
             # (first, so that the program has gone when the sender gives up)
-            ("the sender gives up", None, 1, False, {"ZOBIRA_PRINT_PATIENCE": "15"}),
-            ("the sender waits", None, 1, True, {}),
-            *[(f"{sig.name} at the last wait", sig, 128 + sig, True, {})
+            dict(what="the sender gives up", status=1, printed=False,
+                 env={"ZOBIRA_PRINT_PATIENCE": "15"}, patience=15, noted="in {home}/" + log),
+            dict(what="the sender waits", status=1, printed=True, noted="in {home}/" + log),
+            *[dict(what=f"{sig.name} at the last wait", sig=sig, status=128 + sig, printed=True)
               for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGQUIT, signal.SIGHUP)],
-            ("SIGTSTP at the last wait, then fg", signal.SIGTSTP, 1, True, {}),
+            dict(what="SIGTSTP at the last wait, then fg", sig=signal.SIGTSTP, status=1,
+                 printed=True, noted="in {home}/" + log,
+                 program=[sys.executable, JOB_CONTROL]),
+            dict(what="printing.log a symbolic link", status=1, printed=True, link=True,
+                 noted=noted_instead("printing.log is a symbolic link")),
+            dict(what="XDG_STATE_HOME a file", status=1, printed=True,
+                 env={"XDG_STATE_HOME": "/etc/hostname"}, noted=noted_instead("Not a directory")),
+            # An ordinary user's HOME that they may not write in (root may
+            # write anywhere: the run is made nobody's).
+            dict(what="a read-only HOME", status=1, printed=True,
+                 env={"HOME": str(read_only), "TMPDIR": "/tmp"},
+                 noted=noted_instead("Permission denied"),
+                 program=as_nobody if os.geteuid() == 0 else []),
+            # A job file that cannot grow past 64 KiB while the server does
+            # not take the job: the job is lost at once, told on the
+            # listing's screen.
+            dict(what="the job cannot be kept", status=1, printed=False, lists=big,
+                 program=limited,
+                 rows=["Can't write to printer", "can't keep the job: File too large"],
+                 told="printing failed: can't keep the job: File too large"),
         ]
         with contextlib.ExitStack() as stack:
             runs = []
-            for what, sig, _, _, env in cases:
+            for c in cases:
                 queue, output = server.new_queue()
-                program = ([sys.executable, JOB_CONTROL, ZOBIRA] if sig == signal.SIGTSTP
-                           else [ZOBIRA])
-                t = stack.enter_context(Terminal(*program, files=SMALL_LISTS,
-                                                 env={**server.env(queue), **env}))
-                answer_dialog(t, *SMITH[:-1])
+                t = stack.enter_context(Terminal(*c.get("program", []), ZOBIRA,
+                                                 files=c.get("lists", SMALL_LISTS),
+                                                 env={**server.env(queue), **c.get("env", {})}))
+                if c.get("link"):
+                    (t.dir / log).parent.mkdir(parents=True)
+                    (t.dir / log).symlink_to(t.dir / "elsewhere")
+                if c.get("program") == as_nobody:
+                    for folder in (t.dir, t.work):
+                        folder.chmod(0o755)
                 runs.append((t, queue, output))
+            for t, _, _ in runs:  # their titles side by side
+                answer_dialog(t, *SMITH[:-1])
             # Each run is held still once it has found its printer (its
             # look-up helper has ended), until the server has stopped; a
             # job's stop is job control's, and so is its going on.
-            for (_, sig, _, _, _), (t, _, _) in zip(cases, runs):
+            for c, (t, _, _) in zip(cases, runs):
                 t.wait_for("Where do you want to send your output")
                 t.type("p\r")
                 t.wait_for(HAND_OVER)
                 os.kill(t.pid(), signal.SIGSTOP)
                 t.wait_until(lambda rows: set(children(t.pid())) <= {"Z"}, "the look-up's end")
-                if sig == signal.SIGTSTP:
+                if c.get("sig") == signal.SIGTSTP:
                     t.wait_until(lambda rows: (t.dir / "stopped").exists(), "the job stopped")
             os.kill(server.pid(), signal.SIGSTOP)
             stopped = time.monotonic()
-            for (_, sig, _, _, _), (t, _, _) in zip(cases, runs):
-                if sig == signal.SIGTSTP:
+            for c, (t, _, _) in zip(cases, runs):
+                if c.get("sig") == signal.SIGTSTP:
                     (t.dir / "fg").touch()
                     t.wait_until(lambda rows: not (t.dir / "stopped").exists(), "the job going on")
                 else:
                     os.kill(t.pid(), signal.SIGCONT)
-            for (what, sig, status, _, env), (t, _, _) in zip(cases, runs):
-                with self.subTest(what):
-                    t.wait_for(END_PROMPT)
+            # The runs without a signal end side by side; those with one
+            # are signalled in turn, each in its last wait.
+            for c, (t, _, _) in sorted(zip(cases, runs), key=lambda run: "sig" in run[0]):
+                with self.subTest(c["what"]):
+                    sig = c.get("sig")
+                    rows = t.wait_for(END_PROMPT)
+                    told = c.get("rows", [])
+                    self.assertEqual(told + [END_PROMPT], rows[:len(told) + 1])
                     t.type("x")
+                    if not sig:
+                        continue
                     t.wait_for(GOOD_LUCK)
                     start = time.monotonic()
+                    t.kill(sig)
                     if sig == signal.SIGTSTP:
-                        t.kill(sig)
                         t.wait_until(lambda rows: (t.dir / "stopped").exists(), "the stop")
                         self.assertLess(time.monotonic() - start, 1.0)
                         (t.dir / "fg").touch()
-                    elif sig:
-                        t.kill(sig)
-                        self.assertEqual(status, t.wait_exit())
+                    else:
+                        self.assertEqual(c["status"], t.wait_exit())
                         self.assertLess(time.monotonic() - start, 1.0)
-                    self.assertEqual(status, t.wait_exit())
-                    if sig and sig != signal.SIGTSTP:
+            for c, (t, _, _) in zip(cases, runs):
+                with self.subTest(c["what"]):
+                    sig = c.get("sig")
+                    self.assertEqual(c["status"], t.wait_exit())
+                    if "told" in c:
+                        self.assertEqual(f"zobira: {c['told']}\n", t.stderr())
+                    elif sig and sig != signal.SIGTSTP:
                         self.assertEqual("", t.stderr())
                     else:
-                        self.assertIn(gone_on, t.stderr())
-                        self.assertEqual(1, len(t.stderr().splitlines()), t.stderr())
+                        noted = c["noted"].format(home=t.dir)
+                        self.assertEqual(f"zobira: {gone_on.format(c.get('patience', 3600), noted)}\n",
+                                         t.stderr())
             # The sender that gave up says why, truthfully, where it can be
             # read after the program has gone.
-            log = runs[0][0].dir / ".local/state/zobira/printing.log"
-            runs[0][0].wait_until(lambda rows: log.exists(), "the sender's note")
+            giving_up = runs[0][0]
+            giving_up.wait_until(lambda rows: (giving_up.dir / log).stat().st_size,
+                                 "the sender's note")
             self.assertIn(f'the job "Zobira A B SMITH boys" was not printed: the print server '
                           "had not taken the job after 15 s (the print server does not answer)",
-                          log.read_text())
-            runs[0][0].wait_until(lambda rows: time.monotonic() > stopped + OLD_PATIENCE + 5,
-                                  "the server stopped for longer than the old patience",
-                                  timeout=OLD_PATIENCE + 10, poll=1, max_poll=1)
+                          (giving_up.dir / log).read_text())
+            giving_up.wait_until(lambda rows: time.monotonic() > stopped + OLD_PATIENCE + 5,
+                                 "the server stopped for longer than the old patience",
+                                 timeout=OLD_PATIENCE + 10, poll=1, max_poll=1)
             os.kill(server.pid(), signal.SIGCONT)
-            for (what, _, _, printed_, _), (t, queue, output) in zip(cases, runs):
-                with self.subTest(what):
-                    if printed_:
+            for c, (t, queue, output) in zip(cases, runs):
+                with self.subTest(c["what"]):
+                    if c["printed"]:
                         # The server catches up on what came while it stood
                         # still: the job may come a little after it goes on.
-                        wait_file(output, lambda data: data.startswith(b"Adam Ben SMITH"))
+                        t.wait_until(lambda rows: output.exists() and
+                                     output.read_bytes().startswith(b"Adam Ben SMITH"),
+                                     "the job printed")
                         self.assertTrue(server.wait_printed(output).startswith(b"Adam Ben SMITH"))
                         self.assertEqual(["Zobira A B SMITH boys"], server.titles(queue))
-                        self.assertFalse((t.dir / ".local/state/zobira/printing.log").exists())
-            self.assertEqual([], server.jobs(runs[0][1], "all"))
+                    noted = t.dir / log
+                    if c["printed"] and noted.is_file() and not noted.is_symlink():
+                        self.assertEqual("", noted.read_text(), "a note only of a job not printed")
+            # Every request the server had waiting is answered by now: none
+            # of those the sender gave up on left a job behind.
+            for c, (_, queue, _) in zip(cases, runs):
+                if not c["printed"]:
+                    self.assertEqual([], server.jobs(queue, "all"), c["what"])
 
 
 class CutShortTest(unittest.TestCase):
@@ -316,94 +487,68 @@ class CutShortTest(unittest.TestCase):
                          server.wait_printed(output))
         self.assertEqual(["Zobira A B SMITH boys"], server.titles(queue))
 
-    def test_a_hang_up_in_the_middle_of_a_long_listing_prints_nothing(self):
-        # 999 by 999 names: some 40 MB of document.
-        lists = {"Aname-m.dat": names_list([f"Ab{n:03}" for n in range(999)]),
-                 "Bname-m.dat": names_list([f"Bc{n:03}" for n in range(999)])}
-        server = shared_server()
+    def test_a_long_listing_goes_to_the_server_as_it_is_written_and_a_hang_up_cancels_it(self):
+        # The server takes the document in while the listing writes it. The
+        # program is held there (SIGSTOP), then hung up.
+        server = PrintServer(tempfile.mkdtemp(prefix="zobira-cups-"))
+        self.addCleanup(shutil.rmtree, server.folder, True)
+        self.addCleanup(server.stop)
+        server.start()
         queue, output = server.new_queue()
-        with Terminal(ZOBIRA, files=lists, env=server.env(queue)) as t:
+        with Terminal(ZOBIRA, files=LONG_LISTS, env=server.env(queue)) as t:
             answer_dialog(t, *SMITH)
             t.wait_for(HAND_OVER)
             pid = t.pid()
-            job_file = self.wait_for_job_file(pid, t.dir)
+            t.wait_until(lambda rows: server.receiving(), "the server taking the job in",
+                         poll=0.002, max_poll=0.002)
             os.kill(pid, signal.SIGSTOP)
-            written = os.stat(job_file).st_size
-            self.assertLess(written, 30_000_000, "the listing had ended")
+            self.assertLess(lists_read(pid), LONG_LISTS_READ * 0.9, "the listing had ended")
+            self.assertNotIn(END_PROMPT, "\n".join(t.rows()))
+            self.assertEqual(1, len(server.jobs(queue)), "the job, coming in")
+            # The sender works in / and holds nothing of the program's
+            # folder (the lists'); the job is in no file in TMPDIR.
+            sender = sender_of(t)
+            self.assertIsNotNone(sender)
+            self.assertEqual("/", os.readlink(f"/proc/{sender}/cwd"))
+            held = open_files(sender)
+            self.assertEqual([], [name for name in held if str(t.work) in name])
+            self.assertEqual([], [name for name in held if name.startswith(str(t.dir))
+                                  and name.endswith(" (deleted)")])
             os.kill(pid, signal.SIGHUP)
             os.kill(pid, signal.SIGCONT)
             self.assertEqual(128 + signal.SIGHUP, t.wait_exit())
             self.assertNotIn(END_PROMPT, t.text(history=True))
-        self.assertEqual([], server.jobs(queue, "all"))
-        self.assertFalse(output.exists())
+            t.wait_until(lambda rows: not server.jobs(queue), "the job's end")
+        self.assertEqual(["canceled"], [job["job-state"] for job in server.job_attributes(queue)])
+        self.assertFalse(output.exists() and output.stat().st_size, "nothing printed")
 
     def test_a_stop_in_the_middle_of_a_long_listing_is_taken_at_once(self):
-        # 2000 by 2000 names: some 160 MB of document, written without a
-        # wait; the stop is taken between two batches of it.
-        lists = {"Aname-m.dat": names_list([f"Ab{n:04}" for n in range(2000)]),
-                 "Bname-m.dat": names_list([f"Bc{n:04}" for n in range(2000)])}
+        # The long listing is written without a wait; the stop is taken
+        # between two batches of it.
         server = shared_server()
         queue, output = server.new_queue()
-        with Terminal(sys.executable, JOB_CONTROL, ZOBIRA, files=lists,
+        with Terminal(sys.executable, JOB_CONTROL, ZOBIRA, files=LONG_LISTS,
                       env=server.env(queue)) as t:
             answer_dialog(t, *SMITH)
             t.wait_for(HAND_OVER)
-            job_file = self.wait_for_job_file(t.pid(), t.dir)
+            pid = t.pid()
+            t.wait_until(lambda rows: lists_read(pid) > LONG_LISTS_READ * 0.05,
+                         "the listing under way", poll=0.002, max_poll=0.002)
             t.kill(signal.SIGTSTP)
             t.wait_until(lambda rows: (t.dir / "stopped").exists(), "the stop", poll=0.01)
-            written = os.stat(job_file).st_size
-            self.assertLess(written, 80_000_000, "the stop waited for the listing's end")
+            so_far = lists_read(pid)
+            self.assertLess(so_far, LONG_LISTS_READ * 0.9, "the stop waited for the listing's end")
             rows = t.wait_until(lambda rows: t.cursor() is not None, "the terminal given back")
             self.assertNotIn(END_PROMPT, "\n".join(rows))
             stopped = time.monotonic()
             t.wait_until(lambda rows: time.monotonic() > stopped + 1, "a while stopped", poll=0.5)
-            self.assertEqual(written, os.stat(job_file).st_size, "the listing went on stopped")
+            self.assertEqual(so_far, lists_read(pid), "the listing went on stopped")
             (t.dir / "fg").touch()
-            t.wait_until(lambda rows: os.stat(job_file).st_size > written, "the listing going on")
+            t.wait_until(lambda rows: lists_read(pid) > so_far, "the listing going on")
             t.kill(signal.SIGHUP)
             self.assertEqual(128 + signal.SIGHUP, t.wait_exit())
-        self.assertEqual([], server.jobs(queue, "all"))
-
-    def wait_for_job_file(self, pid, folder):
-        """The path under /proc of the program's unnamed job file in
-        `folder`, once it holds something. It looks without a pause, so as
-        to catch the listing early."""
-        fds = Path(f"/proc/{pid}/fd")
-
-        def job_file():
-            for fd in fds.iterdir():
-                with contextlib.suppress(OSError):
-                    if (os.readlink(fd).startswith(str(folder)) and
-                            os.readlink(fd).endswith(" (deleted)") and os.stat(fd).st_size):
-                        return fd
-            return None
-
-        return wait_until(job_file, "job file", poll=0, max_poll=0)
-
-
-class JobFileTest(unittest.TestCase):
-    def test_a_job_file_that_cannot_be_written_ends_the_listing_and_is_told_on_its_screen(self):
-        # A full file system under TMPDIR needs root and a mount; a limit on
-        # the size of the files the program writes (with SIGXFSZ ignored, as
-        # a shell's trap leaves it) fails the job file's writes the same way
-        # for anyone, with EFBIG instead of ENOSPC.
-        lists = {"Aname-m.dat": names_list([f"Ab{n:03}" for n in range(200)]),
-                 "Bname-m.dat": names_list([f"Bc{n:03}" for n in range(200)])}
-        server = shared_server()
-        queue, output = server.new_queue()
-        limited = "trap '' XFSZ; ulimit -f 64; exec \"$0\" \"$@\""
-        with Terminal("/bin/sh", "-c", limited, ZOBIRA, files=lists, env=server.env(queue)) as t:
-            answer_dialog(t, *SMITH)
-            rows = t.wait_for(END_PROMPT)
-            self.assertEqual(["Can't write to printer", "can't write the job: File too large",
-                              END_PROMPT], rows[:3])
-            t.type("x")
-            t.wait_for(GOOD_LUCK)
-            self.assertEqual(1, t.wait_exit())
-            self.assertEqual("zobira: printing failed: can't write the job: File too large\n",
-                             t.stderr())
-        self.assertEqual([], server.jobs(queue, "all"))
-        self.assertFalse(output.exists())
+            t.wait_until(lambda rows: not server.jobs(queue), "the job's end")
+        self.assertEqual(["canceled"], [job["job-state"] for job in server.job_attributes(queue)])
 
 
 if __name__ == "__main__":

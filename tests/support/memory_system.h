@@ -1,13 +1,12 @@
-// The system in memory, for tests, fuzz targets and tools: folders of files
-// given in advance, job files kept in memory, and helpers whose work is done
-// at once in the process itself. Any call can be made to fail on demand
-// with an error of the test's choosing, or to be cut short by an ending
-// signal, so that every fault of the system has a row in a table test.
+// The files in memory, for tests, fuzz targets and tools: folders of files
+// given in advance. Any call can be made to fail on demand with an error of
+// the test's choosing, or to be cut short by an ending signal, so that every
+// fault of a file has a row in a table test. (What printing asks of the
+// system is memory_print_system.h.)
 #ifndef ZOBIRA_TESTS_SUPPORT_MEMORY_SYSTEM_H_
 #define ZOBIRA_TESTS_SUPPORT_MEMORY_SYSTEM_H_
 
 #include <cstddef>
-#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -22,19 +21,16 @@ namespace zobira {
 
 class MemorySystem : public System {
  public:
-  enum class Call { kOpenFile, kFileNames, kRead, kRewind, kMakeJobFile, kWriteJob, kStartHelper };
+  enum class Call { kOpenFile, kFileNames, kRead, kRewind };
 
   // What goes wrong with every call of one kind from now on.
   struct Fault {
     Call call;
     std::errc error = std::errc::io_error;
-    // Reads and writes: the bytes of the file that go well first. A read
-    // takes the bytes up to there and the next read fails, after every
-    // rewind again; a write takes them and fails. Helpers: how many start
-    // well first.
+    // Reads: the bytes of the file that go well first. A read takes the
+    // bytes up to there and the next read fails, after every rewind again.
     size_t after = 0;
-    // Opens, reads and rewinds: the file's name; any file when none (the
-    // job files are read too).
+    // The file's name; any file when none.
     const char* file = nullptr;
     // When not 0, an ending signal cuts the call short instead: it throws
     // SessionEnded with status 128 + signal.
@@ -46,16 +42,9 @@ class MemorySystem : public System {
   void remove_file(const std::string& directory, const std::string& name);
   void fail(Fault fault) { faults_.push_back(std::move(fault)); }
 
-  // What was written to each job file, in the order they were made; kept
-  // when the file goes.
-  std::vector<std::string> jobs() const;
-
   std::unique_ptr<SequentialFile> open_file(const std::string& directory, const std::string& name,
                                             std::error_code& error) override;
   std::vector<std::string> file_names(const std::string& directory) override;
-  std::unique_ptr<JobFile> make_job_file(std::error_code& error) override;
-  std::unique_ptr<Helper> start_helper(Helper::Bond bond, const std::function<std::string()>& work,
-                                       std::error_code& error) override;
 
   // The fault set for `call` on `file`, if any; throws SessionEnded for one
   // with a signal. For the files' own use.
@@ -63,9 +52,7 @@ class MemorySystem : public System {
 
  private:
   std::map<std::string, std::map<std::string, std::string>> folders_;
-  std::vector<std::shared_ptr<std::string>> jobs_;
   std::vector<Fault> faults_;
-  int helpers_started_ = 0;
 };
 
 // A folder of lists in a memory system of its own, written the way a

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { Announcer, LiveAnnouncer, combinationsOf, jobTold, words } from './announcer.js';
+import { Announcer, LISTED_BY_TOUCH, LISTED_HINT, LiveAnnouncer, jobTold, pageSummary, words } from './announcer.js';
 import { TAB_TOLD } from './keys.js';
 import { RunModel } from './run_model.js';
 
@@ -14,14 +14,14 @@ function screen(lines) {
 
 // The announcer told each screen as the page tells it: the model shown the
 // screen, waiting for a key, its question and last key handed on.
-function announcing() {
-  const a = new Announcer();
+function announcing(options) {
+  const a = new Announcer(options);
   const model = new RunModel();
-  const atKey = (rows, cursor, { lastKey = 0, listing = false, combinations = null } = {}) => {
+  const atKey = (rows, cursor, { lastKey = 0, listing = null } = {}) => {
     model.lastKey = lastKey;
     model.show(rows.join('\n'), new Uint8Array(2000), ...cursor);
     model.keyWait();
-    return a.atKey(rows, cursor, { question: model.question, lastKey, listing, combinations });
+    return a.atKey(rows, cursor, { question: model.question, lastKey, listing });
   };
   return { a, atKey };
 }
@@ -56,23 +56,48 @@ test('the summary comes with the question after it', () => {
   assert.equal(said, 'You have chosen J SMITH. Is this what you had in mind (Yes/No)?');
 });
 
-test('listing pages as their combinations, numbered; the same prompt again is a new page', () => {
+// Combinations as the listing tells them, from "First Middle" texts.
+const told = (...names) => names.map((name) => {
+  const [first, middle = ''] = name.split(' ');
+  return { first, middle, text: `${name} SMITH` };
+});
+
+test('a listing page said as a glance gives it: its first and middle names, how many', () => {
+  const cases = [
+    [told('Joshua Andrew', 'Joshua Anthony', 'Joshua Axel'), 'Joshua with Andrew to Axel'],
+    [told('Joshua Andrew'), 'Joshua with Andrew'],
+    [told('Joshua Axel', 'Josiah Aaron', 'Josiah Abel'), 'Joshua with Axel and Josiah with Aaron to Abel'],
+    [told('Jo Al', 'Jo Bo', 'Ty Al', 'Ty Bo', 'Zed Al', 'Zed Bo'), 'Jo Al to Zed Bo, 3 first names'],
+    // No middle names: the first names alone.
+    [told('Jace', 'Jack'), 'Jace and Jack'],
+    [told('Jace', 'Jack', 'Jade'), 'Jace to Jade, 3 first names'],
+  ];
+  for (const [combinations, summary] of cases) assert.equal(pageSummary(combinations), summary, summary);
+});
+
+test('listing pages numbered as the listing numbers them; where to hear them said once', () => {
   const { a, atKey } = announcing();
   a.listingBegins();
-  const page = (names) => screen({ 1: `${names[0].padEnd(39)}${names[1]}`, 3: names[2],
-                                   24: 'Press ESC to exit or any key to continue...' });
+  const page = (row = 'the combinations') => screen({ 1: row, 24: 'Press ESC to exit or any key to continue...' });
   const prompt = 'Press ESC to exit or any key to continue...';
-  assert.equal(atKey(page(['Ann Bo SMITH', 'Ann Cy SMITH', 'Ann Di SMITH']), [44, 24],
-                       { listing: true }),
-               `Page 1, 3 combinations: Ann Bo SMITH, Ann Cy SMITH, Ann Di SMITH. ${prompt}`);
-  assert.equal(atKey(page(['Bea Bo SMITH', 'Bea Cy SMITH', 'Bea Di SMITH']), [44, 24],
-                       { listing: true, lastKey: 32 }),
-               `Page 2, 3 combinations: Bea Bo SMITH, Bea Cy SMITH, Bea Di SMITH. ${prompt}`);
-  // As the listing tells them: a name cut by its column is said whole.
-  assert.equal(atKey(page(['Cy Bo SMITH', 'Cy Alexandrina-Maximilia SMI', '']), [44, 24],
-                       { listing: true, lastKey: 32,
-                         combinations: ['Cy Bo SMITH', 'Cy Alexandrina-Maximilia SMITH'] }),
-               `Page 3, 2 combinations: Cy Bo SMITH, Cy Alexandrina-Maximilia SMITH. ${prompt}`);
+  const first = told('Ann Bo', 'Ann Cy', 'Ann Di');
+  assert.equal(atKey(page(), [44, 24], { listing: { page: 1, combinations: first } }),
+               `Page 1: Ann with Bo to Di, 3 combinations; ${LISTED_HINT}. ${prompt}`);
+  // The same prompt again is a new page.
+  assert.equal(atKey(page('the next'), [44, 24], { listing: { page: 2, combinations: told('Bea Bo') }, lastKey: 32 }),
+               `Page 2: Bea with Bo, 1 combination. ${prompt}`);
+  // A page with nothing on it (the end prompt alone): the prompt alone.
+  assert.equal(atKey(screen({ 2: 'Press any key to continue...' }), [29, 2],
+                     { listing: { page: 3, combinations: [] }, lastKey: 32 }),
+               'Press any key to continue...');
+  a.listingBegins();
+  assert.ok(atKey(page(), [44, 24], { listing: { page: 1, combinations: first } }).includes(LISTED_HINT),
+            'told again in the next listing');
+  // A phone is told where they are without a key it lacks.
+  const phone = announcing({ keyboard: false });
+  phone.a.listingBegins();
+  assert.equal(phone.atKey(page(), [44, 24], { listing: { page: 1, combinations: first } }),
+               `Page 1: Ann with Bo to Di, 3 combinations; ${LISTED_BY_TOUCH}. ${prompt}`);
 });
 
 test('the closing says what was not said before; pictures say nothing', () => {
@@ -81,8 +106,6 @@ test('the closing says what was not said before; pictures say nothing', () => {
   assert.equal(a.atEnd(screen({ 1: 'I sure hope this helps.', 3: '  \u2554\u2550\u2550\u2557  Good luck!' })),
                'I sure hope this helps. Good luck!');
   assert.equal(words('\u2588\u2588 Mazel-Tov!  \u2502\u2588'), 'Mazel-Tov!');
-  assert.deepEqual(combinationsOf('Jo Al SMITH                    Jo Ben SMITH'),
-                   ['Jo Al SMITH', 'Jo Ben SMITH']);
 });
 
 test('a run that made a print job ends with where its sheets are', () => {
@@ -95,8 +118,9 @@ test('the first question of the page says how Tab works here, once, where there 
   const model = new RunModel();
   const said = [];
   const onPhone = [];
-  new LiveAnnouncer((text) => said.push(text)).activate(model);
-  new LiveAnnouncer((text) => onPhone.push(text), { keyboard: false }).activate(model);
+  const finder = { quiet: false };
+  new LiveAnnouncer((text) => said.push(text), finder).activate(model);
+  new LiveAnnouncer((text) => onPhone.push(text), finder, { keyboard: false }).activate(model);
   const ask = (field, lines, cursor) => {
     model.questionAsked({ field, offered: '' });
     model.show(screen(lines).join('\n'), new Uint8Array(2000), ...cursor);

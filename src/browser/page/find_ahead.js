@@ -1,12 +1,10 @@
 // "Find ahead": turns a screen listing's pages for the person, with the key
 // a person presses to turn a page, until a page shows a combination that
 // answers the search, or the listing ends without one. Every page is shown
-// in its turn, for a moment, as when a person turns the pages quickly. The
-// FindAheadPanel plug-in is its button, beside the search of "Shown so
-// far"; the screen stays the program's.
+// in its turn, for a moment, as when a person turns the pages quickly.
 
 import { NEXT_PAGE } from './keys.js';
-import { Holdings } from './plugin.js';
+import { Emitter, Holdings } from './plugin.js';
 import { matches, searchWords } from './shown_list.js';
 
 // How long each page stands before the next key.
@@ -15,9 +13,9 @@ export const PAGE_MS = 40;
 export class FindAhead {
   // `turnPage()` gives the program the key that turns the page;
   // `schedule(f, ms)` calls f after ms milliseconds; `done(outcome)` is told
-  // how a search ended: { found: item } at the page that holds it,
-  // { ended: true } at the end of the listing, { stopped: true } when it
-  // was stopped.
+  // how a search ended: { found: item, all: items } at the page that holds
+  // it (`all` every one of the page that answers), { ended: true } at the
+  // end of the listing, { stopped: true } when it was stopped.
   constructor({ turnPage, schedule, done }) {
     this.turnPage = turnPage;
     this.schedule = schedule;
@@ -45,9 +43,9 @@ export class FindAhead {
   // that page.
   pageShown(items) {
     if (!this.active) return;
-    const found = items.find((item) => matches(item, this.words));
-    if (found) {
-      this.finish({ found });
+    const all = items.filter((item) => matches(item, this.words));
+    if (all.length > 0) {
+      this.finish({ found: all[0], all });
     } else {
       this.nextPage();
     }
@@ -76,77 +74,74 @@ export class FindAhead {
   }
 }
 
-// The Find ahead and Stop buttons of #search-form, looking for what its
-// #search box holds, and their words in #search-note. A key for the
-// program, or a click, anywhere but in the #shown panel takes the pages
-// back.
-export class FindAheadPanel {
-  constructor(document, window) {
-    Object.assign(this, { document, window });
+// Find ahead as the page's panels share it, a plug-in over the model: the
+// shown list starts and stops it; the announcer keeps quiet about the pages
+// it turns (`quiet`); the screen's marks and the larger view mark what it
+// found (`found`, while its page is on the screen). Its events, for
+// observe(): started(words), looked(page) at each page it looks at, and
+// done(outcome) as FindAhead tells it.
+export class PageFinder {
+  constructor(window) {
+    this.window = window;
+    this.events = new Emitter();
+    this.found = null;   // { page, texts }: the page that holds what was found, and
+                         // the texts of its combinations that answer
+    this.quiet = false;  // the page on the screen is one Find ahead turned
   }
 
   activate(model, program) {
-    const $ = (id) => this.document.getElementById(id);
     this.model = model;
     this.finder = new FindAhead({
       turnPage: () => { if (model.atPagePrompt()) program.press(NEXT_PAGE); },
       schedule: (f, ms) => this.window.setTimeout(f, ms),
       done: (outcome) => this.done(outcome),
     });
-    const { finder } = this;
     const held = new Holdings();
     this.held = held;
     held.observe(model, {
-      listingBegins: () => finder.stop(),
-      keyWait: () => { if (model.atPagePrompt()) finder.pageShown(model.listing.combinations); },
-      listingComplete: () => finder.listingEnded(),
-      listingEnded: () => finder.listingEnded(),
+      listingBegins: () => { this.stop(); this.found = null; },
+      pageBegins: () => { this.found = null; },
+      keyWait: () => {
+        if (!this.finder.active || !model.atPagePrompt()) return;
+        this.events.tell('looked', model.listing.page);
+        this.finder.pageShown(model.keepable());
+      },
+      keyRead: () => { if (!this.finder.active) this.quiet = false; },
+      listingComplete: () => this.finder.listingEnded(),
+      listingEnded: () => { this.finder.listingEnded(); this.found = null; },
     });
-    held.listen($('search-form'), 'submit', (event) => this.start(event));
-    held.listen($('find-stop'), 'click', () => finder.stop());
-    for (const kind of ['keydown', 'pointerdown']) {
-      held.listen(this.window, kind, (event) => {
-        if (finder.active && !$('shown').contains(event.target)) finder.stop();
-      }, true);
-    }
   }
 
   dispose() {
-    this.finder.stop();
+    this.stop();
     this.held.dispose();
   }
 
-  say(text) {
-    this.document.getElementById('search-note').textContent = text;
+  observe(observer) {
+    return this.events.observe(observer);
   }
 
-  start(event) {
-    event.preventDefault();
-    const { model } = this;
-    const query = this.document.getElementById('search').value.trim();
-    const listing = model.listing && model.listing.onScreen && !model.listing.ended ? model.listing : null;
-    if (!listing) {
-      this.say('Find ahead works while a listing runs on the screen.');
-    } else if (listing.complete) {
-      this.say('The listing has shown all its pages: what it has is in the list.');
-    } else if (!query) {
-      this.say('Type a first name, a middle name or both to look for.');
-    } else if (this.finder.start(query, model.atPagePrompt())) {
-      this.say(`Looking ahead for "${query}"\u2026`);
-      this.document.getElementById('find-stop').hidden = false;
-    }
+  get active() {
+    return this.finder.active;
+  }
+
+  // Starts looking ahead for `query`; false when it has no words.
+  start(query) {
+    if (!this.finder.start(query, this.model.atPagePrompt())) return false;
+    this.found = null;
+    this.quiet = true;
+    this.events.tell('started', this.finder.words);
+    return true;
+  }
+
+  stop() {
+    if (this.finder) this.finder.stop();
   }
 
   done(outcome) {
-    const query = this.document.getElementById('search').value.trim();
-    this.document.getElementById('find-stop').hidden = true;
     if (outcome.found) {
-      const { text, page } = outcome.found;
-      this.say(`${text} is on page ${page}, on the screen now.`);
-    } else if (outcome.ended) {
-      this.say(`The listing ended without "${query}": no combination of these lists has it.`);
-    } else {
-      this.say(`Stopped looking at page ${this.model.listing.page}.`);
+      this.found = { page: outcome.found.page, texts: new Set(outcome.all.map((c) => c.text)) };
     }
+    this.events.tell('done', outcome);
   }
 }

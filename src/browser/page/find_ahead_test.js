@@ -36,10 +36,10 @@ test('turns page after page, each shown a moment, until one holds the name', () 
   assert.equal(h.keys, 1);
   h.advance(1);
   assert.equal(h.keys, 2);
-  h.finder.pageShown(page('Jacob Adam', 'James Alan', 'James Alex'));
+  h.finder.pageShown(page('Jacob Adam', 'James Alan', 'Joshua Ames', 'James Alex'));
   h.advance(10 * PAGE_MS);
   assert.equal(h.keys, 2, 'no key once found');
-  assert.deepEqual(h.outcomes, [{ found: page('James Alan')[0] }]);
+  assert.deepEqual(h.outcomes, [{ found: page('James Alan')[0], all: page('James Alan', 'James Alex') }]);
   assert.ok(!h.finder.active);
 });
 

@@ -14,7 +14,7 @@
 // which the first frame does not need, once that frame is painted.
 import { AnswerButtons } from './answer_buttons.js';
 import { LiveAnnouncer, liveRegion } from './announcer.js';
-import { FindAheadPanel } from './find_ahead.js';
+import { PageFinder } from './find_ahead.js';
 import { Bell, Keyboard, NO_KEYBOARD } from './keys.js';
 import { NameCard } from './name_card.js';
 import { OwnLists } from './own_lists.js';
@@ -33,7 +33,8 @@ import { ShownPanel } from './shown_panel.js';
 import { TopSetting } from './top_setting.js';
 
 // What the plug-ins share: the live region, the paper, the shortlist, the
-// screen's cells and the name card that the shortlist opens.
+// screen's cells, Find ahead, the print view's sheets and the name card
+// that the shortlist opens.
 const say = liveRegion(document.getElementById('spoken'));
 const paper = new Paper(document, window);
 const shortlist = new ShortlistStore(window);
@@ -43,6 +44,8 @@ const words = () => {
   return element ? element.textContent : '';
 };
 const card = new NameCard(document, window, words);
+const finder = new PageFinder(window);
+const printView = new PrintView(document, window, paper);
 // The screen's frame fitted to the window at once, before the program has
 // arrived: nothing moves when it starts.
 screen.fit();
@@ -56,18 +59,20 @@ const module = startProgram(window, [
   new TopSetting(document, window),
   new OwnLists(document),
   new Bell(window),
-  new LiveAnnouncer(say, { keyboard: !window.matchMedia(NO_KEYBOARD).matches }),
-  new ScreenMarks(document, window, screen, shortlist),
-  new LargerView(document, screen, shortlist),
+  // Before Find ahead: the page Find ahead stops at is one it turned, and
+  // the announcer keeps quiet about it (the shown list says what it found).
+  new LiveAnnouncer(say, finder, { keyboard: !window.matchMedia(NO_KEYBOARD).matches }),
+  finder,
+  new ScreenMarks(document, window, screen, shortlist, finder),
+  new LargerView(document, screen, shortlist, finder),
   new AnswerButtons(document, window),
   new RunControls(document),
-  new PrintView(document, window, paper),
+  printView,
   new ShortlistPanel(document, window, {
     shortlist, paper, save: (name, text) => download(document, name, text), openCard: card.open,
   }),
-  new ShownPanel(document, shortlist),
-  new FindAheadPanel(document, window),
-  new SheetSearch(document, shortlist),
+  new ShownPanel(document, window, shortlist, finder),
+  new SheetSearch(document, shortlist, printView),
   card,
 ]);
 watchProgramLoad(window, module, () => module.started);

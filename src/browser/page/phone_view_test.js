@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { KEEP_HINT, PhoneView } from './phone_view.js';
+import { PhoneView } from './phone_view.js';
 
 // Just enough of a document for the view: elements with children, text,
 // attributes and click listeners.
@@ -10,6 +10,8 @@ function fakeDocument() {
     createElement(tag) {
       const element = {
         tag, children: [], attributes: {}, listeners: {}, className: '', hidden: false,
+        classList: { add() {}, toggle() {} },
+        contains: () => false,
         scrollTop: 0, scrollHeight: 500, ownerDocument: doc,
         append(...parts) { for (const part of parts) this.children.push(part); },
         appendChild(child) { this.children.push(child); },
@@ -41,7 +43,7 @@ function fakeDocument() {
 
 const blank = () => new Array(25).fill(' '.repeat(80));
 
-test('the larger view: lines in words, the question with its answer, combinations to tap', () => {
+test('the larger view: lines in words, the question with its answer', () => {
   const box = fakeDocument().createElement('section');
   const tapped = [];
   const view = new PhoneView(box, (text) => tapped.push(text));
@@ -57,29 +59,7 @@ test('the larger view: lines in words, the question with its answer, combination
   assert.equal(lines.scrollTop, 500, 'the newest lines in sight');
 
   const page = blank();
-  page[0] = `${'Ann Bo SMITH'.padEnd(39)}Ann Cy SMITH`.padEnd(80);
   page[23] = 'Press ESC to exit or any key to continue...'.padEnd(80);
-  const kept = new Set(['Ann Cy SMITH']);
-  const show = () => view.show(page, [44, 24], { question: { row: 24, column: 44 },
-                                                 combinations: ['Ann Bo SMITH', 'Ann Cy SMITH'],
-                                                 isKept: (text) => kept.has(text) });
-  show();
-  const [hint, ...buttons] = lines.children;
-  assert.equal(hint.textContent, KEEP_HINT, 'how to keep one, beside them');
-  assert.deepEqual(buttons.map((b) => [b.textContent, b.attributes['aria-pressed']]),
-                   [['Ann Bo SMITH', 'false'], ['Ann Cy SMITH', 'true']]);
-  assert.equal(lines.scrollTop, 0, 'a page from its first combination');
-  assert.equal(question.textContent, 'Press ESC to exit or any key to continue... ');
-  buttons[0].listeners.click();
-  assert.deepEqual(tapped, ['Ann Bo SMITH']);
-  // Kept now: the same buttons say so, where they are.
-  kept.add('Ann Bo SMITH');
-  lines.scrollTop = 120;
-  show();
-  assert.equal(lines.children[1], buttons[0]);
-  assert.equal(buttons[0].attributes['aria-pressed'], 'true');
-  assert.equal(lines.scrollTop, 120);
-
   view.show(page, [44, 24], {});  // a pause: no question
   assert.ok(question.hidden);
 });

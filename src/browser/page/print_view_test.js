@@ -2,7 +2,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { pointerLabel } from './paper.js';
-import { sheets, tooLargeNote } from './print_view.js';
+import { jobPages } from './run_model.js';
+import { pageBounds, sheets, sheetsInView, tooLargeNote } from './print_view.js';
 
 test('a print job is laid out as a printer does, one sheet per form feed', () => {
   const cases = [
@@ -21,7 +22,26 @@ test('a print job is laid out as a printer does, one sheet per form feed', () =>
     { what: 'line feeds keep the column until a return', job: 'ab\n\n\rc\nd',
       sheets: ['ab\n\nc\n d'] },
   ];
-  for (const c of cases) assert.deepEqual(sheets(c.job), c.sheets, c.what);
+  for (const c of cases) {
+    assert.deepEqual(sheets(c.job), c.sheets, c.what);
+    // The view keeps a job as one text and where its pages begin and end.
+    const [starts, ends] = pageBounds(c.job);
+    assert.deepEqual(Array.from(starts, (start, n) => c.job.slice(start, ends[n])), jobPages(c.job), c.what);
+  }
+});
+
+test('only the sheets in view are drawn, a row to spare on either side', () => {
+  // [top, bottom, row height, per row, count, [first, end)]
+  const cases = [
+    [0, 900, 800, 2, 19_212, [0, 6]],
+    [800 * 5000, 800 * 5000 + 900, 800, 2, 19_212, [9998, 10_006]],
+    [800 * 9605, 800 * 9606 + 100, 800, 2, 19_212, [19_208, 19_212]],
+    [-300, 600, 800, 3, 2, [0, 2]],
+    [0, 900, 800, 1, 0, [0, 0]],
+  ];
+  for (const [top, bottom, height, columns, count, wanted] of cases) {
+    assert.deepEqual(sheetsInView(top, bottom, height, columns, count), wanted, `${top} of ${count}`);
+  }
 });
 
 test('the pointer to the sheets counts them', () => {

@@ -19,8 +19,10 @@
 //               prompt offers as it words them (['Male', 'Female']), [] where
 //               it takes any text or any key
 //   listing     null before the first listing, else { answers, onScreen, page,
-//               combinations (those of the page on the screen), complete, ended };
-//               it stays, ended, until the next listing begins
+//               combinations (those of the page on the screen), shown (every
+//               combination the listing has written, on the screen or on
+//               paper, as a ShownList), complete, ended }; it stays, ended,
+//               until the next listing begins
 //   job         the run's print job: null, { text, title, sheets } or { tooLarge: limit }
 //
 // Its events (an observer's methods of these names are called, each with
@@ -38,6 +40,7 @@
 
 import { Emitter } from './plugin.js';
 import { PAGE_CALLS, ROWS, COLUMNS } from './program_interface.js';
+import { ShownList } from './shown_list.js';
 
 export const SHIPPED_LISTS = '/lists';
 
@@ -51,6 +54,13 @@ export function jobPages(text) {
   const pages = text.split('\f');
   if (pages.length > 1 && pages[pages.length - 1] === '') pages.pop();
   return pages;
+}
+
+// How many pages jobPages(text) gives, without splitting the text.
+export function jobPageCount(text) {
+  let feeds = 0;
+  for (let at = text.indexOf('\f'); at >= 0; at = text.indexOf('\f', at + 1)) ++feeds;
+  return feeds > 0 && text.endsWith('\f') ? feeds : feeds + 1;
 }
 
 // Whether the question asked at `question` is still the one being asked on
@@ -109,11 +119,15 @@ export class RunModel {
     return (this.keepable() || []).find((c) => c.row === y && x >= c.column && x < c.column + c.width) || null;
   }
 
-  // The first combination of the page with these first and middle names,
-  // in any case and spacing, or null.
+  // The combination with these first and middle names, in any case and
+  // spacing: the first of the page on the screen, else the first the
+  // listing has shown, or null.
   combinationNamed(typed) {
     const wanted = words(typed);
-    return (this.keepable() || []).find((c) => words(`${c.first} ${c.middle}`) === wanted) || null;
+    const onPage = (this.keepable() || []).find((c) => words(`${c.first} ${c.middle}`) === wanted);
+    if (onPage || !this.listing) return onPage || null;
+    const index = this.listing.shown.named(typed);
+    return index < 0 ? null : this.listing.shown.item(index);
   }
 
   // The next run's lists folder and cut, as far as `changes` gives them.
@@ -180,8 +194,8 @@ export class RunModel {
   }
 
   listingBegins(answers) {
-    this.listing = { answers, onScreen: answers.dest === 'S', page: 0, combinations: [], complete: false,
-                     ended: false };
+    this.listing = { answers, onScreen: answers.dest === 'S', page: 0, combinations: [],
+                     shown: new ShownList(answers), complete: false, ended: false };
     this.asking = null;
     this.sheetNames = [];
     this.events.tell('listingBegins', answers);
@@ -193,7 +207,9 @@ export class RunModel {
   }
 
   combinationWritten(combination) {
-    if (this.listing.onScreen) this.listing.combinations.push(combination);
+    const { listing } = this;
+    if (listing.onScreen) listing.combinations.push(combination);
+    listing.shown.add(combination.first, combination.middle, combination.page);
     this.events.tell('combinationWritten', combination);
   }
 
@@ -227,14 +243,15 @@ export class RunModel {
   }
 
   printJob(text, title) {
-    this.job = { text, title, sheets: jobPages(text).length };
+    this.job = { text, title, sheets: jobPageCount(text) };
     this.events.tell('printJob', this.job);
   }
 
   // A job past `limit` bytes: known to be `before` its listing began, or
-  // grown past it.
+  // grown past it. What its sheets held is let go too.
   printJobTooLarge(limit, before = false) {
     this.job = { tooLarge: limit, before };
+    if (this.listing) this.listing.shown.begin(null);
     this.events.tell('printJobTooLarge', limit, before);
   }
 }

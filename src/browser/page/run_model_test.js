@@ -3,7 +3,7 @@ import { test } from 'node:test';
 
 import { createKeyQueue } from './keys.js';
 import { PAGE_CALLS } from './program_interface.js';
-import { RunModel, jobPages, pageCalls } from './run_model.js';
+import { RunModel, jobPageCount, jobPages, pageCalls } from './run_model.js';
 
 const SMITH = { first: 'J', middle: 'A', lastname: 'SMITH', sex: 'M', dest: 'S' };
 
@@ -115,15 +115,25 @@ test('the combinations of the page on the screen, where the listing told them', 
   assert.equal(model.combinationAt(1, 2).text, cut.text);
   calls.pageBegins(2);
   assert.deepEqual(model.keepable(), [], 'a new page starts empty');
+  // Kept by its names from any page the listing has shown; this page's first.
+  const later = told('Joshua', 'Austin', 2, 1);
+  later.page = 2;
+  calls.combinationWritten(later);
+  model.keyWait();
+  assert.equal(model.combinationNamed('Joshua Austin'), later);
+  assert.deepEqual(model.combinationNamed('joshua andrew'),
+                   { first: 'Joshua', middle: 'Andrew', text: 'Joshua Andrew SMITH', page: 1, number: 1 });
+  assert.deepEqual([model.listing.shown.length, model.listing.shown.pages], [4, 2]);
   calls.listingComplete();
   assert.ok(!model.atPagePrompt(), 'the end prompt turns no page');
-  assert.deepEqual(model.keepable(), [], 'its page can still be kept from');
+  assert.deepEqual(model.keepable(), [later], 'its page can still be kept from');
   calls.listingEnded();
   assert.equal(model.keepable(), null);
+  assert.equal(model.combinationNamed('joshua andrew').page, 1, 'what it showed stays, to keep from');
   assert.deepEqual(model.listing.answers, SMITH, 'the last listing stays known');
   assert.deepEqual(log.map(([name]) => name).filter((name) => name !== 'keyWait'), [
     'runBegins', 'listingBegins', 'pageBegins', 'combinationWritten', 'combinationWritten', 'combinationWritten',
-    'screenScrolled', 'pageBegins', 'listingComplete', 'listingEnded']);
+    'screenScrolled', 'pageBegins', 'combinationWritten', 'listingComplete', 'listingEnded']);
 });
 
 test('a listing on paper: its combinations by their names and sheets, then its job', () => {
@@ -147,13 +157,18 @@ test('a listing on paper: its combinations by their names and sheets, then its j
   assert.deepEqual(model.job, { text: 'page \u00e9ne\n\r\fpage two\n\r\f', title: 'Zobira J A SMITH boys', sheets: 2 });
   assert.deepEqual(log.filter(([name]) => name === 'combinationWritten').map(([, c]) => c),
                    [{ first: 'Joshua', middle: 'Andrew', page: 1 }, { first: 'Joshua', middle: 'Austin', page: 2 }]);
+  assert.deepEqual(model.listing.shown.search('austin').count, 1, 'the sheets\' combinations kept');
   model.runBegins();
   assert.equal(model.job, null, 'a new run has no job yet');
   calls.printPiece(bytes);
   calls.printJobTooLarge(256e6, false);
   assert.deepEqual(model.job, { tooLarge: 256e6, before: false });
+  assert.equal(model.listing.shown.length, 0, 'a job too large to keep keeps no combinations either');
   calls.printJobTooLarge(256e6, true);
   assert.deepEqual(model.job, { tooLarge: 256e6, before: true });
+  for (const text of ['a\fb', '\f', '', 'a', 'a\f', '\f\f', 'a\f\fb\f']) {
+    assert.equal(jobPageCount(text), jobPages(text).length, JSON.stringify(text));
+  }
   calls.printPiece(bytes.subarray(0, 4));
   calls.printJob('Zobira J A SMITH boys');
   assert.equal(model.job.text, 'page', 'what was told before a lost job is let go');

@@ -1,59 +1,67 @@
 // The search over a print job's sheets, in the print view, a plug-in: the
-// listing to the printer tells each combination it writes and its sheet,
-// and a search by first name, middle name or both gives them with their
-// sheet numbers, each a way to its sheet and a button that keeps it in the
-// shortlist.
+// listing to the printer tells each combination it writes and its sheet
+// (the model keeps them, listing.shown), and a search by first name, middle
+// name or both gives them with their sheet numbers, in one virtual listbox:
+// Space (or a click on its name) keeps one in the shortlist or lets it go,
+// Enter (or a click on its sheet number) shows its sheet.
 
+import { Listbox } from './listbox.js';
 import { Holdings } from './plugin.js';
-import { ShownList } from './shown_list.js';
 
-const MOST_RESULTS = 200;
+// What the page says of a search over the sheets.
+export function sheetNote(query, search, sheets, first) {
+  const q = query.trim();
+  if (!q) return '';
+  if (search.count === 0) return `No combination on the ${sheets.toLocaleString('en')} sheets matches "${q}".`;
+  if (search.count === 1) return `${first.text} is on sheet ${first.page}.`;
+  return `${search.count.toLocaleString('en')} combinations on the sheets match "${q}", the first on ` +
+    `sheet ${first.page}.`;
+}
 
-// `shortlist` is the ShortlistStore.
+// `shortlist` is the ShortlistStore, `sheets` the PrintView that shows a
+// sheet (showSheet(n)).
 export class SheetSearch {
-  constructor(document, shortlist) {
-    Object.assign(this, { document, shortlist });
-    this.sheets = new ShownList();
-    this.recording = false;
-    this.items = new WeakMap();  // each result's combination
+  constructor(document, shortlist, sheets) {
+    Object.assign(this, { document, shortlist, sheets });
+    this.search = null;
   }
 
   activate(model) {
     const $ = (id) => this.document.getElementById(id);
+    this.model = model;
+    this.list = new Listbox($('sheet-results'), {
+      virtual: true,
+      source: { count: () => (this.search ? this.search.count : 0), option: (i) => this.option(i) },
+      choose: (i, key, target) => this.choose(i, key, target),
+    });
     const held = new Holdings();
     this.held = held;
+    held.add(this.list);
     held.observe(model, {
-      listingBegins: (answers) => this.listingBegins(answers),
-      combinationWritten: ({ first, middle, page }) => {
-        if (this.recording) this.sheets.add(first, middle, page);
-      },
-      printJob: () => {
-        this.recording = false;
-        $('sheet-search-form').hidden = this.sheets.length === 0;
-      },
-      printJobTooLarge: () => {
-        this.recording = false;
-        this.sheets.begin(null);
-        $('sheet-search-form').hidden = true;
-      },
+      listingBegins: () => this.listingBegins(),
+      printJob: () => { $('sheet-search-form').hidden = this.shown().length === 0; },
+      printJobTooLarge: () => { $('sheet-search-form').hidden = true; },
     });
-    held.observe(this.shortlist, { changed: () => this.shortlistChanged() });
+    held.observe(this.shortlist, { changed: () => this.list.refresh() });
     held.listen($('sheet-search'), 'input', () => this.showSearch());
     held.listen($('sheet-search-form'), 'submit', (event) => event.preventDefault());
-    held.listen($('sheet-results'), 'click', (event) => this.onResultClick(event));
   }
 
   dispose() {
     this.held.dispose();
   }
 
-  listingBegins(answers) {
+  // The combinations of the run's printer listing.
+  shown() {
+    return this.model.listing.shown;
+  }
+
+  listingBegins() {
     const $ = (id) => this.document.getElementById(id);
-    this.recording = answers.dest === 'P';
-    this.sheets.begin(this.recording ? answers : null);
+    this.search = null;
     $('sheet-search-form').hidden = true;
     $('sheet-search').value = '';
-    $('sheet-results').textContent = '';
+    this.list.reset();
     this.say('');
   }
 
@@ -61,66 +69,31 @@ export class SheetSearch {
     this.document.getElementById('sheet-search-note').textContent = text;
   }
 
-  result(item) {
-    const { document } = this;
-    const li = document.createElement('li');
-    li.className = 'sheet-result';
-    li.dataset.text = item.text;
-    li.dataset.sheet = item.page;
-    const keep = document.createElement('button');
-    keep.type = 'button';
-    keep.className = 'keep';
-    keep.textContent = item.text;
-    keep.setAttribute('aria-pressed', String(this.shortlist.isKept(item.text)));
-    keep.title = 'Keep it in the shortlist, or let it go';
-    this.items.set(keep, item);
-    const link = document.createElement('a');
-    link.href = `#sheet-${item.page}`;
-    link.textContent = `sheet ${item.page}`;
-    li.append(keep, ' ', link);
-    return li;
+  item(i) {
+    return this.shown().item(this.search.at(i));
+  }
+
+  option(i) {
+    const item = this.item(i);
+    return { text: item.text, note: `sheet ${item.page}`, selected: this.shortlist.isKept(item.text) };
+  }
+
+  choose(i, key, target) {
+    const item = this.item(i);
+    const toSheet = key === 'Enter' || (key === null && target.classList.contains('note'));
+    if (toSheet) this.sheets.showSheet(item.page);
+    else this.shortlist.toggle(item, this.shown().answers);
   }
 
   showSearch() {
-    const { sheets } = this;
     const query = this.document.getElementById('sheet-search').value;
-    const list = this.document.getElementById('sheet-results');
-    list.textContent = '';
-    if (!query.trim()) {
+    this.search = query.trim() ? this.shown().search(query) : null;
+    this.list.reset();
+    if (!this.search) {
       this.say('');
       return;
     }
-    const { items, count } = sheets.search(query, MOST_RESULTS);
-    for (const item of items) list.append(this.result(item));
-    if (count === 0) {
-      this.say(`No combination on the ${sheets.pages} sheets matches "${query.trim()}".`);
-    } else if (count === 1) {
-      this.say(`${items[0].text} is on sheet ${items[0].page}.`);
-    } else {
-      const more = count > items.length ? ` The first ${items.length} are listed.` : '';
-      this.say(`${count} combinations on the sheets match "${query.trim()}", the first on sheet ` +
-               `${items[0].page}.${more}`);
-    }
-  }
-
-  onResultClick(event) {
-    const keep = event.target.closest('.keep');
-    if (keep) {
-      this.shortlist.toggle(this.items.get(keep), this.sheets.answers);
-      return;
-    }
-    const link = event.target.closest('a');
-    if (!link) return;
-    const sheet = this.document.getElementById(link.hash.slice(1));
-    if (!sheet) return;
-    event.preventDefault();
-    sheet.focus({ preventScroll: true });
-    sheet.scrollIntoView({ block: 'start' });
-  }
-
-  shortlistChanged() {
-    for (const keep of this.document.querySelectorAll('#sheet-results .keep')) {
-      keep.setAttribute('aria-pressed', String(this.shortlist.isKept(this.items.get(keep).text)));
-    }
+    const first = this.search.count > 0 ? this.item(0) : null;
+    this.say(sheetNote(query, this.search, this.shown().pages, first));
   }
 }

@@ -105,8 +105,8 @@ export class ShortlistPanel {
     return this.shortlist.parent();
   }
 
-  // The keyboard's way: a combination of the listing page by its first and
-  // middle name, as typed in the panel.
+  // The keyboard's way: a combination the listing has shown (on the page on
+  // the screen first) by its first and middle name, as typed in the panel.
   markByName(event) {
     event.preventDefault();
     const field = this.document.getElementById('mark-name');
@@ -114,8 +114,9 @@ export class ShortlistPanel {
     const { model } = this;
     const found = model.combinationNamed(field.value);
     if (!found) {
-      const listing = model.listing && !model.listing.ended;
-      this.say(listing ? `No "${field.value.trim()}" on this page.` : 'Marking works on a listing page.');
+      const shown = model.listing ? model.listing.shown.length : 0;
+      this.say(shown ? `No "${field.value.trim()}" among the ${shown.toLocaleString('en')} shown so far.`
+        : 'Marking works once a listing has shown its combinations.');
       return;
     }
     const trouble = this.shortlist.toggle(found, model.listing.answers);

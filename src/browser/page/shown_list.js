@@ -2,9 +2,11 @@
 // the page (or sheet) it stands on, as the listing told them. Searched by
 // first name, middle name or both, as a person types them.
 //
-// A printer listing can hold millions of combinations, so the list keeps
-// each one as three numbers (its first name, its middle name, its page),
-// every name once.
+// A listing can hold millions of combinations, so the list keeps each one
+// as two numbers (its first name and its middle name, every name once) and
+// each page as the index of its first combination: some 8 bytes a
+// combination. A search keeps the indexes of its matches the same way, and
+// takes in only what was added since it last looked.
 
 // A combination's column on the screen and on paper.
 export const COLUMN = 39;
@@ -48,7 +50,7 @@ export function matches(item, words) {
 }
 
 // A growing array of unsigned 32-bit numbers.
-class Numbers {
+export class Numbers {
   constructor() {
     this.values = new Uint32Array(1024);
     this.length = 0;
@@ -65,8 +67,9 @@ class Numbers {
 }
 
 export class ShownList {
-  constructor() {
-    this.begin(null);
+  // `answers` as for begin().
+  constructor(answers = null) {
+    this.begin(answers);
   }
 
   // A new listing for `answers` (null for none, else at least
@@ -78,7 +81,6 @@ export class ShownList {
     this.ids = new Map();      // name -> its place in names
     this.firsts = new Numbers();
     this.middles = new Numbers();
-    this.onPages = new Numbers();
     this.pageStarts = [0];     // [page]: the index of the page's first combination
   }
 
@@ -108,8 +110,25 @@ export class ShownList {
     while (this.pages < page) this.pageStarts.push(this.length);
     this.firsts.push(this.nameId(first));
     this.middles.push(this.nameId(middle));
-    this.onPages.push(page);
     return this.length - 1;
+  }
+
+  // The page of combination `index`: the last page that begins at or
+  // before it.
+  pageOf(index) {
+    let low = 1;
+    let high = this.pages;
+    while (low < high) {
+      const mid = (low + high + 1) >> 1;
+      if (this.pageStarts[mid] <= index) low = mid; else high = mid - 1;
+    }
+    return low;
+  }
+
+  // The indexes [start, end) of page `page`'s combinations.
+  pageRange(page) {
+    if (page < 1 || page > this.pages) return [0, 0];
+    return [this.pageStarts[page], page < this.pages ? this.pageStarts[page + 1] : this.length];
   }
 
   // Combination `index` (from 0) as { first, middle, text, page, number },
@@ -121,40 +140,105 @@ export class ShownList {
       first,
       middle,
       text: columnText(first, middle, this.answers ? this.answers.lastname : ''),
-      page: this.onPages.values[index],
+      page: this.pageOf(index),
       number: index + 1,
     };
   }
 
   // The items of page `page`.
   onPage(page) {
+    const [start, end] = this.pageRange(page);
     const out = [];
-    if (page < 1 || page > this.pages) return out;
-    const end = page < this.pages ? this.pageStarts[page + 1] : this.length;
-    for (let i = this.pageStarts[page]; i < end; ++i) out.push(this.item(i));
+    for (let i = start; i < end; ++i) out.push(this.item(i));
     return out;
   }
 
-  // The items that answer `query`, in the listing's order, at most `limit`
-  // of them, and how many answer in all: { items, count }.
-  search(query, limit = Infinity) {
-    const words = searchWords(query);
-    const items = [];
-    if (words.length === 0) return { items, count: 0 };
-    const { either, before, after } = searchParts(words);
-    const flags = (part) => this.lowered.map((name) => name.startsWith(part));
-    const any = flags(either);
-    const starts = before.map(flags);
-    const ends = after.map(flags);
-    let count = 0;
+  // The search for `query` over this list, as far as it has been shown
+  // (search.update() takes in what is added later).
+  search(query) {
+    return new Search(this, query);
+  }
+
+  // The index of the first combination whose first and middle name are
+  // `typed` (words in any case and spacing), or -1.
+  named(typed) {
+    const words = searchWords(typed);
+    if (words.length === 0) return -1;
+    const byLowered = new Map();
+    this.lowered.forEach((name, id) => {
+      const ids = byLowered.get(name) || [];
+      ids.push(id);
+      byLowered.set(name, ids);
+    });
+    // Each way to cut the words into a first name and a middle name (none
+    // for a listing without middle names) that the list has.
+    const ways = [];
+    for (let k = 1; k <= words.length; ++k) {
+      const firsts = byLowered.get(words.slice(0, k).join(' '));
+      const middles = byLowered.get(words.slice(k).join(' '));
+      if (firsts && middles) ways.push([new Set(firsts), new Set(middles)]);
+    }
+    if (ways.length === 0) return -1;
     for (let i = 0; i < this.length; ++i) {
       const f = this.firsts.values[i];
       const m = this.middles.values[i];
+      if (ways.some(([firsts, middles]) => firsts.has(f) && middles.has(m))) return i;
+    }
+    return -1;
+  }
+}
+
+// The combinations of a ShownList that answer a query, in the listing's
+// order, as their indexes: count, at(k), and update() to look at those
+// added since.
+export class Search {
+  constructor(list, query) {
+    this.list = list;
+    this.words = searchWords(query);
+    this.parts = searchParts(this.words);
+    // For each name (by its id), whether it begins with `either`, with
+    // before[k], with after[k].
+    this.any = [];
+    this.starts = this.parts.before.map(() => []);
+    this.ends = this.parts.after.map(() => []);
+    this.matches = new Numbers();
+    this.scanned = 0;
+    this.update();
+  }
+
+  get count() {
+    return this.matches.length;
+  }
+
+  // The index in the list of match `k` (from 0).
+  at(k) {
+    return this.matches.values[k];
+  }
+
+  // Takes in the combinations added to the list since the last look.
+  update() {
+    const { list, any, starts, ends } = this;
+    if (this.words.length === 0) {
+      this.scanned = list.length;
+      return;
+    }
+    const { either, before, after } = this.parts;
+    for (let id = any.length; id < list.lowered.length; ++id) {
+      const name = list.lowered[id];
+      any.push(name.startsWith(either));
+      before.forEach((part, k) => starts[k].push(name.startsWith(part)));
+      after.forEach((part, k) => ends[k].push(name.startsWith(part)));
+    }
+    const firsts = list.firsts.values;
+    const middles = list.middles.values;
+    const length = list.length;
+    for (let i = this.scanned; i < length; ++i) {
+      const f = firsts[i];
+      const m = middles[i];
       let yes = any[f] || any[m];
       for (let k = 0; !yes && k < starts.length; ++k) yes = starts[k][f] && ends[k][m];
-      if (!yes) continue;
-      if (count++ < limit) items.push(this.item(i));
+      if (yes) this.matches.push(i);
     }
-    return { items, count };
+    this.scanned = length;
   }
 }

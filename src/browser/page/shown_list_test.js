@@ -40,6 +40,9 @@ test('a search answers by first name, middle name or both, ignoring case', () =>
   assert.ok(matches({ first: 'Élodie', middle: 'Ève' }, searchWords('élodie ÈVE')));
 });
 
+// The indexes of a search's matches, in order.
+const found = (search) => Array.from({ length: search.count }, (_, k) => search.at(k));
+
 test('the list keeps each combination with its page, in the order written', () => {
   const shown = new ShownList();
   assert.equal(shown.pages, 0);
@@ -56,20 +59,39 @@ test('the list keeps each combination with its page, in the order written', () =
   shown.add('Jacob', 'Alan', 5);
   assert.equal(shown.pages, 5);
   assert.deepEqual(shown.onPage(4), []);
-  assert.deepEqual(shown.onPage(5).map((item) => item.text), ['Jacob Alan SMITH']);
+  assert.deepEqual(shown.onPage(5).map((item) => [item.text, item.page]), [['Jacob Alan SMITH', 5]]);
+  assert.deepEqual([0, 1, 2, 3, 4].map((i) => shown.pageOf(i)), [1, 1, 2, 3, 5]);
   assert.deepEqual(shown.onPage(1).map((item) => [item.text, item.number]),
                    [['Joshua Adam SMITH', 1], ['Joshua Alan SMITH', 2]]);
-  const found = shown.search('james');
-  assert.deepEqual(found.items.map((item) => [item.text, item.page, item.number]),
-                   [['James Adam SMITH', 2, 3], ['Jacob James SMITH', 3, 4]]);
-  assert.equal(found.count, 2);
-  assert.deepEqual(shown.search('joshua a').items.map((item) => item.middle), ['Adam', 'Alan']);
-  assert.deepEqual(shown.search('j', 2).items.length, 2);
-  assert.deepEqual(shown.search('j', 2).count, 5);
-  assert.deepEqual(shown.search('xavier'), { items: [], count: 0 });
-  assert.deepEqual(shown.search('  '), { items: [], count: 0 });
+  const james = shown.search('james');
+  assert.deepEqual(found(james).map((i) => [shown.item(i).text, shown.item(i).page]),
+                   [['James Adam SMITH', 2], ['Jacob James SMITH', 3]]);
+  assert.deepEqual(found(shown.search('joshua a')).map((i) => shown.item(i).middle), ['Adam', 'Alan']);
+  assert.equal(shown.search('j').count, 5);
+  assert.equal(shown.search('xavier').count, 0);
+  assert.equal(shown.search('  ').count, 0);
+  // A search takes in what the listing shows after it, and only that.
+  shown.add('Jamie', 'Bo', 6);
+  shown.add('Jo', 'James', 6);
+  james.update();
+  assert.deepEqual(found(james), [2, 3, 6]);
+  james.update();
+  assert.equal(james.count, 3);
   shown.begin({ lastname: 'JONES' });
   assert.deepEqual([shown.length, shown.pages, shown.onPage(1)], [0, 0, []]);
+});
+
+test('a combination found by its first and middle name, as a person types them', () => {
+  const shown = new ShownList({ lastname: 'SMITH' });
+  for (const [first, middle, page] of [['Ann', 'Lou', 1], ['Mary Ann', 'Lou', 1], ['Mary', 'Ann Lou', 2],
+                                       ['ANN', 'Bo', 2], ['Ann', 'Bo', 3], ['Jo', '', 3]]) {
+    shown.add(first, middle, page);
+  }
+  const cases = [
+    ['ann lou', 0], ['  ANN   LOU ', 0], ['mary ann lou', 1], ['ann bo', 3], ['Ann Bo', 3],
+    ['jo', 5], ['ann', -1], ['ann l', -1], ['lou', -1], ['', -1], ['mary ann', -1], ['bo ann', -1],
+  ];
+  for (const [typed, index] of cases) assert.equal(shown.named(typed), index, typed);
 });
 
 test('the list and its search agree with the plain rule, and hold a million', () => {
@@ -83,11 +105,11 @@ test('the list and its search agree with the plain rule, and hold a million', ()
     if (n < 64) all.push(shown.item(index));
   }
   assert.equal(shown.length, 1_000_000);
+  assert.equal(shown.item(999_999).page, 1 + Math.floor(999_999 / 46));
   for (const query of ['ann', 'ANN b', 'anna ann', 'mary ann l', 'bea', 'lou', 'b a', 'x']) {
     const words = searchWords(query);
-    const wanted = all.filter((item) => matches(item, words)).map((item) => item.number);
-    const got = shown.search(query).items.filter((item) => item.number <= 64)
-      .map((item) => item.number);
+    const wanted = all.filter((item) => matches(item, words)).map((item) => item.number - 1);
+    const got = found(shown.search(query)).filter((index) => index < 64);
     assert.deepEqual(got, wanted, query);
   }
 });

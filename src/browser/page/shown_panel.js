@@ -1,68 +1,159 @@
 // The panel beside the screen that lists what the screen listing has shown,
-// page by page, with a search over it, a plug-in (#shown); its Find ahead
-// button, for a name not yet reached, is find_ahead.js's. A click or tap on
-// a combination keeps it in the shortlist or lets it go.
+// with a search over it and "Find ahead" for a name not yet reached, a
+// plug-in (#shown). Its list is one virtual listbox over the model's record
+// of the listing (listing.shown): every combination with its page, or the
+// matches of the search; Space, Enter, a click or a tap on one keeps it in
+// the shortlist or lets it go. The screen stays the program's: Find ahead
+// (the shared PageFinder) gives the program the key a person presses to
+// turn a page.
 
+import { Listbox } from './listbox.js';
 import { Holdings } from './plugin.js';
 import { ShownList } from './shown_list.js';
 
-// The most results of a search shown at once; the note tells the rest.
-const MOST_RESULTS = 200;
 const SCREEN_HINT = 'Every combination the listing has shown, page by page: ' +
-  'click or tap one to keep it in the shortlist, again to let it go.';
+  'click or tap one to keep it in the shortlist, again to let it go';
+// Only where there is a keyboard to have them (zobira.css hides .with-keys).
+const SCREEN_KEYS = ' (in the list, the arrow keys move and Space keeps)';
 const PRINTER_HINT = 'This listing goes to the printer: its sheets, and a search over ' +
   'them, come below the screen when it is complete.';
 
-// `shortlist` is the ShortlistStore.
+// How long typing pauses before the search's count is said.
+export const SEARCH_PAUSE_MS = 700;
+// Find ahead says where it is at most this often.
+export const PROGRESS_MS = 5000;
+
+const NOTHING = new ShownList();
+
+// "506 on 11 pages": what the list holds.
+export function shownCount(length, pages) {
+  return length === 0 ? 'none yet'
+    : `${length.toLocaleString('en')} on ${pages.toLocaleString('en')} page${pages > 1 ? 's' : ''}`;
+}
+
+// What the page says of a search of `query` with `count` matches among
+// `length` shown; `turning` while Find ahead could look further.
+export function searchNote(query, count, length, turning) {
+  const q = query.trim();
+  if (!q) return '';
+  if (count === 0) {
+    return `None of the ${length.toLocaleString('en')} shown so far match "${q}".` +
+      (turning ? ' Find ahead turns the pages to look further.' : '');
+  }
+  return `${count.toLocaleString('en')} of the ${length.toLocaleString('en')} shown so far match "${q}".`;
+}
+
+// Where a combination of the screen stands, as the live region says it.
+export function foundNote(found, more) {
+  const side = found.column > 1 ? 'on the right' : 'on the left';
+  const others = more > 0 ? `, with ${more} more on this page` : '';
+  return `${found.text} is on page ${found.page}, row ${found.row} ${side}${others}: ` +
+    'on the screen now, marked.';
+}
+
+// `shortlist` is the ShortlistStore, `finder` the PageFinder.
 export class ShownPanel {
-  constructor(document, shortlist) {
-    Object.assign(this, { document, shortlist });
-    this.shown = new ShownList();
-    this.items = new WeakMap();  // each button's combination
+  constructor(document, window, shortlist, finder) {
+    Object.assign(this, { document, window, shortlist, finder });
+    this.search = null;  // the Search of the box's query, null while it is empty
   }
 
   activate(model) {
-    const $ = (id) => this.document.getElementById(id);
+    const { document, window, finder } = this;
+    const $ = (id) => document.getElementById(id);
     this.model = model;
+    this.list = new Listbox($('shown-list'), {
+      virtual: true,
+      source: { count: () => this.count(), option: (i) => this.option(i) },
+      choose: (i) => this.keep(i),
+    });
     const held = new Holdings();
     this.held = held;
-    held.observe(model, this.listingObserver());
-    held.observe(this.shortlist, { changed: () => this.shortlistChanged() });
-    held.listen($('search'), 'input', () => this.showSearch());
-    held.listen($('shown'), 'click', (event) => this.onListClick(event));
+    held.add(this.list);
+    held.observe(model, {
+      listingBegins: (answers) => this.listingBegins(answers),
+      keyWait: () => { if (model.atPagePrompt()) this.grown(); },
+      listingComplete: () => { if (this.onScreen()) this.grown(); },
+    });
+    held.observe(finder, {
+      started: () => { this.progressAt = window.performance.now(); },
+      looked: (page) => this.looked(page),
+      done: (outcome) => this.findDone(outcome),
+    });
+    held.observe(this.shortlist, { changed: () => this.list.refresh() });
+    held.listen($('search'), 'input', () => this.searchTyped());
+    held.listen($('search-form'), 'submit', (event) => this.findAhead(event));
+    held.listen($('find-stop'), 'click', () => finder.stop());
+    // A key for the program while Find ahead turns the pages: the person
+    // takes the pages back.
+    for (const kind of ['keydown', 'pointerdown']) {
+      held.listen(window, kind, (event) => {
+        if (finder.active && !$('shown').contains(event.target)) finder.stop();
+      }, true);
+    }
+    held.add({ dispose: () => window.clearTimeout(this.pause) });
   }
 
   dispose() {
+    this.finder.stop();
     this.held.dispose();
   }
 
-  // What the panel follows of the model: a screen listing's combinations,
-  // and its pages as each waits for its key (the search's results drawn
-  // anew then, but said only as the search changes).
-  listingObserver() {
-    const { model, shown } = this;
-    const onScreen = () => model.listing.onScreen;
-    const drawn = () => {
-      this.drawPages();
-      this.showSearch({ announce: false });
-    };
-    return {
-      listingBegins: (answers) => this.listingBegins(answers),
-      combinationWritten: ({ first, middle, page }) => { if (onScreen()) shown.add(first, middle, page); },
-      keyWait: () => { if (model.atPagePrompt()) drawn(); },
-      listingComplete: () => { if (onScreen()) drawn(); },
-    };
+  onScreen() {
+    const l = this.model.listing;
+    return Boolean(l && l.onScreen);
+  }
+
+  // What the listing has shown on the screen (nothing for a printer's).
+  shown() {
+    return this.onScreen() ? this.model.listing.shown : NOTHING;
+  }
+
+  count() {
+    return this.search ? this.search.count : this.shown().length;
+  }
+
+  option(i) {
+    const shown = this.shown();
+    const item = shown.item(this.search ? this.search.at(i) : i);
+    return { text: item.text, note: `page ${item.page}`, selected: this.shortlist.isKept(item.text) };
+  }
+
+  keep(i) {
+    const shown = this.shown();
+    this.shortlist.toggle(shown.item(this.search ? this.search.at(i) : i), shown.answers);
   }
 
   listingBegins(answers) {
     const $ = (id) => this.document.getElementById(id);
-    this.shown.begin(answers.dest === 'S' ? answers : null);
-    this.drawnUpTo = 0;
-    $('shown-pages').textContent = '';
-    this.drawPages();
-    this.lastSearch = null;
-    this.showSearch({ announce: false });
-    $('shown-hint').textContent = answers.dest === 'S' ? SCREEN_HINT : PRINTER_HINT;
+    this.search = null;
+    $('search').value = '';
+    this.say('');
+    this.list.reset();
+    this.showCount();
+    const hint = $('shown-hint');
+    if (answers.dest === 'S') {
+      const keys = this.document.createElement('span');
+      keys.className = 'with-keys';
+      keys.textContent = SCREEN_KEYS;
+      hint.replaceChildren(SCREEN_HINT, keys, '.');
+    } else {
+      hint.textContent = PRINTER_HINT;
+    }
+  }
+
+  // The listing showed more: the list and the search take it in.
+  grown() {
+    if (this.search) this.search.update();
+    this.list.refresh();
+    this.showCount();
+  }
+
+  showCount() {
+    const shown = this.shown();
+    const all = shownCount(shown.length, shown.pages);
+    this.document.getElementById('shown-count').textContent =
+      this.search ? `${this.search.count.toLocaleString('en')} match, of ${all}` : all;
   }
 
   // Whether Find ahead can turn the pages: a screen listing under way.
@@ -75,83 +166,65 @@ export class ShownPanel {
     this.document.getElementById('search-note').textContent = text;
   }
 
-  // One combination as a button that keeps it or lets it go.
-  entry(item) {
-    const { document } = this;
-    const li = document.createElement('li');
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.className = 'shown-item';
-    button.dataset.text = item.text;
-    button.dataset.page = item.page;
-    button.setAttribute('aria-pressed', String(this.shortlist.isKept(item.text)));
-    this.items.set(button, item);
-    const name = document.createElement('span');
-    name.className = 'name';
-    name.textContent = item.text;
-    const page = document.createElement('span');
-    page.className = 'page-number';
-    page.textContent = `page ${item.page}`;
-    button.append(name, page);
-    li.append(button);
-    return li;
+  // The matches of the box at once; their count said once typing pauses.
+  searchTyped() {
+    const query = this.document.getElementById('search').value;
+    this.search = query.trim() ? this.shown().search(query) : null;
+    this.document.getElementById('shown-list').setAttribute('aria-label',
+      this.search ? 'Combinations that match' : 'Combinations shown so far');
+    this.list.reset();
+    this.showCount();
+    this.say('');
+    this.window.clearTimeout(this.pause);
+    this.pause = this.window.setTimeout(() => this.sayCount(), SEARCH_PAUSE_MS);
   }
 
-  // The pages shown since the last drawing, each under its heading.
-  drawPages() {
-    const { document, shown } = this;
-    const list = document.getElementById('shown-pages');
-    while (this.drawnUpTo < shown.length) {
-      const { page } = shown.item(this.drawnUpTo);
-      const group = document.createElement('li');
-      group.className = 'shown-page';
-      const heading = document.createElement('h3');
-      heading.textContent = `Page ${page}`;
-      const items = document.createElement('ul');
-      const fresh = shown.onPage(page).filter((item) => item.number > this.drawnUpTo);
-      for (const item of fresh) items.append(this.entry(item));
-      this.drawnUpTo += fresh.length;
-      group.append(heading, items);
-      list.append(group);
-    }
-    document.getElementById('shown-count').textContent = shown.length === 0 ? 'none yet'
-      : `${shown.length} on ${shown.pages} page${shown.pages > 1 ? 's' : ''}`;
+  sayCount() {
+    const query = this.document.getElementById('search').value;
+    const count = this.search ? this.search.count : 0;
+    this.say(searchNote(query, count, this.shown().length, this.turning()));
   }
 
-  // The results of the search box, or the list of pages when it is empty.
-  showSearch({ announce = true } = {}) {
+  findAhead(event) {
+    event.preventDefault();
     const $ = (id) => this.document.getElementById(id);
-    const { shown } = this;
-    const query = $('search').value;
-    const results = $('shown-results');
-    const { items, count } = shown.search(query, MOST_RESULTS);
-    const searching = query.trim() !== '';
-    $('shown-pages').hidden = searching;
-    results.hidden = !searching;
-    results.textContent = '';
-    for (const item of items) results.append(this.entry(item));
-    if (!announce || query === this.lastSearch) return;
-    this.lastSearch = query;
-    if (!searching) {
-      this.say('');
-    } else if (count === 0) {
-      this.say(`None of the ${shown.length} shown so far match "${query.trim()}".` +
-               (this.turning() ? ' Find ahead turns the pages to look further.' : ''));
-    } else {
-      const more = count > items.length ? ` The first ${items.length} are listed.` : '';
-      this.say(`${count} of the ${shown.length} shown so far match "${query.trim()}".${more}`);
+    const query = $('search').value.trim();
+    this.window.clearTimeout(this.pause);
+    if (!this.turning()) {
+      this.say('Find ahead works while a listing runs on the screen.');
+    } else if (this.model.listing.complete) {
+      this.say('The listing has shown all its pages: what it has is in the list.');
+    } else if (!query) {
+      this.say('Type a first name, a middle name or both to look for.');
+    } else if (this.finder.start(query)) {
+      this.say(`Looking ahead for "${query}"\u2026`);
+      $('find-stop').hidden = false;
     }
   }
 
-  onListClick(event) {
-    const button = event.target.closest('.shown-item');
-    const item = button && this.items.get(button);
-    if (item) this.shortlist.toggle(item, this.shown.answers);
+  // Find ahead looks at a page: where it is, said every few seconds.
+  looked(page) {
+    const now = this.window.performance.now();
+    if (now - this.progressAt < PROGRESS_MS) return;
+    this.progressAt = now;
+    const query = this.document.getElementById('search').value.trim();
+    this.say(`Looking ahead for "${query}": page ${page.toLocaleString('en')}\u2026`);
   }
 
-  shortlistChanged() {
-    for (const button of this.document.querySelectorAll('#shown .shown-item')) {
-      button.setAttribute('aria-pressed', String(this.shortlist.isKept(this.items.get(button).text)));
+  findDone(outcome) {
+    const $ = (id) => this.document.getElementById(id);
+    $('find-stop').hidden = true;
+    const query = $('search').value.trim();
+    if (this.search) this.search.update();
+    this.list.refresh();
+    this.showCount();
+    if (outcome.found) {
+      this.list.show(this.count() - outcome.all.length, false);
+      this.say(foundNote(outcome.found, outcome.all.length - 1));
+    } else if (outcome.ended) {
+      this.say(`The listing ended without "${query}": no combination of these lists has it.`);
+    } else {
+      this.say(`Stopped looking at page ${this.shown().pages.toLocaleString('en')}.`);
     }
   }
 }
