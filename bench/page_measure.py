@@ -511,8 +511,9 @@ def work_rows(page_file):
             page.wait_for(lambda: "Press any key" in page.screen_text(), "the end prompt")
             page.keys("x")
             page.wait_for_run_end()
-            page.wait_for(lambda: page.js("return document.getElementById('print-view')"
-                                          ".dataset.laidOut") == "all", "every sheet laid out")
+            page.wait_for(lambda: page.js("return Boolean(Module.model.job && Module.model.job.sheets)"
+                                          " && !document.getElementById('print-view').hidden"),
+                          "the job on the page")
             job_heap, job_js = heap_mb(page), js_heap_mb(page)
             page.driver.find_element("id", "shipped-lists").click()
             page.driver.find_element("id", "new-run").click()
