@@ -57,10 +57,15 @@ EM_JS(void, page_sheet_name, (int id, const char* name),
 EM_JS(void, page_sheet_combination, (int first, int middle, int sheet),
       { Module.page.sheetCombination(first, middle, sheet); });
 EM_JS(void, page_listing_ended, (), { Module.page.listingEnded(); });
-EM_JS(void, page_print_job, (const char* document, size_t size, const char* title),
-      { Module.page.printJob(UTF8ToString(document, size), UTF8ToString(title)); });
-// A job that grew past `limit` bytes, more than the page keeps.
-EM_JS(void, page_print_job_too_large, (double limit), { Module.page.printJobTooLarge(limit); });
+// The print job's document, piece by piece as the listing writes it, then
+// its title once it is complete.
+EM_JS(void, page_print_piece, (const char* piece, size_t size),
+      { Module.page.printPiece(HEAPU8.slice(piece, piece + size)); });
+EM_JS(void, page_print_job, (const char* title), { Module.page.printJob(UTF8ToString(title)); });
+// A job past `limit` bytes, more than the page keeps: known to be before
+// its listing began (`before`), or grown past it.
+EM_JS(void, page_print_job_too_large, (double limit, bool before),
+      { Module.page.printJobTooLarge(limit, before); });
 // clang-format on
 
 }  // namespace
@@ -92,6 +97,7 @@ void BrowserRunObserver::question_asked(const char* field, std::string_view offe
 }
 
 void BrowserRunObserver::listing_begins(const choice& answers) {
+  if (on_listing_) on_listing_(answers);
   std::string lastname;
   append_cp437_utf8(lastname, answers.lastname);
   on_screen_ = answers.dest == 'S';
@@ -123,7 +129,7 @@ void BrowserRunObserver::screen_scrolled() {
 // A million combinations and more go to paper: each is three numbers, and
 // nothing once the job is too large to keep.
 void BrowserRunObserver::on_paper(const WrittenCombination& combination) {
-  if (printer_.over_limit()) return;
+  if (!printer_.keeps()) return;
   page_sheet_combination(name_id(combination.first), name_id(combination.middle), combination.page);
 }
 
@@ -150,28 +156,47 @@ void BrowserPrinter::prepare(std::string_view title) {
   append_cp437_utf8(title_, title);
 }
 
+// A job known to be past the limit before it is listed is lost before its
+// first byte.
+Printer::Opening BrowserPrinter::open() {
+  if (job_size_ && job_size_(limit()) > limit()) {
+    failure_ = "the print-out would be over " + std::to_string(limit() / 1'000'000) +
+               " MB, more than this page keeps";
+    page_print_job_too_large(static_cast<double>(limit()), true);
+  }
+  return {};
+}
+
 void BrowserPrinter::text(std::string_view bytes) {
+  if (!keeps()) return;
   DocumentPrinter::text(bytes);
   tell_when_over_limit();
 }
 
 void BrowserPrinter::layout(std::string_view bytes) {
+  if (!keeps()) return;
   DocumentPrinter::layout(bytes);
   tell_when_over_limit();
 }
 
 void BrowserPrinter::tell_when_over_limit() {
-  if (!failure_.empty() || !over_limit()) return;
+  if (!over_limit()) return;
   failure_ = "the print-out grew past " + std::to_string(limit() / 1'000'000) +
              " MB, more than this page keeps";
-  page_print_job_too_large(static_cast<double>(limit()));
+  page_print_job_too_large(static_cast<double>(limit()), false);
 }
 
 std::string_view BrowserPrinter::failure() const { return failure_; }
 
+void BrowserPrinter::hand_on(std::string_view piece) {
+  page_print_piece(piece.data(), piece.size());
+}
+
 void BrowserPrinter::hand_to_page() {
-  const std::string document = finish();
-  if (!document.empty()) page_print_job(document.data(), document.size(), title_.c_str());
+  const std::string rest = finish();
+  if (!keeps() || !has_text()) return;
+  if (!rest.empty()) hand_on(rest);
+  page_print_job(title_.c_str());
 }
 
 }  // namespace zobira

@@ -14,6 +14,7 @@
 #include "browser/browser_system.h"
 #include "browser/browser_terminal.h"
 #include "browser/key_events.h"
+#include "browser/page_lists.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "names/narrowing.h"
@@ -32,42 +33,6 @@ constexpr int kKeyTextBytes = 64;
 // The popularity table, once the page has had the program read it.
 std::optional<zobira::PopularityTable> popularity;
 
-// File names as a JSON array; they are the lists' own names, letters, "-"
-// and ".", but any quote or backslash is escaped all the same.
-std::string json_names(const std::vector<std::string>& names) {
-  std::string out = "[";
-  for (const auto& name : names) {
-    if (out.size() > 1) out += ", ";
-    out += '"';
-    for (const char c : name) {
-      if (c == '"' || c == '\\') out += '\\';
-      if (static_cast<unsigned char>(c) >= 0x20) out += c;
-    }
-    out += '"';
-  }
-  return out + "]";
-}
-
-// The lists a run or a measure of the page reads: the browser's files, each
-// lettered list cut to its first `top` names (0 for whole lists).
-class PageLists {
- public:
-  explicit PageLists(int top) : narrowing_(cut_to(top)), system_(files_, narrowing_, facts_) {}
-  zobira::System& system() { return system_; }
-
- private:
-  static zobira::Narrowing cut_to(int top) {
-    zobira::Narrowing narrowing;
-    narrowing.top = top < 0 ? 0 : top;
-    return narrowing;
-  }
-
-  zobira::BrowserSystem files_;
-  const zobira::Narrowing narrowing_;
-  const zobira::NameFacts facts_;
-  zobira::NarrowedSystem system_;
-};
-
 int encoded(const zobira::PageKey& key) {
   if (!key.for_program) return kForBrowser;
   if (!key.key) return kDropped;
@@ -83,9 +48,15 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int zobira_run(const char* lists, int top) {
   zobira::BrowserTerminal terminal;
   zobira::Console console(terminal);
-  zobira::BrowserPrinter printer;
-  zobira::BrowserRunObserver observer(printer);
-  PageLists system(top);
+  zobira::PageLists system(top);
+  // The job about to be listed is measured as the printer opens, so that
+  // one past what the page keeps is told before the listing begins.
+  zobira::choice listed;
+  zobira::BrowserPrinter printer([&](uint64_t stop_past) {
+    return zobira::measure_print_job(system.system(), listed, lists, stop_past);
+  });
+  zobira::BrowserRunObserver observer(printer,
+                                      [&](const zobira::choice& answers) { listed = answers; });
   const int status = zobira::run(console, printer, system.system(), lists, &observer).status;
   console.present();
   printer.hand_to_page();
@@ -121,8 +92,8 @@ EMSCRIPTEN_KEEPALIVE const char* zobira_colour(int colour) {
 
 // How long the listing of `first`, `middle` (or '-') and `sex` with the
 // lists of `lists`, each cut to its first `top` names (0 for all), will be,
-// as the listing itself counts it: JSON, {"combinations": N, "screens": N,
-// "sheets": N, "missing": [file, ...], "unread": [file, ...]}.
+// as the listing itself counts it: JSON, as listing_measure_json
+// (page_lists.h) gives it.
 EMSCRIPTEN_KEEPALIVE const char* zobira_measure_listing(const char* lists, int first, int middle,
                                                         int sex, const char* lastname, int top) {
   static std::string json;
@@ -133,15 +104,7 @@ EMSCRIPTEN_KEEPALIVE const char* zobira_measure_listing(const char* lists, int f
   std::string_view(lastname)
       .substr(0, sizeof answers.lastname - 1)
       .copy(answers.lastname, sizeof answers.lastname);
-  PageLists system(top);
-  const auto extent = zobira::measure_listing(system.system(), answers, lists);
-  std::vector<std::string> unread;
-  for (const auto& fault : extent.faults.unread) unread.push_back(fault.file);
-  json = "{\"combinations\": " + std::to_string(extent.combinations) +
-         ", \"screens\": " + std::to_string(extent.screens) +
-         ", \"sheets\": " + std::to_string(extent.sheets) +
-         ", \"missing\": " + json_names(extent.faults.missing) +
-         ", \"unread\": " + json_names(unread) + "}";
+  json = zobira::listing_measure_json(answers, lists, top);
   return json.c_str();
 }
 

@@ -64,5 +64,36 @@ TEST(DocumentPrinterTest, AJobPastItsLimitIsMeasuredButNotKept) {
   EXPECT_EQ(7u, printer.size());
 }
 
+// A printer that notes what it is handed on.
+class PiecePrinter : public DocumentPrinter {
+ public:
+  using DocumentPrinter::DocumentPrinter;
+  std::vector<std::string> pieces;
+
+ protected:
+  void hand_on(std::string_view piece) override { pieces.emplace_back(piece); }
+};
+
+TEST(DocumentPrinterTest, WithAPieceSizeTheDocumentIsHandedOnAsItGrowsAndOnlyTheRestKept) {
+  PiecePrinter printer(1000, 5);
+  printer.text("ABC");  // 3 ready: kept
+  EXPECT_TRUE(printer.pieces.empty());
+  printer.text("DEFGH");   // 8: handed on whole
+  printer.layout("\n\r");  // held back until text or the end
+  printer.text("I");
+  EXPECT_EQ(std::vector<std::string>({"ABCDEFGH"}), printer.pieces);
+  printer.text("J");
+  printer.layout("\x0c\n");
+  EXPECT_EQ("\n\rIJ\x0c", printer.finish()) << "the rest, kept at the end whatever its size";
+  EXPECT_EQ(13u, printer.size());
+  // Past the limit nothing more goes on, and nothing is kept.
+  PiecePrinter over(10, 4);
+  over.text("ABCDEF");
+  over.text("GHIJKL");
+  EXPECT_TRUE(over.over_limit());
+  EXPECT_EQ(std::vector<std::string>({"ABCDEF"}), over.pieces);
+  EXPECT_EQ("", over.finish());
+}
+
 }  // namespace
 }  // namespace zobira

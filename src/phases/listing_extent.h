@@ -5,6 +5,8 @@
 #ifndef ZOBIRA_PHASES_LISTING_EXTENT_H_
 #define ZOBIRA_PHASES_LISTING_EXTENT_H_
 
+#include <cstdint>
+
 #include "console/system.h"
 #include "phases/choice.h"
 #include "phases/listing.h"
@@ -15,6 +17,7 @@ struct ListingExtent {
   long long combinations = 0;  // as the screen listing writes them
   int screens = 0;             // screen pages that show a combination
   int sheets = 0;              // printed sheets that hold a combination
+  uint64_t print_bytes = 0;    // the print job's document (print_document.h), 0 for no job
   ListFaults faults;           // lists that could not be opened or read whole
 };
 
@@ -23,7 +26,18 @@ struct ListingExtent {
 // measures the narrowed lists), by running it on a terminal that shows
 // nothing, waits for nothing and answers every prompt with a space, and on a
 // printer that keeps nothing. Reads both lists twice for every first name.
-ListingExtent measure_listing(System& system, const choice& answers, const char* directory);
+// The print job's bytes are counted up to `print_stop`: a print_bytes
+// larger than that is only known to be.
+ListingExtent measure_listing(System& system, const choice& answers, const char* directory,
+                              uint64_t print_stop = UINT64_MAX);
+
+// The size in bytes of the print job's document for `answers` (printed,
+// whatever their destination), measured in the same way on the paper alone;
+// the listing stops once the document has passed `stop_past` bytes, and the
+// size given is then larger than `stop_past`, and no larger than it by
+// more than the listing writes in one line.
+uint64_t measure_print_job(System& system, const choice& answers, const char* directory,
+                           uint64_t stop_past = UINT64_MAX);
 
 }  // namespace zobira
 

@@ -5,8 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "console/console.h"
+#include "console/document_printer.h"
 #include "memory_system.h"
 #include "posix/posix_system.h"
+#include "scripted_terminal.h"
 
 namespace zobira {
 namespace {
@@ -62,6 +65,61 @@ TEST(ListingExtentTest, CountsWhatTheListingWrites) {
     EXPECT_EQ(extent.screens, c.screens) << c.name;
     EXPECT_EQ(extent.sheets, c.sheets) << c.name;
     EXPECT_TRUE(extent.faults.empty()) << c.name;
+  }
+}
+
+// The document a listing of `answers` to the printer makes with `lists`.
+std::string printed(MemoryFolder& lists, choice answers) {
+  ScriptedTerminal terminal;
+  terminal.type(" ");  // the end prompt
+  Console console(terminal);
+  DocumentPrinter printer;
+  answers.dest = 'P';
+  listing(console, printer, lists.system(), answers, lists.dir());
+  return printer.finish();
+}
+
+// The print job's size as the listing then makes it, for lists of every
+// shape (long names, names of code page 437 beyond ASCII, a page's end on
+// the last line, no combination at all); and, with a stop, measured only
+// until it is past the stop.
+TEST(ListingExtentTest, ThePrintJobsSizeIsTheDocumentsTheListingMakes) {
+  const struct {
+    const char* name;
+    std::string first;
+    std::string middle;
+  } cases[] = {
+      {"one of each", "1\nJo\n", "1\nAl\n"},
+      {"names beyond ASCII", "2\nF\x82lix\nJo\n", "3\nAl\x94\nAnn\nBea\n"},
+      {"26 rows: one sheet whole", "1\nJo\n", numbered(52)},
+      {"many sheets", "40\nJo\n", numbered(99)},
+      {"an empty middle list", "2\nJo\nJim\n", "0\n"},
+  };
+  for (const auto& c : cases) {
+    MemoryFolder lists;
+    lists.write("Jname-m.dat", c.first);
+    lists.write("Aname-m.dat", c.middle);
+    const choice answers = answers_for('J', 'A', "SMITH");
+    const uint64_t size = printed(lists, answers).size();
+    EXPECT_EQ(size, measure_listing(lists.system(), answers, lists.dir()).print_bytes) << c.name;
+    EXPECT_EQ(size, measure_print_job(lists.system(), answers, lists.dir())) << c.name;
+    EXPECT_EQ(size, measure_print_job(lists.system(), answers, lists.dir(), size)) << c.name;
+    // Counted only up to a stop, the rest of the extent as it is.
+    const ListingExtent whole = measure_listing(lists.system(), answers, lists.dir());
+    const ListingExtent stopped = measure_listing(lists.system(), answers, lists.dir(), 10);
+    EXPECT_EQ(whole.sheets, stopped.sheets) << c.name;
+    EXPECT_EQ(whole.combinations, stopped.combinations) << c.name;
+    EXPECT_EQ(size > 10, stopped.print_bytes > 10) << c.name;
+  }
+  MemoryFolder lists;
+  lists.write("Jname-m.dat", "40\nJo\n");
+  lists.write("Aname-m.dat", numbered(99));
+  const choice answers = answers_for('J', 'A', "SMITH");
+  const uint64_t whole = printed(lists, answers).size();
+  for (const uint64_t stop : {uint64_t{0}, uint64_t{1000}, whole - 1}) {
+    const uint64_t measured = measure_print_job(lists.system(), answers, lists.dir(), stop);
+    EXPECT_GT(measured, stop);
+    EXPECT_LE(measured, stop + 2 * 39 + 8) << "one line past the stop at most: " << stop;
   }
 }
 

@@ -12,7 +12,7 @@ from pathlib import Path
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from page import Page
+from page import Page, expected_run
 from test_page import ANSWERS
 
 
@@ -65,14 +65,21 @@ class BigWorkTest(unittest.TestCase):
         # 256 MB.
         with Page(downloads=self.folder / "saved") as page:
             self.own_lists(page, 4000)
+            heap = page.js("return Module.HEAPU8.length")
+            page.js("window.__onPaper = 0; const told = Module.page.sheetCombination;"
+                    "Module.page.sheetCombination = (...a) => { ++window.__onPaper; told(...a); };")
             page.keys(*ANSWERS, "p", Keys.ENTER)
             page.wait_for(lambda: "Press any key" in page.screen_text(), "the end prompt")
-            # The listing stopped where the job passed the limit, and said why
-            # on its screen, as for a printer that cannot take the job.
+            # The job was measured as the printer opened: the listing stopped
+            # before its first line reached the page, and said why on its
+            # screen, as for a printer that cannot take the job.
             self.assertIn("Can't write to printer", page.row(1))
-            self.assertIn("grew past 256 MB", page.row(2))
+            self.assertIn("would be over 256 MB", page.row(2))
+            self.assertEqual(0, page.js("return window.__onPaper"))
             page.keys("x")
             page.wait_for_run_end()
+            # The program's memory did not grow with a job it did not keep.
+            self.assertEqual(heap, page.js("return Module.HEAPU8.length"))
             told = self.note(page, "print-note")
             self.assertTrue(page.driver.find_element(By.ID, "print-note").is_displayed())
             self.assertEqual("alert", page.driver.find_element(By.ID, "print-note")
@@ -83,6 +90,25 @@ class BigWorkTest(unittest.TestCase):
             self.assertEqual([], page.driver.find_elements(By.CSS_SELECTOR, "#sheets .sheet"))
             for button in ("print", "save"):
                 self.assertFalse(page.driver.find_element(By.ID, button).is_displayed(), button)
+
+    def test_a_megabyte_paste_types_its_first_64_kib_and_says_so(self):
+        pasted = "Smith" + "x" * ((1 << 20) - 5)
+        typed = pasted[:1 << 16]
+        # The screen the program shows once the last name is typed so, as
+        # the scripted terminal gives it.
+        want = expected_run("j", "<Enter>", "a", "<Enter>", typed, "<Enter>")["frames"][-1]["rows"]
+        with Page(probe="// no recorder: it would keep 65,536 frames") as page:
+            page.wait_for(lambda: "first name" in page.screen_text(), "the first question")
+            page.keys("j", Keys.ENTER, "a", Keys.ENTER)
+            page.wait_for(lambda: "last name" in page.screen_text(), "the last name's question")
+            page.insert_text(pasted)
+            told = page.wait_for(lambda: self.note(page, "typing-note"), "the word on the paste")
+            self.assertIn("first 65,536 of the 1,048,576 characters", told)
+            page.keys(Keys.ENTER)
+            page.wait_for(lambda: page.screen_text() == "\n".join(want), "the screen after it")
+            # The next text typed whole takes the word back.
+            page.insert_text("m")
+            page.wait_for(lambda: not self.note(page, "typing-note"), "the word taken back")
 
     def test_find_ahead_over_a_999_by_999_listing_keeps_the_page_small(self):
         # Lists of 999 names each: 998,001 combinations on 21,756 pages,
@@ -189,7 +215,9 @@ class ProgramLoadTest(unittest.TestCase):
     PROBES = [
         ("no WebAssembly", "delete window.WebAssembly;", "WebAssembly"),
         ("out of memory",
-         "WebAssembly.Module = function () { throw new RangeError('Out of memory'); };",
+         "WebAssembly.Module = function () { throw new RangeError('Out of memory'); };"
+         "for (const way of ['compile', 'instantiate', 'compileStreaming', 'instantiateStreaming'])"
+         "  WebAssembly[way] = () => Promise.reject(new RangeError('Out of memory'));",
          "Out of memory"),
     ]
 

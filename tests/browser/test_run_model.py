@@ -139,6 +139,24 @@ class PreviewTest(unittest.TestCase):
         return page.js("const p = document.getElementById('listing-preview');"
                        "return [p.textContent, p.dataset.combinations, p.dataset.screens, p.dataset.sheets];")
 
+    def test_the_worked_example_the_page_carries_is_what_the_program_measures(self):
+        # The page's start measures nothing: the example's figures were
+        # measured when the page was built, by the same code.
+        with Page() as page:
+            page.wait_for(lambda: "first name" in page.screen_text(), "the first question")
+            carried, now = page.js(
+                "const at = Module.stackSave();"
+                "const text = (s) => { const p = Module.stackAlloc(s.length + 1);"
+                "  Module.stringToUTF8(s, p, s.length + 1); return p; };"
+                "const json = Module.UTF8ToString(Module._zobira_measure_listing("
+                "  text('/lists'), 74, 65, 77, text('SMITH'), 0));"
+                "Module.stackRestore(at);"
+                "return [JSON.parse(document.getElementById('example-extent').textContent),"
+                "        JSON.parse(json)];")
+            self.assertEqual(now, carried)
+            self.assertEqual([str(carried[k]) for k in ("combinations", "screens", "sheets")],
+                             self.preview(page)[1:])
+
     def test_the_preview_counts_what_the_listing_writes(self):
         folder = Path(tempfile.mkdtemp(prefix="zobira-preview-"))
         self.addCleanup(shutil.rmtree, folder)

@@ -3,6 +3,7 @@
 // method), queued for the program's read_key. What a key press means is the
 // program's to say (`program.pageKey`).
 
+import { grouped } from './number_text.js';
 import { Holdings } from './plugin.js';
 import { FOR_BROWSER, MODIFIER_BITS } from './program_interface.js';
 
@@ -59,6 +60,31 @@ export function inputKeys(inputType, data, typedKey) {
   return keys;
 }
 
+// The most characters one paste (or any one input of text) types: a
+// terminal's paste is taken up to 64 KiB, and the program reads each
+// character as a key.
+export const PASTE_LIMIT = 64 * 1024;
+
+// `text` cut to its first `limit` characters (code points): { taken, total },
+// total being how many it had.
+export function cutText(text, limit = PASTE_LIMIT) {
+  if (text.length <= limit) return { taken: text, total: [...text].length };
+  let total = 0;
+  let end = text.length;
+  for (let i = 0; i < text.length; ++i) {
+    if (total === limit) end = Math.min(end, i);
+    const unit = text.charCodeAt(i);
+    if (unit >= 0xd800 && unit < 0xdc00 && i + 1 < text.length) ++i;  // a pair
+    ++total;
+  }
+  return { taken: text.slice(0, end), total };
+}
+
+// What the page says of a paste cut to `limit` of its `total` characters.
+export const pasteCutText = (total, limit = PASTE_LIMIT) =>
+  `Only the first ${grouped(limit)} of the ${grouped(total)} characters pasted were typed: ` +
+  'Zobira takes 64 KiB of a paste, as it does in a terminal.';
+
 // Whether a key press is Ctrl with `letter` alone (no Shift, Alt or Meta):
 // by the key's letter, or by its place on the keyboard where the layout
 // types no Latin letter there.
@@ -81,11 +107,18 @@ export function pageKeyRole(event, tabMovesFocus, selecting, nowhere = false) {
   return 'program';
 }
 
+// How long the program may take keys typed ahead one after another before
+// the page has its turn (draws, takes events): a long paste never freezes it.
+export const KEYS_AT_ONCE_MS = 8;
+
 // The queue of keys for the program, and its waits: read() gives a
-// promise of the next key, sleep(ms) one that ms have passed.
-export function createKeyQueue(setTimeout) {
+// promise of the next key, sleep(ms) one that ms have passed. Keys typed
+// ahead are read at once for KEYS_AT_ONCE_MS (by `now()`), then after a
+// task of `setTimeout`.
+export function createKeyQueue(setTimeout, now = () => Date.now()) {
   const keys = [];
   let wake = null;
+  let since = null;  // when the program began to read keys without a pause
   return {
     push(key) {
       keys.push(key);
@@ -94,11 +127,19 @@ export function createKeyQueue(setTimeout) {
     clear() { keys.length = 0; },
     read() {
       return new Promise((resolve) => {
-        const take = () => resolve(keys.shift());
-        if (keys.length > 0) take(); else wake = take;
+        const take = () => {
+          if (keys.length > 0) resolve(keys.shift()); else { since = null; wake = take; }
+        };
+        if (keys.length === 0) { since = null; wake = take; return; }
+        const time = now();
+        if (since === null) since = time;
+        if (time - since < KEYS_AT_ONCE_MS) { take(); return; }
+        since = null;
+        setTimeout(take, 0);
       });
     },
     sleep(ms) {
+      since = null;
       return new Promise((resolve) => setTimeout(resolve, ms));
     },
   };
@@ -133,8 +174,10 @@ export class Keyboard {
     held.listen($('to-screen'), 'click', () => this.focusTyping());
     held.listen(window, 'keydown', (event) => this.onKeyDown(event, model, program));
     held.listen($('typing'), 'input', (event) => {
-      for (const key of inputKeys(event.inputType, event.data, program.typedKey)) press(key);
+      const { taken, total } = cutText(event.data || '');
+      for (const key of inputKeys(event.inputType, taken, program.typedKey)) press(key);
       $('typing').value = ' ';  // something to delete, so that Backspace gives an event
+      if (model.running) this.tellPaste(total);
     });
     // The larger view leaves the keys with the screen (and a phone's
     // keyboard up).
@@ -145,6 +188,13 @@ export class Keyboard {
 
   dispose() {
     this.held.dispose();
+  }
+
+  // Says when the text just typed was cut (#typing-note), and takes the
+  // word back at the next one that was not.
+  tellPaste(total) {
+    const note = this.document.getElementById('typing-note');
+    note.textContent = total > PASTE_LIMIT ? pasteCutText(total) : '';
   }
 
   // Whether a key press at `target` is for the program: at the screen, its

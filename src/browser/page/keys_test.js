@@ -2,7 +2,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  BACKSPACE, ENTER, characterOf, composing, createKeyQueue, inputKeys, modifierBits, pageKeyRole,
+  BACKSPACE, ENTER, KEYS_AT_ONCE_MS, PASTE_LIMIT, characterOf, composing, createKeyQueue, cutText,
+  inputKeys, modifierBits, pageKeyRole, pasteCutText,
 } from './keys.js';
 
 test('modifier keys are bits: Shift 1, Ctrl 2, Alt 4, Meta 8, AltGraph 16', () => {
@@ -60,6 +61,57 @@ test('the program waits for a key until one comes, then takes them in order', as
   let slept = false;
   await queue.sleep(1).then(() => { slept = true; });
   assert.ok(slept);
+});
+
+test('keys typed ahead are read at once for a while, then after the page has had its turn', async () => {
+  let time = 0;
+  const tasks = [];
+  const queue = createKeyQueue((f) => tasks.push(f), () => time);
+  for (let key = 1; key <= 4; ++key) queue.push(key);
+  const read = async () => {
+    let key = null;
+    queue.read().then((k) => { key = k; });
+    await Promise.resolve();
+    return key;
+  };
+  assert.equal(await read(), 1);
+  time = KEYS_AT_ONCE_MS - 1;
+  assert.equal(await read(), 2, 'within the time, at once');
+  time = KEYS_AT_ONCE_MS;
+  assert.equal(await read(), null, 'past it, the page has a task first');
+  assert.equal(tasks.length, 1);
+  tasks.shift()();
+  await Promise.resolve();
+  assert.equal(await read(), 4, 'then at once again');
+  // Cleared (a new run) while the program waited for its turn: it waits
+  // for the next key.
+  time = 2 * KEYS_AT_ONCE_MS;
+  queue.push(5);
+  let waited = null;
+  queue.read().then((k) => { waited = k; });
+  queue.clear();
+  tasks.shift()();
+  await Promise.resolve();
+  assert.equal(waited, null);
+  queue.push(6);
+  await Promise.resolve();
+  assert.equal(waited, 6);
+});
+
+test('a paste is cut to its first 64 KiB of characters, and the cut is told', () => {
+  const long = 'a'.repeat(PASTE_LIMIT) + '😀b';
+  const cases = [
+    ['', '', 0],
+    ['smith', 'smith', 5],
+    ['a😀b', 'a😀b', 3],
+    [long, 'a'.repeat(PASTE_LIMIT), PASTE_LIMIT + 2],
+    ['😀'.repeat(PASTE_LIMIT + 1), '😀'.repeat(PASTE_LIMIT), PASTE_LIMIT + 1],
+  ];
+  for (const [text, taken, total] of cases) {
+    assert.deepEqual(cutText(text), { taken, total }, `${text.length} units`);
+  }
+  assert.equal(pasteCutText(1048576), 'Only the first 65,536 of the 1,048,576 characters pasted were typed: ' +
+               'Zobira takes 64 KiB of a paste, as it does in a terminal.');
 });
 
 test('the page keeps Ctrl+M, Tab while it moves the focus or nothing has it, and Ctrl+C while copying', () => {

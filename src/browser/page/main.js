@@ -9,8 +9,9 @@
 // search.
 //
 // Each of these is a plug-in over the one model of the run (run_model.js,
-// plugin.js): the list below is the page. Once the program is ready each is
-// activated in this order, and the first run begins.
+// plugin.js): the lists below are the page. Once the program is ready the
+// first list is activated in its order and the first run begins; the rest,
+// which the first frame does not need, once that frame is painted.
 import { AnswerButtons } from './answer_buttons.js';
 import { LiveAnnouncer, liveRegion } from './announcer.js';
 import { PageFinder } from './find_ahead.js';
@@ -38,18 +39,25 @@ const say = liveRegion(document.getElementById('spoken'));
 const paper = new Paper(document, window);
 const shortlist = new ShortlistStore(window);
 const screen = new ScreenView(document, window);
-const words = document.getElementById('initial-words');
-const card = new NameCard(document, window, words ? words.textContent : '');
+const words = () => {
+  const element = document.getElementById('initial-words');
+  return element ? element.textContent : '';
+};
+const card = new NameCard(document, window, words);
 const finder = new PageFinder(window);
 const printView = new PrintView(document, window, paper);
+// The screen's frame fitted to the window at once, before the program has
+// arrived: nothing moves when it starts.
+screen.fit();
 
 const module = startProgram(window, [
-  // The controls below the screen first: the screen is fitted to the room
-  // they leave.
-  new OwnLists(document),
-  new TopSetting(document, window),
   screen,
   new Keyboard(document, window, say),
+], [
+  // The preview below the screen has its room kept (zobira.css); its worked
+  // example is carried by the page, measured when the page was built.
+  new TopSetting(document, window),
+  new OwnLists(document),
   new Bell(window),
   // Before Find ahead: the page Find ahead stops at is one it turned, and
   // the announcer keeps quiet about it (the shown list says what it found).

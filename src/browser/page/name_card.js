@@ -65,14 +65,16 @@ function make(document, tag, attributes = {}, text = '') {
 }
 
 // The card, a plug-in: a modal dialog in `document`, made as it is
-// activated. `wordsText` is the two- and three-letter words. open(name,
-// combination, sex, from) shows the card for one name of `combination`
-// ({ first, middle, lastname }), `sex` the combination's, and gives the
-// focus back to `from` (or what had it) as it closes.
+// activated. `wordsText()` gives the two- and three-letter words, asked
+// when the first card opens (the page carries them after the program).
+// open(name, combination, sex, from) shows the card for one name of
+// `combination` ({ first, middle, lastname }), `sex` the combination's, and
+// gives the focus back to `from` (or what had it) as it closes.
 export class NameCard {
   constructor(document, window, wordsText) {
     Object.assign(this, { document, window });
-    this.words = createWordCheck(wordsText);
+    this.wordsText = wordsText;
+    this.words = null;
     this.shown = null;  // { name, combination, facts, table, marked }
     this.opener = null;
     this.open = this.open.bind(this);
@@ -235,6 +237,7 @@ export class NameCard {
     const facts = factsOf(table, name, sex);
     this.shown = { name, combination, facts, table, marked: table.lastYear };
     this.parts.heading.textContent = name;
+    this.words = this.words || createWordCheck(this.wordsText());
     this.parts.initials.textContent = initialsText(combination, this.words);
     if (!this.dialog.open) this.dialog.showModal();
     this.drawChart();

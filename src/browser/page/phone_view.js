@@ -142,6 +142,8 @@ export class LargerView {
     this.held.observe(this.screen, { laidOut: show });
     this.held.observe(this.shortlist, { changed: show });
     this.held.observe(this.finder, { done: show });
+    // Activated once a run is under way: what it shows now.
+    show();
   }
 
   dispose() {

@@ -7,6 +7,8 @@
 // system and the program reads it (src/names/popularity.*, the one reader of
 // the format); then the page asks the program for each name it shows.
 
+import { bytesOfBase64 } from './base64.js';
+
 export const TABLE_FOLDER = '/popularity';
 export const TABLE_FILE = 'popularity.dat';
 
@@ -78,10 +80,9 @@ export function createPopularity(document, window, program) {
   return {
     load() {
       if (!table) {
-        table = painted.then(() => {
-          const text = document.getElementById('popularity-table').textContent.trim();
-          return inflate(Uint8Array.from(atob(text), (c) => c.charCodeAt(0)));
-        }).then((bytes) => readTable(program, bytes));
+        table = painted
+          .then(() => inflate(bytesOfBase64(document.getElementById('popularity-table').textContent)))
+          .then((bytes) => readTable(program, bytes));
       }
       return table;
     },

@@ -62,11 +62,18 @@ export function sheetsInView(top, bottom, rowHeight, columns, count) {
 }
 
 // What the page says of a job too large to keep, `limit` in bytes.
-export function tooLargeNote(limit) {
-  return `This print-out grew past ${Math.round(limit / 1e6)} MB, more than this page can ` +
-    'keep, so the listing stopped there and there is nothing to print or save. Choose fewer ' +
-    'names (shorter lists of your own) or a shorter listing (a middle initial), or print from ' +
-    'the terminal edition, which has no such limit.';
+// What the page says of a job past `limit` bytes: known to be `before` its
+// listing began, or grown past it.
+export function tooLargeNote(limit, before = false) {
+  const mb = Math.round(limit / 1e6);
+  const what = before
+    ? `This print-out would be over ${mb} MB, more than this page can keep, so the listing ` +
+      'stopped before it began and there is nothing to print or save.'
+    : `This print-out grew past ${mb} MB, more than this page can keep, so the listing ` +
+      'stopped there and there is nothing to print or save.';
+  return `${what} Choose fewer names (the most popular names of each list, or shorter lists ` +
+    'of your own) or a shorter listing (a middle initial), or print from the terminal ' +
+    'edition, which has no such limit.';
 }
 
 // Saves `text` as the UTF-8 text file `name`, through a link of `document`.
@@ -110,7 +117,7 @@ export class PrintView {
     held.observe(model, {
       runBegins: () => this.hide(),
       printJob: ({ text, title }) => this.show(text, title),
-      printJobTooLarge: (limit) => this.tooLarge(limit),
+      printJobTooLarge: (limit, before) => this.tooLarge(limit, before),
       runEnds: () => { if (this.printed && screenHasKeys(document)) $('paper-pointer').focus(); },
     });
     held.listen(window, 'beforeprint', () => {
@@ -263,9 +270,9 @@ export class PrintView {
     this.draw();
   }
 
-  tooLarge(limit) {
+  tooLarge(limit, before) {
     this.forget();
-    this.note(tooLargeNote(limit));
+    this.note(tooLargeNote(limit, before));
     this.document.getElementById('print-view').hidden = false;
   }
 

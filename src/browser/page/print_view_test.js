@@ -50,9 +50,11 @@ test('the pointer to the sheets counts them', () => {
 });
 
 test('a job too large to keep is told with the limit and what to do', () => {
-  const note = tooLargeNote(256e6);
-  for (const words of ['256 MB', 'nothing to print or save', 'fewer names', 'middle initial',
-                       'terminal edition']) {
-    assert.ok(note.includes(words), words);
+  for (const [before, when] of [[false, 'grew past 256 MB'], [true, 'would be over 256 MB']]) {
+    const note = tooLargeNote(256e6, before);
+    for (const words of [when, 'nothing to print or save', 'fewer names', 'most popular names',
+                         'middle initial', 'terminal edition']) {
+      assert.ok(note.includes(words), `${before}: ${words}`);
+    }
   }
 });

@@ -5,7 +5,7 @@
 // The page's calls that the program makes (Module.page.NAME in
 // browser_terminal.cc); its waits, readKey and sleep, are promises.
 export const PAGE_CALLS = [
-  'show', 'readKey', 'sleep', 'bell', 'questionAsked', 'printJob', 'printJobTooLarge',
+  'show', 'readKey', 'sleep', 'bell', 'questionAsked', 'printPiece', 'printJob', 'printJobTooLarge',
   'listingBegins', 'pageBegins', 'combinationWritten', 'screenScrolled', 'listingComplete',
   'listingEnded', 'sheetName', 'sheetCombination',
 ];

@@ -34,10 +34,12 @@ export function watchProgramLoad(window, module, hasStarted) {
   const onError = (event) => tell(event.error || event.message);
   window.addEventListener('error', onError);
   module.onAbort = (what) => tell(what);
-  // The program is compiled and started as its script runs: by the page's
-  // load event it has started, or it never will.
+  // The program's script asks for its WebAssembly as it runs: by the page's
+  // load event it has been asked for (`module.instantiating`), and once that
+  // is settled the program has started, or it never will.
   window.addEventListener('load', () => {
     window.removeEventListener('error', onError);
-    tell(null);
+    const settled = () => tell(null);
+    Promise.resolve(module.instantiating).then(settled, settled);
   });
 }

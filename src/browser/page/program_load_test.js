@@ -25,15 +25,22 @@ function fakePage() {
   return { window, listeners, note };
 }
 
-test('an error before the start, an abort, or no start by the load event is told once', () => {
+const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+test('an error before the start, an abort, or no start by the load event is told once', async () => {
   for (const [what, fail] of [
     ['error', (h) => h.listeners.error({ error: new TypeError('x is not a function') })],
     ['abort', (h) => h.module.onAbort('Aborted(OOM)')],
     ['load', (h) => h.listeners.load()],
+    ['load, then its WebAssembly refused', (h) => {
+      h.module.instantiating = Promise.reject(new WebAssembly.CompileError('bad code'));
+      h.listeners.load();
+    }],
   ]) {
     const h = { ...fakePage(), module: {} };
     watchProgramLoad(h.window, h.module, () => false);
     fail(h);
+    await settle();
     assert.equal(h.note.hidden, false, what);
     assert.match(h.note.textContent, /^Zobira could not start in this browser: /, what);
     assert.match(h.note.textContent, /terminal edition/, what);
@@ -53,5 +60,19 @@ test('an error before the start, an abort, or no start by the load event is told
   watchProgramLoad(h.window, h.module, () => true);
   h.listeners.load();
   h.module.onAbort('Aborted(later)');
+  await settle();
   assert.equal(h.note.hidden, true);
+  // Still compiling at the load event, and started once compiled: nothing.
+  const slow = { ...fakePage(), module: {} };
+  let started = false;
+  watchProgramLoad(slow.window, slow.module, () => started);
+  let compiled;
+  slow.module.instantiating = new Promise((resolve) => { compiled = resolve; });
+  slow.listeners.load();
+  await settle();
+  assert.equal(slow.note.hidden, true, 'not told while compiling');
+  started = true;
+  compiled();
+  await settle();
+  assert.equal(slow.note.hidden, true);
 });

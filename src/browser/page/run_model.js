@@ -31,7 +31,7 @@
 // "Male/Female"), keyWait(), keyRead(key), pause(ms),
 // bell(), listingBegins(answers),
 // pageBegins(page), combinationWritten(combination), screenScrolled(),
-// listingComplete(), listingEnded(), printJob(job), printJobTooLarge(limit),
+// listingComplete(), listingEnded(), printJob(job), printJobTooLarge(limit, before),
 // runEnds(status), nextRunChanged(next).
 //
 // A combination on the screen is { first, middle, lastname, text, page,
@@ -247,18 +247,38 @@ export class RunModel {
     this.events.tell('printJob', this.job);
   }
 
-  // A job too large to keep: what its sheets held is let go too.
-  printJobTooLarge(limit) {
-    this.job = { tooLarge: limit };
+  // A job past `limit` bytes: known to be `before` its listing began, or
+  // grown past it. What its sheets held is let go too.
+  printJobTooLarge(limit, before = false) {
+    this.job = { tooLarge: limit, before };
     if (this.listing) this.listing.shown.begin(null);
-    this.events.tell('printJobTooLarge', limit);
+    this.events.tell('printJobTooLarge', limit, before);
   }
+}
+
+// The text of a print job's document from its pieces (UTF-8 bytes, split
+// anywhere).
+export function documentText(pieces, TextDecoder = globalThis.TextDecoder) {
+  const decoder = new TextDecoder();
+  return pieces.map((piece, i) => decoder.decode(piece, { stream: i < pieces.length - 1 })).join('');
 }
 
 // The page's side of the program's calls (PAGE_CALLS), feeding `model`:
 // the program's waits are promises, for a key of `queue` or a pause.
 export function pageCalls(model, queue) {
+  // The print job's document as it comes, until the job is complete or lost.
+  let pieces = [];
   const calls = {
+    printPiece(bytes) { pieces.push(bytes); },
+    printJob(title) {
+      const text = documentText(pieces);
+      pieces = [];
+      model.printJob(text, title);
+    },
+    printJobTooLarge(limit, before) {
+      pieces = [];
+      model.printJobTooLarge(limit, before);
+    },
     readKey() {
       model.keyWait();
       return queue.read().then((key) => {

@@ -148,19 +148,30 @@ test('a listing on paper: its combinations by their names and sheets, then its j
   model.keyWait();
   assert.equal(model.keepable(), null, 'nothing on the screen to keep');
   calls.listingEnded();
-  calls.printJob('page one\n\r\fpage two\n\r\f', 'Zobira J A SMITH boys');
-  assert.deepEqual(model.job, { text: 'page one\n\r\fpage two\n\r\f', title: 'Zobira J A SMITH boys', sheets: 2 });
+  // The document comes in pieces of UTF-8, split anywhere (here inside é).
+  const bytes = new TextEncoder().encode('page \u00e9ne\n\r\fpage two\n\r\f');
+  calls.printPiece(bytes.subarray(0, 6));
+  calls.printPiece(bytes.subarray(6, 12));
+  calls.printPiece(bytes.subarray(12));
+  calls.printJob('Zobira J A SMITH boys');
+  assert.deepEqual(model.job, { text: 'page \u00e9ne\n\r\fpage two\n\r\f', title: 'Zobira J A SMITH boys', sheets: 2 });
   assert.deepEqual(log.filter(([name]) => name === 'combinationWritten').map(([, c]) => c),
                    [{ first: 'Joshua', middle: 'Andrew', page: 1 }, { first: 'Joshua', middle: 'Austin', page: 2 }]);
   assert.deepEqual(model.listing.shown.search('austin').count, 1, 'the sheets\' combinations kept');
   model.runBegins();
   assert.equal(model.job, null, 'a new run has no job yet');
-  calls.printJobTooLarge(256e6);
-  assert.deepEqual(model.job, { tooLarge: 256e6 });
+  calls.printPiece(bytes);
+  calls.printJobTooLarge(256e6, false);
+  assert.deepEqual(model.job, { tooLarge: 256e6, before: false });
   assert.equal(model.listing.shown.length, 0, 'a job too large to keep keeps no combinations either');
+  calls.printJobTooLarge(256e6, true);
+  assert.deepEqual(model.job, { tooLarge: 256e6, before: true });
   for (const text of ['a\fb', '\f', '', 'a', 'a\f', '\f\f', 'a\f\fb\f']) {
     assert.equal(jobPageCount(text), jobPages(text).length, JSON.stringify(text));
   }
+  calls.printPiece(bytes.subarray(0, 4));
+  calls.printJob('Zobira J A SMITH boys');
+  assert.equal(model.job.text, 'page', 'what was told before a lost job is let go');
   assert.deepEqual([jobPages('a\fb'), jobPages('\f'), jobPages('')], [['a', 'b'], [''], ['']]);
 });
 

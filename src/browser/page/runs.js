@@ -26,6 +26,7 @@
 //                      lists it could not open or read whole)
 //   popularity()       a promise of the popularity table (popularity.js)
 
+import { bytesOfBase64 } from './base64.js';
 import { createKeyQueue } from './keys.js';
 import { createPopularity } from './popularity.js';
 import { KEY_TEXT } from './program_interface.js';
@@ -37,21 +38,58 @@ export const MOST_TOP = 99999;
 // The cut a run takes for `n`: 0 for whole lists.
 export const topCut = (n) => (Number.isInteger(n) && n > 0 ? Math.min(n, MOST_TOP) : 0);
 
+// The longest the plug-ins the first frame does not need wait for it: a
+// page in a tab out of sight paints no frames.
+export const LATER_MS = 200;
+
+// Calls `f` once the frame now due has been painted, or after LATER_MS.
+function afterNextFrame(window, f) {
+  let called = false;
+  const once = () => { if (!called) { called = true; f(); } };
+  window.requestAnimationFrame(() => window.setTimeout(once, 0));
+  window.setTimeout(once, LATER_MS);
+}
+
+// The program's WebAssembly, from its element of the page (#program-code,
+// gzipped and in base64), instantiated with `imports`: inflated by the
+// browser and compiled off the main thread as it comes.
+function instantiate(window, imports) {
+  return Promise.resolve().then(() => {
+    const packed = bytesOfBase64(window.document.getElementById('program-code').textContent);
+    const code = new window.Blob([packed]).stream().pipeThrough(new window.DecompressionStream('gzip'));
+    const response = new window.Response(code, { headers: { 'Content-Type': 'application/wasm' } });
+    return window.WebAssembly.instantiateStreaming(response, imports);
+  });
+}
+
 // Sets up the program in `window`: once it is ready, each of `plugins` is
-// activated, in order, and the first run begins. Gives the Module, whose
-// `model` is the run's model and `started` whether the program started.
-export function startProgram(window, plugins) {
+// activated, in order, and the first run begins; once its first frame is
+// painted, each of `later` (what that frame does not need). Gives the
+// Module, whose `model` is the run's model, `started` whether the program
+// started and `instantiating` the promise of its WebAssembly.
+export function startProgram(window, plugins, later = []) {
   const model = new RunModel();
   const queue = createKeyQueue((resolve, ms) => window.setTimeout(resolve, ms));
   const Module = {
     page: pageCalls(model, queue),
     model,
     started: false,
+    instantiating: null,
+    // Called by the program's script as it runs.
+    instantiateWasm: (imports, receive) => {
+      Module.instantiating = instantiate(window, imports)
+        .then(({ instance, module }) => receive(instance, module));
+      Module.instantiating.catch((error) => { if (Module.onAbort) Module.onAbort(error); });
+      return {};
+    },
     onRuntimeInitialized: () => {
       Module.started = true;
       const program = programOf(Module, window, model, queue);
       for (const plugin of plugins) plugin.activate(model, program);
       program.start();
+      afterNextFrame(window, () => {
+        for (const plugin of later) plugin.activate(model, program);
+      });
     },
     print: (text) => window.console.log(text),
     printErr: (text) => window.console.warn(text),

@@ -17,6 +17,9 @@ export const LEGIBLE_PX = 14;
 // A window this low and wide has the larger view and the keys beside the
 // screen (zobira.css has the same query).
 const BESIDE = '(orientation: landscape) and (max-height: 540px)';
+// The cursor's blinking, 0.53 s a blink, shown for the first half: as
+// opacity, which the browser animates without the page's main thread.
+const BLINK = [{ opacity: 1, easing: 'steps(1)' }, { opacity: 0, offset: 0.5, easing: 'steps(1)' }, { opacity: 1 }];
 // The width of an A4 sheet inside its margins, in CSS pixels: the screen
 // prints at most this wide.
 const PAPER_PX = 680;
@@ -106,6 +109,7 @@ export class ScreenView {
       rowCss: 0,
       small: false,
       below: 0,          // the room below the screen it was laid out with
+      width: 0,          // the monitor's width it was laid out with
     };
   }
 
@@ -114,7 +118,14 @@ export class ScreenView {
     for (let i = 0; i < 16; ++i) this.palette.push(program.colour(i));
     this.held = new Holdings();
     this.build();
-    this.layOut();
+    if (this.state.cellCss) {
+      // Fitted before the program came (fit): its cells are painted as its
+      // screens come.
+      this.placeCursor();
+      this.events.tell('laidOut');
+    } else {
+      this.layOut();
+    }
     this.held.observe(model, { screenShown: (screen) => this.show(screen) });
     this.held.listen(this.window, 'resize', () => this.layOut());
     // The room left below the screen is the controls' (on a touch screen,
@@ -178,6 +189,15 @@ export class ScreenView {
     return this.document.getElementById('answers').offsetHeight + 8;
   }
 
+  // The screen fitted to the window, its cells painted and the cursor put
+  // where it is.
+  layOut() {
+    this.fit();
+    this.paintCells();
+    this.placeCursor();
+    this.events.tell('laidOut');
+  }
+
   // Fits the grid into the window, in whole device pixels per cell, on whole
   // device pixels of the window, so that cells meet at every zoom. On an
   // upright touch screen it takes the whole width (the larger view below
@@ -186,11 +206,15 @@ export class ScreenView {
   // tablet, the answers; a low window (a phone held sideways) has them
   // beside it. With a mouse, the answers stand at the screen's right where
   // the window is wide enough (body[data-answers="beside"]), else below it.
-  layOut() {
+  // Needs nothing of the program: the page fits the frame before the
+  // program has arrived. Fitted once more when fitting it took a scroll bar
+  // away (or brought one): the monitor is then of another width.
+  fit(again = true) {
     const { document, window, state } = this;
     const $ = (id) => document.getElementById(id);
     const ratio = window.devicePixelRatio || 1;
     const box = $('monitor').getBoundingClientRect();
+    state.width = $('monitor').offsetWidth;
     const room = Math.max(box.width, 160);
     const touch = window.matchMedia('(pointer: coarse)').matches;
     const sideways = window.innerWidth > window.innerHeight;
@@ -222,9 +246,7 @@ export class ScreenView {
     $('monitor').style.setProperty('--answers-left', `${left + frameWidth + 16}px`);
     $('monitor').style.setProperty('--answers-bottom', `${frame.offsetTop + frameHeight}px`);
     frame.style.setProperty('--print-zoom', `${Math.min(1, PAPER_PX / frameWidth)}`);
-    this.paintCells();
-    this.placeCursor();
-    this.events.tell('laidOut');
+    if (again && $('monitor').offsetWidth !== state.width) this.fit(false);
   }
 
   // The frame and the canvas, whole in CSS and in device pixels, or the
@@ -260,23 +282,29 @@ export class ScreenView {
     return { frameWidth, frameHeight, small: state.small };
   }
 
-  // Backgrounds, blocks and lines of the cells of rows `from` to `to` - 1.
+  // Backgrounds, blocks and lines of the cells of rows `from` to `to` - 1:
+  // each run of cells of one background as one rectangle (the cells are
+  // whole device pixels, so the pixels are those of a rectangle a cell).
   paintCells(from = 0, to = ROWS) {
     const { state, palette } = this;
     const g = this.document.getElementById('cells').getContext('2d');
     const w = state.cellWidth;
     const h = state.cellHeight;
+    const background = (y, x) => decodeAttr(state.attrs[y * COLUMNS + x]).background;
     for (let y = from; y < to; ++y) {
+      for (let x = 0; x < COLUMNS;) {
+        const colour = background(y, x);
+        let end = x + 1;
+        while (end < COLUMNS && background(y, end) === colour) ++end;
+        g.fillStyle = palette[colour];
+        g.fillRect(x * w, y * h, (end - x) * w, h);
+        x = end;
+      }
       const glyphs = [...state.text[y]];
       for (let x = 0; x < COLUMNS; ++x) {
-        const { foreground, background } = decodeAttr(state.attrs[y * COLUMNS + x]);
-        g.fillStyle = palette[background];
-        g.fillRect(x * w, y * h, w, h);
-        const ch = glyphs[x];
-        if (drawnAsShape(ch)) {
-          g.fillStyle = palette[foreground];
-          shape(g, ch, x * w, y * h, w, h);
-        }
+        if (!drawnAsShape(glyphs[x])) continue;
+        g.fillStyle = palette[decodeAttr(state.attrs[y * COLUMNS + x]).foreground];
+        shape(g, glyphs[x], x * w, y * h, w, h);
       }
     }
   }
@@ -308,10 +336,10 @@ export class ScreenView {
     cursor.style.background = palette[decodeAttr(state.attrs[(y - 1) * COLUMNS + (x - 1)]).foreground];
     cursor.dataset.x = x;
     cursor.dataset.y = y;
-    // The blinking starts again where the cursor lands, as on the PC (by
-    // rewinding it, which lays nothing out).
-    cursor.classList.add('blinking');
-    for (const animation of cursor.getAnimations()) animation.currentTime = 0;
+    // The blinking starts again where the cursor lands, as on the PC: its
+    // animation (made once) rewound, which asks nothing of the style.
+    if (!this.blinking && cursor.animate) this.blinking = cursor.animate(BLINK, { duration: 530, iterations: Infinity });
+    if (this.blinking) this.blinking.currentTime = 0;
   }
 
   // A screen of the program: the rows that changed drawn again, and the

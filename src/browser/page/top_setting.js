@@ -7,9 +7,13 @@
 // (J, A, boys) until a listing has begun; while a listing runs, it is that
 // listing's, for its destination. The program counts it, by running the
 // listing where nobody sees it.
+import { grouped } from './number_text.js';
 import { Holdings } from './plugin.js';
+import { SHIPPED_LISTS } from './run_model.js';
 import { MOST_TOP } from './runs.js';
 
+// The worked example; src/browser/example_extent.cc measures the same when
+// the page is built.
 export const EXAMPLE = { first: 'J', middle: 'A', lastname: 'SMITH', sex: 'M' };
 
 // The cut a typed value asks for: a whole number from 1, or 0 for none
@@ -21,7 +25,7 @@ export function topOf(value) {
   return Math.min(Number(text), MOST_TOP);
 }
 
-const plural = (n, one, many) => `${n.toLocaleString('en-US')} ${n === 1 ? one : many}`;
+const plural = (n, one, many) => `${grouped(n)} ${n === 1 ? one : many}`;
 
 // The extent as a person reads it, for the destination `dest` ('S', 'P'
 // or '' for either): "400 combinations: 9 screens, or 8 sheets of paper".
@@ -29,9 +33,14 @@ export function extentText(extent, dest = '') {
   const combinations = plural(extent.combinations, 'combination', 'combinations');
   const screens = plural(extent.screens, 'screen', 'screens');
   const sheets = plural(extent.sheets, 'sheet', 'sheets');
+  // A print-out past what the page keeps is said before it is chosen.
+  const kept = extent.print_bytes > extent.page_keeps
+    ? `; its print-out would be over ${grouped(extent.page_keeps / 1e6)} MB, more than this page ` +
+      'keeps: fewer names, or the terminal edition'
+    : '';
   if (dest === 'S') return `${combinations} on ${screens}`;
-  if (dest === 'P') return `${combinations} on ${sheets} of paper`;
-  return `${combinations}: ${screens}, or ${sheets} of paper`;
+  if (dest === 'P') return `${combinations} on ${sheets} of paper${kept}`;
+  return `${combinations}: ${screens}, or ${sheets} of paper${kept}`;
 }
 
 // The choice as the preview names it: "J A, boys".
@@ -44,7 +53,7 @@ export function previewText(extent, answers, { underWay = false, chosen = false,
   const choice = choiceOf(answers);
   if (extent.missing.length) return `There is no list for ${choice}.`;
   if (extent.unread.length) return `A list for ${choice} cannot be read whole.`;
-  const names = top ? `the ${top.toLocaleString('en-US')} most popular names of each list` : 'every name';
+  const names = top ? `the ${grouped(top)} most popular names of each list` : 'every name';
   if (underWay) return `This listing, ${choice} with ${names}: ${extentText(extent, answers.dest)}.`;
   return `Next run, ${chosen ? choice : `${choice} (for example)`} with ${names}: ${extentText(extent)}.`;
 }
@@ -92,6 +101,19 @@ export class TopSetting {
     this.held.dispose();
   }
 
+  // The worked example's figures as the page carries them (#example-extent,
+  // measured when the page was built by the same code), for the shipped
+  // lists whole: the page's start runs no listing for them.
+  carried(lists, top) {
+    if (lists !== SHIPPED_LISTS || top !== 0) return null;
+    const element = this.document.getElementById('example-extent');
+    try {
+      return element ? JSON.parse(element.textContent) : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
   show() {
     const { model } = this;
     const preview = this.document.getElementById('listing-preview');
@@ -99,7 +121,8 @@ export class TopSetting {
     const answers = model.listing ? model.listing.answers : EXAMPLE;
     const { lists, top } = underWay ? model.run : model.next;
     const { first, middle, sex, lastname } = answers;
-    const extent = this.program.measureListing({ lists, first, middle, sex, lastname, top });
+    const extent = (!model.listing && this.carried(lists, top)) ||
+      this.program.measureListing({ lists, first, middle, sex, lastname, top });
     const whole = extent.missing.length === 0 && extent.unread.length === 0;
     preview.textContent = previewText(extent, answers, { underWay, chosen: Boolean(model.listing), top });
     // For the tests, which compare the figures with what the run makes.

@@ -27,6 +27,13 @@ test('the preview says what the program measured, of the next run or the listing
     [measured({ combinations: 0, screens: 0, sheets: 0 }, ['Ename-f.dat']), girls, {}, 'There is no list for E, girls.'],
     [measured({ combinations: 3, screens: 1, sheets: 1 }, [], ['-name-f.dat']), girls, {},
      'A list for E, girls cannot be read whole.'],
+    // A print-out past what the page keeps: said, with what to do.
+    [measured({ combinations: 16e6, screens: 347826, sheets: 307693, print_bytes: 256000040, page_keeps: 256e6 }),
+     EXAMPLE, {}, 'Next run, J A, boys (for example) with every name: 16,000,000 combinations: ' +
+     '347,826 screens, or 307,693 sheets of paper; its print-out would be over 256 MB, more than this ' +
+     'page keeps: fewer names, or the terminal edition.'],
+    [measured({ combinations: 400, screens: 9, sheets: 8, print_bytes: 16000, page_keeps: 256e6 }),
+     girls, { underWay: true }, 'This listing, E, girls with every name: 400 combinations on 8 sheets of paper.'],
   ];
   for (const [extent, answers, when, said] of cases) assert.equal(previewText(extent, answers, when), said);
   assert.equal(extentText({ combinations: 2, screens: 1, sheets: 1 }, ''), '2 combinations: 1 screen, or 1 sheet of paper');
